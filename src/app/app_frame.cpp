@@ -1,0 +1,58 @@
+#include "app_frame.h"
+
+#include "app_info.h"
+#include "app_routes.h"
+#include "navigator.h"
+#include "registry.h"
+#include "snackbar.h"
+
+#include <QClipboard>
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QQmlEngine>
+
+AppFrame *AppFrame::instance() {
+    static AppFrame *f = new AppFrame(QCoreApplication::instance());
+    return f;
+}
+
+AppFrame *AppFrame::create(QQmlEngine *, QJSEngine *) {
+    auto *f = instance();
+    QQmlEngine::setObjectOwnership(f, QQmlEngine::CppOwnership);
+    return f;
+}
+
+QString AppFrame::title() const { return QString::fromLatin1(AppInfo::title); }
+
+void AppFrame::start(const QString &errorText, Navigator *navigator, Registry *registry) {
+    m_errorText = errorText;
+    m_navigator = navigator;
+    m_registry = registry;
+    navigator->setSnackbar(Snackbar::instance());
+    navigator->setRoutes(AppRoutes::pages());
+    if (hasError())
+        navigator->overrideScreen(QStringLiteral("/"), QStringLiteral("app/ErrorHandler.qml"));
+    AppBindings::dependencies(*registry);
+    navigator->clearAndOpen(QString::fromLatin1(kInitialRoute));
+}
+
+void AppFrame::copyError() {
+    // The button is named for copying, so it copies; the snack bar tells where the text went.
+    if (auto *clipboard = QGuiApplication::clipboard())
+        clipboard->setText(m_errorText);
+    Snackbar::instance()->show(QColor(0xBB, 0xDE, 0xFB),
+                               QStringLiteral("Error message ready to be reported"),
+                               QStringLiteral("Info"));
+}
+
+void AppFrame::continueAfterError() {
+    if (!m_navigator || !m_registry)
+        return;
+    m_navigator->clearAndOpen(QString::fromLatin1(kInitialRoute));
+    // Re-entering "/splash" keeps its permanent controller, so the check is started explicitly.
+    if (m_registry->isRegistered(QStringLiteral("SplashController")))
+        if (Controller *splash = m_registry->find(QStringLiteral("SplashController")))
+            splash->onInit();
+}
+
+void AppFrame::exitApp() { QCoreApplication::exit(0); }

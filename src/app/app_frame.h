@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
+class QJSEngine;
+class QQmlEngine;
+
+class Navigator;
+class Registry;
+
+// The application frame: route table, root binding, initial route and the start-up error that
+// "/" answers with when the database engine could not be prepared.
+class AppFrame : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+    Q_PROPERTY(QString title READ title CONSTANT)
+    Q_PROPERTY(QString errorText READ errorText CONSTANT)
+    Q_PROPERTY(bool hasError READ hasError CONSTANT)
+
+public:
+    static constexpr const char *kInitialRoute = "/splash";
+
+    static AppFrame *instance();
+    static AppFrame *create(QQmlEngine *, QJSEngine *);
+
+    // Installs the routes, runs the root binding and opens the initial route.
+    void start(const QString &errorText, Navigator *navigator, Registry *registry);
+
+    [[nodiscard]] QString title() const;
+    [[nodiscard]] QString errorText() const { return m_errorText; }
+    [[nodiscard]] bool hasError() const { return !m_errorText.isEmpty(); }
+
+    // Actions of the start-up error dialog.
+    Q_INVOKABLE void copyError();
+    Q_INVOKABLE void continueAfterError();
+    Q_INVOKABLE void exitApp();
+
+private:
+    using QObject::QObject;
+    QString m_errorText;
+    Navigator *m_navigator = nullptr;
+    Registry *m_registry = nullptr;
+};

@@ -1,0 +1,38 @@
+#include "app_setup.h"
+
+#include <QCoreApplication>
+#include <QDirIterator>
+#include <QFont>
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QLoggingCategory>
+#include <QQmlEngine>
+
+Q_DECLARE_LOGGING_CATEGORY(lcStartup)
+
+void AppSetup::initApplication() {
+    QCoreApplication::setApplicationName(QStringLiteral("velanto-toravi"));
+    QCoreApplication::setOrganizationName(QString());
+    QCoreApplication::setApplicationVersion(QStringLiteral("1.2.7"));
+    QGuiApplication::setApplicationDisplayName(QStringLiteral("VELANTO TORAVI"));
+    loadFonts();
+    QFont base(QStringLiteral("Roboto"));
+    base.setPixelSize(14);
+    QGuiApplication::setFont(base);
+}
+
+int AppSetup::loadFonts() {
+    int loaded = 0;
+    QDirIterator it(QStringLiteral(":/fonts"), {QStringLiteral("*.ttf")});
+    while (it.hasNext()) {
+        if (QFontDatabase::addApplicationFont(it.next()) >= 0)
+            ++loaded;
+        else
+            qCWarning(lcStartup) << "Font could not be loaded:" << it.filePath();
+    }
+    return loaded;
+}
+
+QUrl AppSetup::mainQml() { return QUrl(QStringLiteral("qrc:/Toravi/shell/Main.qml")); }
+
+void AppSetup::prepareEngine(QQmlEngine &engine) { engine.addImportPath(QStringLiteral("qrc:/")); }

@@ -1,0 +1,53 @@
+#include "app_frame.h"
+#include "app_setup.h"
+#include "image_utils.h"
+#include "navigator.h"
+#include "registry.h"
+#include "settings.h"
+#include "startup.h"
+
+#include <QGuiApplication>
+#include <QLoggingCategory>
+#include <QQmlApplicationEngine>
+#include <QTimer>
+#include <QtQml/qqmlextensionplugin.h>
+
+#include <cstdio>
+
+Q_IMPORT_QML_PLUGIN(ToraviPlugin)
+Q_DECLARE_LOGGING_CATEGORY(lcStartup)
+
+int main(int argc, char *argv[]) {
+    QGuiApplication app(argc, argv);
+    AppSetup::initApplication();
+
+    const QStringList args = app.arguments().mid(1);
+    if (args.contains(QStringLiteral("--help")) || args.contains(QStringLiteral("-h"))) {
+        std::fputs("Usage: velanto-toravi [options]\n", stdout);
+        std::fputs(qPrintable(Settings::helpText()), stdout);
+        return 0;
+    }
+    QString error;
+    if (!Settings::instance()->load(args, &error)) {
+        std::fprintf(stderr, "%s\n%s", qPrintable(error), qPrintable(Settings::helpText()));
+        return 2;
+    }
+
+    const QString errorText = Startup::prepareDatabaseEngine();
+    AppFrame::instance()->start(errorText, Navigator::instance(), Registry::instance());
+
+    QQmlApplicationEngine engine;
+    AppSetup::prepareEngine(engine);
+    QObject::connect(
+        &engine, &QQmlApplicationEngine::objectCreationFailed, &app,
+        [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
+    engine.load(AppSetup::mainQml());
+    if (engine.rootObjects().isEmpty())
+        return 1;
+    qCInfo(lcStartup).noquote() << "VELANTO TORAVI started, API root" << Settings::instance()->apiUrl();
+
+    QTimer::singleShot(0, &app, [] { ImageUtils::prechacheImages(); });
+    const int rc = app.exec();
+    Registry::instance()->reset();
+    return rc;
+}

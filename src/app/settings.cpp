@@ -1,0 +1,129 @@
+#include "settings.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QQmlEngine>
+#include <QSettings>
+#include <QStandardPaths>
+
+namespace {
+
+struct Option {
+    const char *name;   // command-line option and config key
+    const char *envVar; // environment override
+    QString Settings::Values::*member;
+    const char *help;
+};
+
+const Option kOptions[] = {
+    {"api-url", "TORAVI_API_URL", &Settings::Values::apiUrl, "API root of the library service"},
+    {"support-phone", "TORAVI_SUPPORT_PHONE", &Settings::Values::supportPhone,
+     "WhatsApp number of the support desk"},
+    {"chat-host", "TORAVI_CHAT_HOST", &Settings::Values::chatHost,
+     "host of the WhatsApp click-to-chat links"},
+    {"website-host", "TORAVI_WEBSITE_HOST", &Settings::Values::websiteHost,
+     "host of the product website"},
+    {"update-url", "TORAVI_UPDATE_URL", &Settings::Values::updateUrl,
+     "link opened by \"Perbarui Sekarang\""},
+};
+
+const Option *findOption(const QString &arg, QString *inlineValue) {
+    if (!arg.startsWith(QLatin1String("--")))
+        return nullptr;
+    QString name = arg.mid(2);
+    const qsizetype eq = name.indexOf(QLatin1Char('='));
+    if (eq >= 0) {
+        *inlineValue = name.mid(eq + 1);
+        name.truncate(eq);
+    }
+    for (const auto &o : kOptions)
+        if (name == QLatin1String(o.name))
+            return &o;
+    return nullptr;
+}
+
+} // namespace
+
+Settings *Settings::instance() {
+    static Settings *s = new Settings(QCoreApplication::instance());
+    return s;
+}
+
+Settings *Settings::create(QQmlEngine *, QJSEngine *) {
+    auto *s = instance();
+    QQmlEngine::setObjectOwnership(s, QQmlEngine::CppOwnership);
+    return s;
+}
+
+QString Settings::configFilePath() {
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation))
+        .filePath(QStringLiteral("velanto-toravi/settings.ini"));
+}
+
+bool Settings::load(const QStringList &arguments, QString *error) {
+    Values v;
+    {
+        QSettings file(configFilePath(), QSettings::IniFormat);
+        for (const auto &o : kOptions) {
+            const QString key = QLatin1String(o.name);
+            if (file.contains(key))
+                v.*o.member = file.value(key).toString();
+        }
+    }
+    for (const auto &o : kOptions) {
+        const QByteArray env = qgetenv(o.envVar);
+        if (!env.isEmpty())
+            v.*o.member = QString::fromLocal8Bit(env);
+    }
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        QString value;
+        const Option *o = findOption(arguments[i], &value);
+        if (!o)
+            continue;
+        if (!arguments[i].contains(QLatin1Char('='))) {
+            if (i + 1 >= arguments.size()) {
+                if (error)
+                    *error = QStringLiteral("Option %1 needs a value").arg(arguments[i]);
+                return false;
+            }
+            value = arguments[++i];
+        }
+        v.*o->member = value;
+    }
+    // A trailing slash would double the separator in every path built on the root.
+    while (v.apiUrl.endsWith(QLatin1Char('/')))
+        v.apiUrl.chop(1);
+    setValues(v);
+    return true;
+}
+
+QStringList Settings::withoutOwnOptions(const QStringList &arguments) {
+    QStringList rest;
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        QString value;
+        if (findOption(arguments[i], &value)) {
+            if (!arguments[i].contains(QLatin1Char('=')))
+                ++i;
+            continue;
+        }
+        rest << arguments[i];
+    }
+    return rest;
+}
+
+void Settings::setValues(const Values &values) {
+    m_values = values;
+    emit changed();
+}
+
+QString Settings::helpText() {
+    QString text = QStringLiteral("Options (each also read from %1 and from its environment variable):\n")
+                       .arg(configFilePath());
+    for (const auto &o : kOptions) {
+        text += QStringLiteral("  --%1 VALUE  %2 (env %3)\n")
+                    .arg(QLatin1String(o.name), -15)
+                    .arg(QLatin1String(o.help), QLatin1String(o.envVar));
+    }
+    text += QStringLiteral("  --help               show this text\n");
+    return text;
+}

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+#include <QtQml/qqmlregistration.h>
+
+class QJSEngine;
+class QQmlEngine;
+
+// Where the application reaches the outside world. Defaults point at the reference library
+// service on loopback; a config file in the user's config folder, then environment variables,
+// then command-line options override them.
+class Settings : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+    Q_PROPERTY(QString apiUrl READ apiUrl NOTIFY changed)
+    Q_PROPERTY(QString supportPhone READ supportPhone NOTIFY changed)
+    Q_PROPERTY(QString chatHost READ chatHost NOTIFY changed)
+    Q_PROPERTY(QString websiteHost READ websiteHost NOTIFY changed)
+    Q_PROPERTY(QString updateUrl READ updateUrl NOTIFY changed)
+
+public:
+    struct Values {
+        QString apiUrl = QStringLiteral("http://127.0.0.1:8787");
+        QString supportPhone = QStringLiteral("6281100002024");
+        QString chatHost = QStringLiteral("api.whatsapp.com");
+        QString websiteHost = QStringLiteral("127.0.0.1:8787");
+        QString updateUrl = QStringLiteral("http://127.0.0.1:8787/unduh");
+    };
+
+    static Settings *instance();
+    static Settings *create(QQmlEngine *, QJSEngine *);
+
+    // Applies config file, environment and arguments (argv without the program name is fine too).
+    // Returns false and fills `error` on an unknown option or a missing value.
+    bool load(const QStringList &arguments, QString *error = nullptr);
+    void setValues(const Values &values);
+    [[nodiscard]] const Values &values() const { return m_values; }
+
+    [[nodiscard]] QString apiUrl() const { return m_values.apiUrl; }
+    [[nodiscard]] QString supportPhone() const { return m_values.supportPhone; }
+    [[nodiscard]] QString chatHost() const { return m_values.chatHost; }
+    [[nodiscard]] QString websiteHost() const { return m_values.websiteHost; }
+    [[nodiscard]] QString updateUrl() const { return m_values.updateUrl; }
+
+    // The text that --help prints.
+    [[nodiscard]] static QString helpText();
+    // Path of the config file ("settings.ini" in the user's config folder).
+    [[nodiscard]] static QString configFilePath();
+    // Removes the options this class understands from the list; the rest is returned.
+    [[nodiscard]] static QStringList withoutOwnOptions(const QStringList &arguments);
+
+signals:
+    void changed();
+
+private:
+    explicit Settings(QObject *parent = nullptr) : QObject(parent) {}
+    Values m_values;
+};

@@ -1,0 +1,55 @@
+import QtQuick
+import QtQuick.Controls
+import Toravi
+
+// The floating snack bar at the top of the window.
+Item {
+    id: host
+    anchors.fill: parent
+
+    Rectangle {
+        id: bar
+        objectName: "snackbar"
+        readonly property real shownY: 12
+        width: Math.min(host.width - 24, 600)
+        anchors.horizontalCenter: parent.horizontalCenter
+        height: column.implicitHeight + 24
+        radius: 8
+        color: Snackbar.color
+        y: Snackbar.visible ? shownY : -height - 12
+        visible: y > -height - 12
+        Behavior on y { NumberAnimation { duration: Snackbar.slideMs; easing.type: Easing.OutCubic } }
+
+        readonly property color textColor: AppTheme.calculateLuminanceOf(Snackbar.color)
+
+        Column {
+            id: column
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.verticalCenter: parent.verticalCenter
+            anchors.margins: 16
+            spacing: 2
+            Label {
+                objectName: "snackbarTitle"
+                width: parent.width
+                visible: text.length > 0
+                text: Snackbar.title
+                font: AppTextStyle.ts14Bold
+                color: bar.textColor
+                wrapMode: Text.Wrap
+            }
+            Label {
+                objectName: "snackbarMessage"
+                width: parent.width
+                text: Snackbar.message
+                font: AppTextStyle.ts14Reg
+                color: bar.textColor
+                wrapMode: Text.Wrap
+            }
+        }
+        MouseArea {
+            anchors.fill: parent
+            onClicked: Snackbar.close()
+        }
+    }
+}

@@ -1,0 +1,27 @@
+import QtQuick
+import QtQuick.Controls
+import Toravi
+
+// One entry of the route stack. Pages fill the window and only the top one shows; dialogs and
+// sheets are popups over it. Covered pages stay loaded, so their state survives.
+Loader {
+    id: host
+    required property int index
+    required property string routeName
+    required property var routeArgument
+    required property int routeKind
+    required property url source
+    required property var entryId
+
+    readonly property bool isPage: routeKind === Navigator.Page
+    anchors.fill: parent
+    z: index
+    visible: !isPage || index === Navigator.topPageIndex
+    focus: visible && index === Navigator.depth - 1
+    asynchronous: false
+    Component.onCompleted: setSource(source, {})
+    onStatusChanged: {
+        if (status === Loader.Error)
+            console.warn("Screen failed to load:", source)
+    }
+}

@@ -1,0 +1,47 @@
+#include "app_routes.h"
+
+#include "registry.h"
+
+namespace {
+
+// Screens not built yet show the route's name.
+const QString kPlaceholder = QStringLiteral("shell/PlaceholderPage.qml");
+
+} // namespace
+
+RouteTable AppRoutes::pages() {
+    // name, screen, binding name, binding
+    return {
+        {QStringLiteral("/splash"), kPlaceholder, QStringLiteral("SplashBinding"), {}},
+        {QStringLiteral("/offline"), kPlaceholder, QStringLiteral("OfflineBinding"), {}},
+        {QStringLiteral("/offline-read"), kPlaceholder, QStringLiteral("OfflineReadBinding"), {}},
+        {QStringLiteral("/update"), kPlaceholder, {}, {}},
+        {QStringLiteral("/auth-library"), kPlaceholder, QStringLiteral("AuthBinding"), {}},
+        {QStringLiteral("/auth-user"), kPlaceholder, QStringLiteral("AuthBinding"), {}},
+        {QStringLiteral("/auth-register"), kPlaceholder, QStringLiteral("AuthBinding"), {}},
+        {QStringLiteral("/"), kPlaceholder, QStringLiteral("NavigatorBinding"), {}},
+        {QStringLiteral("/index"), kPlaceholder, QStringLiteral("IndexBinding"), {}},
+        {QStringLiteral("/token"), kPlaceholder, QStringLiteral("TokenBinding"), {}},
+        {QStringLiteral("/highlight"), kPlaceholder, {}, {}},
+        {QStringLiteral("/search"), kPlaceholder, QStringLiteral("SearchBinding"), {}},
+        {QStringLiteral("/notifications"), kPlaceholder, QStringLiteral("NotificationsBinding"), {}},
+        {QStringLiteral("/books"), kPlaceholder, QStringLiteral("BooksBinding"), {}},
+        {QStringLiteral("/book"), kPlaceholder, QStringLiteral("BookBinding"), {}},
+        {QStringLiteral("/read"), kPlaceholder, QStringLiteral("ReadBinding"), {}},
+        {QStringLiteral("/read-collection"), kPlaceholder, QStringLiteral("ReadCollectionBinding"), {}},
+        {QStringLiteral("/category"), kPlaceholder, QStringLiteral("CategoryBinding"), {}},
+        {QStringLiteral("/recommendation"), kPlaceholder, QStringLiteral("RecommendationBinding"), {}},
+        {QStringLiteral("/wishlist"), kPlaceholder, QStringLiteral("WishlistBinding"), {}},
+        {QStringLiteral("/profile"), kPlaceholder, {}, {}},
+        {QStringLiteral("/reset-password"), kPlaceholder, QStringLiteral("ChangePasswordBinding"), {}},
+        {QStringLiteral("/faq"), kPlaceholder, QStringLiteral("FAQBinding"), {}},
+        {QStringLiteral("/about-app"), kPlaceholder, {}, {}},
+        {QStringLiteral("/about-library"), kPlaceholder, QStringLiteral("AboutLibraryBinding"), {}},
+    };
+}
+
+void AppBindings::dependencies(Registry &registry) {
+    // IndexController, WishlistController, CollectionController and ProfileController are
+    // registered here, lazy and renewable, as their screens arrive.
+    Q_UNUSED(registry);
+}

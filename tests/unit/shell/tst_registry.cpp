@@ -1,0 +1,217 @@
+#include "app_routes.h"
+#include "fake_controller.h"
+#include "navigator.h"
+#include "registry.h"
+
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+
+// Distinct types: the registry keys registrations by class name.
+class SplashCtl : public FakeController {
+    Q_OBJECT
+public:
+    explicit SplashCtl(QStringList *j) : FakeController(QStringLiteral("Splash"), j) {}
+};
+class AuthUserCtl : public FakeController {
+    Q_OBJECT
+public:
+    explicit AuthUserCtl(QStringList *j) : FakeController(QStringLiteral("AuthUser"), j) {}
+};
+class WishCtl : public FakeController {
+    Q_OBJECT
+public:
+    explicit WishCtl(QStringList *j) : FakeController(QStringLiteral("Wish"), j) {}
+};
+class BookCtl : public FakeController {
+    Q_OBJECT
+public:
+    explicit BookCtl(QStringList *j) : FakeController(QStringLiteral("Book"), j) {}
+};
+
+class TestRegistry : public QObject {
+    Q_OBJECT
+
+    QStringList journal;
+    Registry *registry = nullptr;
+    Navigator *nav = nullptr;
+
+    // A small route table in the shape of the application's.
+    RouteTable table() {
+        auto *j = &journal;
+        return {
+            {QStringLiteral("/splash"), QString(), QStringLiteral("SplashBinding"),
+             [j](Registry &r) { r.putPermanent<SplashCtl>(new SplashCtl(j)); }},
+            {QStringLiteral("/auth-library"), QString(), QStringLiteral("AuthBinding"),
+             [j](Registry &r) { r.lazyPut<AuthUserCtl>([j] { return new AuthUserCtl(j); }); }},
+            {QStringLiteral("/auth-user"), QString(), QStringLiteral("AuthBinding"),
+             [j](Registry &r) { r.lazyPut<AuthUserCtl>([j] { return new AuthUserCtl(j); }); }},
+            {QStringLiteral("/auth-register"), QString(), QStringLiteral("AuthBinding"),
+             [j](Registry &r) { r.lazyPut<AuthUserCtl>([j] { return new AuthUserCtl(j); }); }},
+            {QStringLiteral("/"), QString(), {}, {}},
+            {QStringLiteral("/wishlist"), QString(), QStringLiteral("WishlistBinding"),
+             [j](Registry &r) { r.lazyPut<WishCtl>([j] { return new WishCtl(j); }); }},
+            {QStringLiteral("/book"), QString(), QStringLiteral("BookBinding"),
+             [j](Registry &r) { r.lazyPut<BookCtl>([j] { return new BookCtl(j); }); }},
+        };
+    }
+
+private slots:
+    void init() {
+        journal.clear();
+        registry = new Registry;
+        nav = new Navigator(registry);
+        nav->setRoutes(table());
+    }
+    void cleanup() {
+        delete nav;
+        delete registry;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    void lazyIsMadeAtFirstLookupAndRunsOnInit() {
+        nav->clearAndOpen(QStringLiteral("/"));
+        nav->push(QStringLiteral("/book"));
+        QVERIFY(registry->isRegistered(QStringLiteral("BookCtl")));
+        QVERIFY(!registry->hasInstance(QStringLiteral("BookCtl")));
+        auto *c = registry->find<BookCtl>();
+        QVERIFY(c);
+        QCOMPARE(c->inits, 1);
+        QCOMPARE(registry->find<BookCtl>(), c);
+        QCOMPARE(journal, QStringList{QStringLiteral("Book:init")});
+    }
+
+    void lazyLeavesWithItsRoute() {
+        nav->clearAndOpen(QStringLiteral("/"));
+        nav->push(QStringLiteral("/book"));
+        QPointer<BookCtl> c = registry->find<BookCtl>();
+        nav->back();
+        QCOMPARE(journal, (QStringList{QStringLiteral("Book:init"), QStringLiteral("Book:close")}));
+        QVERIFY(!registry->isRegistered(QStringLiteral("BookCtl")));
+        QTRY_VERIFY(c.isNull());
+    }
+
+    void renewableComesBackFresh() {
+        auto *j = &journal;
+        registry->lazyPut<WishCtl>([j] { return new WishCtl(j); }, true);
+        nav->clearAndOpen(QStringLiteral("/"));
+        auto *first = registry->find<WishCtl>();
+        first->text = QStringLiteral("typed");
+        nav->clearAndOpen(QStringLiteral("/auth-library"));
+        QVERIFY(registry->isRegistered(QStringLiteral("WishCtl")));
+        QVERIFY(!registry->hasInstance(QStringLiteral("WishCtl")));
+        nav->clearAndOpen(QStringLiteral("/"));
+        auto *second = registry->find<WishCtl>();
+        QVERIFY(second);
+        QCOMPARE(second->text, QString());
+        QCOMPARE(journal.count(QStringLiteral("Wish:init")), 2);
+        QCOMPARE(journal.count(QStringLiteral("Wish:close")), 1);
+    }
+
+    // Opening "/wishlist" while the root binding's instance exists reuses it.
+    void reRegistrationKeepsTheExisting() {
+        auto *j = &journal;
+        registry->lazyPut<WishCtl>([j] { return new WishCtl(j); }, true);
+        nav->clearAndOpen(QStringLiteral("/"));
+        auto *shared = registry->find<WishCtl>();
+        nav->push(QStringLiteral("/wishlist"));
+        QCOMPARE(registry->find<WishCtl>(), shared);
+        nav->back();
+        // The root binding's registration is still the one in force, with its instance.
+        QCOMPARE(registry->find<WishCtl>(), shared);
+        QCOMPARE(journal.count(QStringLiteral("Wish:init")), 1);
+        QCOMPARE(journal.count(QStringLiteral("Wish:close")), 0);
+    }
+
+    // Clearing to a new copy of the same route replaces the old registration.
+    void registrationOfALeavingRouteIsReplaced() {
+        nav->clearAndOpen(QStringLiteral("/auth-library"));
+        auto *old = registry->find<AuthUserCtl>();
+        old->text = QStringLiteral("siswa");
+        nav->clearAndOpen(QStringLiteral("/auth-library"));
+        auto *fresh = registry->find<AuthUserCtl>();
+        QVERIFY(fresh != old);
+        QCOMPARE(fresh->text, QString());
+        QCOMPARE(old->closes, 1);
+        QCOMPARE(fresh->closes, 0);
+    }
+
+    void permanentSplashSurvivesAndIsNotReinitialised() {
+        nav->clearAndOpen(QStringLiteral("/splash"));
+        auto *splash = registry->find<SplashCtl>();
+        QCOMPARE(splash->inits, 0); // made by the binding itself, not by a lookup
+        nav->clearAndOpen(QStringLiteral("/"));
+        nav->clearAndOpen(QStringLiteral("/splash"));
+        QCOMPARE(registry->find<SplashCtl>(), splash);
+        QCOMPARE(splash->inits, 0);
+        QCOMPARE(splash->closes, 0);
+    }
+
+    void signInScreensShareOneController() {
+        nav->clearAndOpen(QStringLiteral("/auth-library"));
+        nav->push(QStringLiteral("/auth-user"));
+        auto *signIn = registry->find<AuthUserCtl>();
+        nav->push(QStringLiteral("/auth-register"));
+        auto *reg = registry->find<AuthUserCtl>();
+        QCOMPARE(reg, signIn);
+        reg->text = QStringLiteral("andi");
+        nav->back();
+        QCOMPARE(registry->find<AuthUserCtl>()->text, QStringLiteral("andi"));
+        // Clearing to "/auth-library" disposes of it; the next sign-in starts afresh.
+        nav->clearAndOpen(QStringLiteral("/auth-library"));
+        QCOMPARE(signIn->closes, 1);
+        QCOMPARE(registry->find<AuthUserCtl>()->text, QString());
+    }
+
+    void unknownTypeGivesNull() {
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("No controller")));
+        QCOMPARE(registry->find(QStringLiteral("Nope")), nullptr);
+    }
+
+    void navigatorOperations() {
+        QSignalSpy unknown(nav, &Navigator::unknownRoute);
+        nav->clearAndOpen(QStringLiteral("/"));
+        nav->push(QStringLiteral("/book"), QVariantMap{{QStringLiteral("id"), 7}});
+        QCOMPARE(nav->currentName(), QStringLiteral("/book"));
+        QCOMPARE(nav->currentArgument().toMap().value(QStringLiteral("id")).toInt(), 7);
+        nav->replace(QStringLiteral("/wishlist"));
+        QCOMPARE(nav->names(), (QStringList{QStringLiteral("/"), QStringLiteral("/wishlist")}));
+        nav->openDialog(QStringLiteral("SomeDialog.qml"));
+        QVERIFY(nav->isDialogOpen());
+        QCOMPARE(nav->currentPageName(), QStringLiteral("/wishlist"));
+        nav->back(); // a dialog counts as a route
+        QCOMPARE(nav->currentName(), QStringLiteral("/wishlist"));
+        nav->openSheet(QStringLiteral("Sheet.qml"));
+        nav->openDialog(QStringLiteral("Dialog.qml"));
+        nav->back(true); // overlays and the page under them
+        QCOMPARE(nav->names(), QStringList{QStringLiteral("/")});
+        nav->back(); // the last page stays
+        QCOMPARE(nav->depth(), 1);
+        QVERIFY(!nav->push(QStringLiteral("/missing")));
+        QCOMPARE(unknown.count(), 1);
+    }
+
+    void dismissTopRespectsUndismissibleDialogs() {
+        nav->clearAndOpen(QStringLiteral("/"));
+        nav->openDialog(QStringLiteral("Error.qml"), {}, false);
+        QVERIFY(!nav->dismissTop());
+        QVERIFY(nav->isDialogOpen());
+        nav->back();
+        QVERIFY(!nav->isDialogOpen());
+    }
+
+    void routeTableHasEveryRouteInOrder() {
+        QStringList names;
+        for (const auto &r : AppRoutes::pages())
+            names << r.name;
+        const QStringList expected{
+            u"/splash"_s, u"/offline"_s, u"/offline-read"_s, u"/update"_s, u"/auth-library"_s, u"/auth-user"_s,
+            u"/auth-register"_s, u"/"_s, u"/index"_s, u"/token"_s, u"/highlight"_s, u"/search"_s, u"/notifications"_s,
+            u"/books"_s, u"/book"_s, u"/read"_s, u"/read-collection"_s, u"/category"_s, u"/recommendation"_s,
+            u"/wishlist"_s, u"/profile"_s, u"/reset-password"_s, u"/faq"_s, u"/about-app"_s, u"/about-library"_s};
+        QCOMPARE(names, expected);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestRegistry)
+#include "tst_registry.moc"
