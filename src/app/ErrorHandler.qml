@@ -46,20 +46,27 @@ Page {
             }
         }
 
-        contentItem: ScrollView {
-            implicitWidth: Math.min(500, dialog.availableWidth)
-            implicitHeight: Math.min(400, errorTextArea.implicitHeight)
+        contentItem: Flickable {
+            id: scroller
+            objectName: "errorScroll"
+            implicitWidth: 500
+            implicitHeight: Math.min(400, errorTextEdit.implicitHeight)
+            contentWidth: width
+            contentHeight: errorTextEdit.implicitHeight
             clip: true
-            TextArea {
-                id: errorTextArea
+            boundsBehavior: Flickable.StopAtBounds
+            ScrollBar.vertical: ScrollBar {}
+            TextEdit {
+                id: errorTextEdit
                 objectName: "errorText"
+                width: scroller.width
                 text: AppFrame.errorText
                 readOnly: true
                 selectByMouse: true
                 wrapMode: TextEdit.Wrap
                 font.family: "monospace"
+                color: "black"
                 font.pixelSize: 12
-                background: null
             }
         }
 

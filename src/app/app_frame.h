@@ -39,7 +39,8 @@ public:
     Q_INVOKABLE void exitApp();
 
 private:
-    using QObject::QObject;
+    // Not default-constructible, so that QML takes the process instance from create().
+    explicit AppFrame(QObject *parent) : QObject(parent) {}
     QString m_errorText;
     Navigator *m_navigator = nullptr;
     Registry *m_registry = nullptr;

@@ -27,7 +27,8 @@ public:
 
     static Snackbar *instance();
     static Snackbar *create(QQmlEngine *, QJSEngine *);
-    explicit Snackbar(QObject *parent = nullptr);
+    // No default constructor: QML would make a second instance of a default-constructible singleton.
+    explicit Snackbar(QObject *parent);
 
     // showSnackbar(backgroundColor, message, {title})
     Q_INVOKABLE void show(const QColor &backgroundColor, const QString &message,

@@ -30,7 +30,8 @@ public:
 
     static Registry *instance();
     static Registry *create(QQmlEngine *, QJSEngine *);
-    explicit Registry(QObject *parent = nullptr) : QObject(parent) {}
+    // No default constructor: QML would make a second instance of a default-constructible singleton.
+    explicit Registry(QObject *parent) : QObject(parent) {}
     ~Registry() override;
 
     void lazyPut(const QString &type, Factory factory, bool renewable = false);

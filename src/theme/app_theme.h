@@ -43,7 +43,7 @@ signals:
     void themeChanged();
 
 private:
-    using QObject::QObject;
+    explicit AppTheme(QObject *parent) : QObject(parent) {}
     QString m_name = QStringLiteral("Light Blue");
     QColor m_primary{0x3D, 0xA3, 0xDC};
 };

@@ -59,7 +59,7 @@ class TestRegistry : public QObject {
 private slots:
     void init() {
         journal.clear();
-        registry = new Registry;
+        registry = new Registry(nullptr);
         nav = new Navigator(registry);
         nav->setRoutes(table());
     }
