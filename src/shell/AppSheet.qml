@@ -9,6 +9,7 @@ Popup {
     property real heightFactor: 0.75
     parent: Overlay.overlay
     modal: true
+    focus: true
     visible: true
     x: 0
     width: parent ? parent.width : 400
