@@ -18,11 +18,11 @@ struct DbError {
 template <typename T> class [[nodiscard]] DbResult {
 public:
     template <typename U = T>
-        requires(std::is_constructible_v<T, U &&> &&
-                 !std::is_same_v<std::remove_cvref_t<U>, DbError> &&
-                 !std::is_same_v<std::remove_cvref_t<U>, DbResult>)
-    DbResult(U &&value) : m_value(std::forward<U>(value)) {}
-    DbResult(DbError error) : m_error(std::move(error)) {}
+    requires(std::is_constructible_v<T, U &&> && !std::is_same_v<std::remove_cvref_t<U>, DbError> &&
+             !std::is_same_v<std::remove_cvref_t<U>, DbResult>) DbResult(U &&value)
+        : m_value(std::forward<U>(value)) {}
+    DbResult(DbError error)
+        : m_error(std::move(error)) {}
 
     [[nodiscard]] bool ok() const { return m_value.has_value(); }
     explicit operator bool() const { return ok(); }
@@ -44,7 +44,9 @@ private:
 template <> class [[nodiscard]] DbResult<void> {
 public:
     DbResult() = default;
-    DbResult(DbError error) : m_failed(true), m_error(std::move(error)) {}
+    DbResult(DbError error)
+        : m_failed(true)
+        , m_error(std::move(error)) {}
 
     [[nodiscard]] bool ok() const { return !m_failed; }
     explicit operator bool() const { return ok(); }

@@ -29,8 +29,8 @@ QString SqlDateTime::toText() const {
             break;
         }
         const int minutes = qAbs(offset) / 60;
-        text += QString::asprintf("%c%02d:%02d", offset < 0 ? '-' : '+', minutes / 60,
-                                  minutes % 60);
+        text +=
+            QString::asprintf("%c%02d:%02d", offset < 0 ? '-' : '+', minutes / 60, minutes % 60);
         break;
     }
     }

@@ -138,9 +138,9 @@ DbResult<std::unique_ptr<sqlite::Database>> SQLHelper::openDatabase(const QStrin
         qCInfo(lcDb).noquote() << u"Database tables created successfully"_s;
     } else if (current > kSchemaVersion) {
         // Written by a newer version of the app: use it as it is and change nothing.
-        qCWarning(lcDb).noquote() << u"The database has schema version %1, newer than %2"_s
-                                         .arg(current)
-                                         .arg(kSchemaVersion);
+        qCWarning(lcDb).noquote()
+            << u"The database has schema version %1, newer than %2"_s.arg(current).arg(
+                   kSchemaVersion);
     }
     return opened;
 }
@@ -173,8 +173,8 @@ DbError SQLHelper::logged(const QString &operation, const QString &table,
         qCWarning(lcDb).noquote() << u"The database file is damaged: %1 on %2 failed (%3)"_s.arg(
             operation, table, error.message);
     else
-        qCWarning(lcDb).noquote()
-            << u"Database %1 on %2 failed: %3"_s.arg(operation, table, error.message);
+        qCWarning(lcDb).noquote() << u"Database %1 on %2 failed: %3"_s.arg(operation, table,
+                                                                           error.message);
     return error;
 }
 

@@ -76,4 +76,6 @@ private:
     DbPlatform m_platform = hostPlatform();
 };
 
-inline SQLHelper &sqlHelper() { return SQLHelper::instance(); }
+inline SQLHelper &sqlHelper() {
+    return SQLHelper::instance();
+}

@@ -12,7 +12,8 @@
 // value is required, or of the wrong kind is remembered; later reads are skipped.
 class SqlRowReader {
 public:
-    explicit SqlRowReader(const QVariantMap &row) : m_row(row) {}
+    explicit SqlRowReader(const QVariantMap &row)
+        : m_row(row) {}
 
     void requiredText(const QString &column, QString &out);
     void optionalText(const QString &column, std::optional<QString> &out);

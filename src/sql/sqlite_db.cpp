@@ -106,14 +106,17 @@ Statement::~Statement() {
     m_db->giveBack(m_sql, m_stmt);
 }
 
-DbError Statement::error(int rc) const { return m_db->lastError(rc); }
+DbError Statement::error(int rc) const {
+    return m_db->lastError(rc);
+}
 
 DbResult<void> Statement::bind(const QVariantList &values) {
     const int expected = sqlite3_bind_parameter_count(m_stmt);
     if (expected != values.size())
-        return DbError{u"The statement has %1 placeholders but %2 values were given"_s.arg(expected)
-                           .arg(values.size()),
-                       SQLITE_RANGE};
+        return DbError{
+            u"The statement has %1 placeholders but %2 values were given"_s.arg(expected).arg(
+                values.size()),
+            SQLITE_RANGE};
     for (int i = 0; i < values.size(); ++i) {
         if (auto bound = bindOne(m_stmt, i + 1, values.at(i)); !bound)
             return bound;
@@ -130,7 +133,9 @@ DbResult<bool> Statement::step() {
     return error(rc);
 }
 
-int Statement::columnCount() const { return sqlite3_column_count(m_stmt); }
+int Statement::columnCount() const {
+    return sqlite3_column_count(m_stmt);
+}
 
 QString Statement::columnName(int index) const {
     return QString::fromUtf8(sqlite3_column_name(m_stmt, index));
@@ -191,9 +196,8 @@ Database::~Database() {
 DbResult<std::unique_ptr<Database>> Database::open(const QString &path) {
     sqlite3 *handle = nullptr;
     const QByteArray file = path.toUtf8();
-    const int rc =
-        sqlite3_open_v2(file.constData(), &handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                        nullptr);
+    const int rc = sqlite3_open_v2(file.constData(), &handle,
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) {
         DbError error{handle ? QString::fromUtf8(sqlite3_errmsg(handle))
                              : QString::fromUtf8(sqlite3_errstr(rc)),
@@ -260,11 +264,17 @@ DbResult<void> Database::setBusyTimeout(int milliseconds) {
     return {};
 }
 
-qint64 Database::lastInsertRowId() const { return sqlite3_last_insert_rowid(m_handle); }
+qint64 Database::lastInsertRowId() const {
+    return sqlite3_last_insert_rowid(m_handle);
+}
 
-int Database::changes() const { return sqlite3_changes(m_handle); }
+int Database::changes() const {
+    return sqlite3_changes(m_handle);
+}
 
-bool Database::inTransaction() const { return sqlite3_get_autocommit(m_handle) == 0; }
+bool Database::inTransaction() const {
+    return sqlite3_get_autocommit(m_handle) == 0;
+}
 
 // ---- Transaction
 

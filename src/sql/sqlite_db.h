@@ -111,7 +111,8 @@ public:
     DbResult<void> commit();
 
 private:
-    explicit Transaction(Database *db) : m_db(db) {}
+    explicit Transaction(Database *db)
+        : m_db(db) {}
     Database *m_db = nullptr;
 };
 

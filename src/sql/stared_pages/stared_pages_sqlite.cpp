@@ -27,7 +27,8 @@ DbResult<qint64> insertStaredPageSQLite(int halaman, const QString &idBuku, cons
     SQLHelper &helper = sqlHelper();
     return helper.insert(
         {.table = helper.constants.tables.bukuHalamanBintang,
-         .values = QVariantMap{{u"id_buku"_s, idBuku}, {u"id_user"_s, idUser}, {u"halaman"_s, halaman}}});
+         .values =
+             QVariantMap{{u"id_buku"_s, idBuku}, {u"id_user"_s, idUser}, {u"halaman"_s, halaman}}});
 }
 
 DbResult<int> deleteStaredPageSQLite(int halaman, const QString &idBuku, const QString &idUser) {
