@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QtGlobal>
 
 #include <optional>
 #include <type_traits>
@@ -27,9 +28,19 @@ public:
     [[nodiscard]] bool ok() const { return m_value.has_value(); }
     explicit operator bool() const { return ok(); }
 
-    [[nodiscard]] const T &value() const & { return *m_value; }
-    [[nodiscard]] T &value() & { return *m_value; }
-    [[nodiscard]] T &&value() && { return std::move(*m_value); }
+    // Only after ok() said so.
+    [[nodiscard]] const T &value() const & {
+        Q_ASSERT(m_value);
+        return *m_value;
+    }
+    [[nodiscard]] T &value() & {
+        Q_ASSERT(m_value);
+        return *m_value;
+    }
+    [[nodiscard]] T &&value() && {
+        Q_ASSERT(m_value);
+        return std::move(*m_value);
+    }
     const T *operator->() const { return &*m_value; }
     T *operator->() { return &*m_value; }
 

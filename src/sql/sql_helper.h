@@ -13,7 +13,8 @@
 #include <memory>
 #include <optional>
 
-// One request to SQLHelper. `where` holds "?" placeholders, bound in order to `whereArgs`.
+// One request to SQLHelper. `where` is SQL written in the code, never built from data: every
+// value goes in `whereArgs`, bound in order to its "?" placeholders.
 struct SQLParam {
     QString table = {};
     std::optional<QVariantMap> values = {};

@@ -15,6 +15,17 @@ namespace sqlite {
 
 namespace {
 
+int bindText(sqlite3_stmt *stmt, int index, const QString &text) {
+    const QByteArray utf8 = text.toUtf8();
+    return sqlite3_bind_text64(stmt, index, utf8.constData(), sqlite3_uint64(utf8.size()),
+                               SQLITE_TRANSIENT, SQLITE_UTF8);
+}
+
+// A date-time without a value is stored as NULL rather than as an empty text.
+int bindDateTime(sqlite3_stmt *stmt, int index, const SqlDateTime &value) {
+    return value.isValid() ? bindText(stmt, index, value.toText()) : sqlite3_bind_null(stmt, index);
+}
+
 DbResult<void> bindOne(sqlite3_stmt *stmt, int index, const QVariant &value) {
     int rc = SQLITE_OK;
     switch (value.typeId()) {
@@ -45,30 +56,23 @@ DbResult<void> bindOne(sqlite3_stmt *stmt, int index, const QVariant &value) {
     case QMetaType::Float:
         rc = sqlite3_bind_double(stmt, index, value.toDouble());
         break;
-    case QMetaType::QString: {
-        const QByteArray utf8 = value.toString().toUtf8();
-        rc = sqlite3_bind_text64(stmt, index, utf8.constData(), sqlite3_uint64(utf8.size()),
-                                 SQLITE_TRANSIENT, SQLITE_UTF8);
+    case QMetaType::QString:
+        rc = bindText(stmt, index, value.toString());
         break;
-    }
     case QMetaType::QByteArray: {
         const QByteArray bytes = value.toByteArray();
         rc = sqlite3_bind_blob64(stmt, index, bytes.constData(), sqlite3_uint64(bytes.size()),
                                  SQLITE_TRANSIENT);
         break;
     }
-    case QMetaType::QDateTime: {
-        const QDateTime dt = value.toDateTime();
-        if (!dt.isValid()) {
-            rc = sqlite3_bind_null(stmt, index);
+    case QMetaType::QDateTime:
+        rc = bindDateTime(stmt, index, SqlDateTime(value.toDateTime()));
+        break;
+    default:
+        if (value.metaType() == QMetaType::fromType<SqlDateTime>()) {
+            rc = bindDateTime(stmt, index, value.value<SqlDateTime>());
             break;
         }
-        const QByteArray utf8 = SqlDateTime(dt).toText().toUtf8();
-        rc = sqlite3_bind_text64(stmt, index, utf8.constData(), sqlite3_uint64(utf8.size()),
-                                 SQLITE_TRANSIENT, SQLITE_UTF8);
-        break;
-    }
-    default:
         return DbError{u"A value of type %1 cannot be stored"_s.arg(
                            QString::fromLatin1(value.metaType().name())),
                        SQLITE_MISMATCH};

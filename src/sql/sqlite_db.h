@@ -19,7 +19,8 @@ struct sqlite3_stmt;
 //
 // Value mapping: NULL <-> invalid QVariant, INTEGER <-> qint64 (bool and the integer types are
 // bound as INTEGER), REAL <-> double, TEXT <-> QString, BLOB <-> QByteArray; a QDateTime is
-// bound as its ISO-8601 text (see sql_date_time.h). Not thread-safe: one thread per Database.
+// bound as its ISO-8601 text, and so is a SqlDateTime (see sql_date_time.h). Not thread-safe: one
+// thread per Database.
 namespace sqlite {
 
 class Database;

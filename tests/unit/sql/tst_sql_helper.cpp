@@ -41,12 +41,17 @@ QString describe(const QList<Column> &columns) {
     return parts.join(u", "_s);
 }
 
-// Runs every operation of the store once; true when all of them failed with `message`.
-bool everyOperationFailsWith(const QString &message) {
+ModelBukuSql someBook() {
     ModelBukuSql book;
     book.idBuku = u"b"_s;
     book.idUser = u"u"_s;
     book.expired = QDateTime::currentDateTime();
+    return book;
+}
+
+// Runs every operation of the store once; true when all of them failed with `message`.
+bool everyOperationFailsWith(const QString &message) {
+    const ModelBukuSql book = someBook();
     const QStringList errors = {
         getBukuSQLite(u"u"_s).error(),
         getOneBukuSQLite(u"b"_s, u"u"_s).error(),
@@ -276,26 +281,51 @@ private slots:
                                               u"Error opening database: "_s + rows.error()}));
     }
 
+    void damagedFileIsReported_data() {
+        QTest::addColumn<qint64>("offset"); // where the garbage goes; 0 replaces the whole file
+        QTest::addColumn<QString>("error"); // %1: the database file
+        QTest::addColumn<QString>("warning");
+        QTest::newRow("not a database at all")
+            << qint64(0)
+            << u"The file %1 is damaged or is not a database (file is not a database)"_s
+            << u"Error opening database: "_s;
+        // Page 2 is the root of "buku": the file opens, reading the table fails.
+        QTest::newRow("a table's page overwritten")
+            << qint64(4096) << u"database disk image is malformed"_s
+            << u"The database file is damaged: read on buku failed ("_s;
+    }
     void damagedFileIsReported() {
+        QFETCH(qint64, offset);
+        QFETCH(QString, error);
+        QFETCH(QString, warning);
         const QByteArray garbage =
-            QByteArray("this is not a database, just some bytes\n").repeated(64);
+            QByteArray("this is not a database, just some bytes\n").repeated(100);
         QVERIFY(QDir().mkpath(home->path() + u"/Velanto Toravi"_s));
+        if (offset > 0) {
+            LogCapture setup("toravi.db");
+            QVERIFY(insertBukuSQLite(someBook()).ok());
+            sqlHelper().resetForTesting(); // closing folds the journal back into the file
+        }
         QFile file(home->databaseFile());
-        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(file.open(offset > 0 ? QIODevice::ReadWrite : QIODevice::WriteOnly));
+        QVERIFY(file.seek(offset));
         file.write(garbage);
+        file.close();
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray damaged = file.readAll();
         file.close();
 
         LogCapture log("toravi.db");
         auto rows = getBukuSQLite(u"u"_s);
         QVERIFY(!rows.ok());
-        QCOMPARE(rows.error(),
-                 u"The file %1 is damaged or is not a database (file is not a database)"_s.arg(
-                     home->databaseFile()));
-        QCOMPARE(log.warnings(), QStringList({u"Error opening database: "_s + rows.error()}));
-        // Still failing, still not crashing, and the user's file is left as it was.
-        QVERIFY(!insertStaredPageSQLite(1, u"b"_s, u"u"_s).ok());
+        QCOMPARE(rows.error(), error.arg(home->databaseFile()));
+        QCOMPARE(log.warnings().size(), 1);
+        QVERIFY2(log.warnings().first().startsWith(warning), qPrintable(log.warnings().first()));
+        QVERIFY(log.warnings().first().contains(rows.error()));
+        // Trying again fails the same way without a crash, and the user's file is left as it was.
+        QVERIFY(!getBukuSQLite(u"u"_s).ok());
         QVERIFY(file.open(QIODevice::ReadOnly));
-        QCOMPARE(file.readAll(), garbage);
+        QCOMPARE(file.readAll(), damaged);
     }
 
     void writesAreWholeOrNothing_data() {
