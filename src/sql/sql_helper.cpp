@@ -14,7 +14,6 @@ Q_LOGGING_CATEGORY(lcDb, "toravi.db")
 namespace {
 
 const QString kFolderName = u"Velanto Toravi"_s;
-const QString kAppDataVariable = u"LOCALAPPDATA"_s;
 // The type that opens connections, named in the log when a file is opened.
 const QString kFactoryName = u"sqlite::Database"_s;
 
@@ -52,7 +51,7 @@ void SQLHelper::resetForTesting() {
 }
 
 DbResult<QString> SQLHelper::dataFolder() const {
-    const QString appData = qEnvironmentVariable(qPrintable(kAppDataVariable));
+    const QString appData = qEnvironmentVariable("LOCALAPPDATA");
     if (!appData.isEmpty())
         return appData;
     if (m_platform == DbPlatform::Windows)
