@@ -33,4 +33,6 @@ bool Links::launchUrl(const QString &text) {
     return opened;
 }
 
-void Links::setOpener(Opener o) { opener() = std::move(o); }
+void Links::setOpener(Opener o) {
+    opener() = std::move(o);
+}

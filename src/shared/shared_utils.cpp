@@ -18,7 +18,9 @@ Utils *Utils::create(QQmlEngine *, QJSEngine *) {
     return utils;
 }
 
-bool Utils::launchUrl(const QString &url) { return Links::launchUrl(url); }
+bool Utils::launchUrl(const QString &url) {
+    return Links::launchUrl(url);
+}
 
 bool Utils::isToday(const QVariant &date) {
     if (!date.isValid() || date.isNull() || !date.canConvert<QDateTime>())

@@ -27,7 +27,9 @@ QQuickWindow *shownWindow() {
 
 } // namespace
 
-AppTheme::AppTheme(QObject *parent) : QObject(parent), m_theme(buildTheme({})) {}
+AppTheme::AppTheme(QObject *parent)
+    : QObject(parent)
+    , m_theme(buildTheme({})) {}
 
 AppTheme *AppTheme::instance() {
     static auto *theme = new AppTheme(QCoreApplication::instance());
@@ -40,7 +42,9 @@ AppTheme *AppTheme::create(QQmlEngine *, QJSEngine *) {
     return theme;
 }
 
-PerpusColor AppTheme::getPerpusColor(const QString &name) { return Palettes::forName(name); }
+PerpusColor AppTheme::getPerpusColor(const QString &name) {
+    return Palettes::forName(name);
+}
 
 ThemeData AppTheme::buildTheme(const QString &name) {
     ThemeData t;
@@ -65,7 +69,9 @@ QColor AppTheme::calculateLuminance(const QColor &color) {
     return relativeLuminance(color) > 0.75 ? QColor(Qt::black) : QColor(Qt::white);
 }
 
-QFont AppTheme::appBarTitleFont() const { return AppTextStyle::ts18Bold(); }
+QFont AppTheme::appBarTitleFont() const {
+    return AppTextStyle::ts18Bold();
+}
 
 void AppTheme::apply(const ThemeData &theme) {
     m_theme = theme;

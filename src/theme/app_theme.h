@@ -90,7 +90,9 @@ public:
     Q_INVOKABLE QColor calculateLuminanceOf(const QColor &color) const {
         return calculateLuminance(color);
     }
-    Q_INVOKABLE PerpusColor perpusColorOf(const QString &name) const { return getPerpusColor(name); }
+    Q_INVOKABLE PerpusColor perpusColorOf(const QString &name) const {
+        return getPerpusColor(name);
+    }
 
     [[nodiscard]] const ThemeData &theme() const { return m_theme; }
     [[nodiscard]] QString colorName() const { return m_theme.colorName; }
@@ -105,7 +107,9 @@ public:
     [[nodiscard]] QColor secondary() const { return m_theme.scheme.secondary; }
     [[nodiscard]] QColor onSecondary() const { return m_theme.scheme.onSecondary; }
     [[nodiscard]] QColor secondaryContainer() const { return m_theme.scheme.secondaryContainer; }
-    [[nodiscard]] QColor onSecondaryContainer() const { return m_theme.scheme.onSecondaryContainer; }
+    [[nodiscard]] QColor onSecondaryContainer() const {
+        return m_theme.scheme.onSecondaryContainer;
+    }
     [[nodiscard]] QColor tertiary() const { return m_theme.scheme.tertiary; }
     [[nodiscard]] QColor onTertiary() const { return m_theme.scheme.onTertiary; }
     [[nodiscard]] QColor tertiaryContainer() const { return m_theme.scheme.tertiaryContainer; }

@@ -50,14 +50,18 @@ Mat3 inverse(const Mat3 &m) {
     }};
 }
 
-double signum(double x) { return x < 0 ? -1.0 : (x > 0 ? 1.0 : 0.0); }
+double signum(double x) {
+    return x < 0 ? -1.0 : (x > 0 ? 1.0 : 0.0);
+}
 
 double sanitizeDegrees(double deg) {
     deg = std::fmod(deg, 360.0);
     return deg < 0 ? deg + 360.0 : deg;
 }
 
-double sanitizeRadians(double angle) { return std::fmod(angle + kPi * 8, kPi * 2); }
+double sanitizeRadians(double angle) {
+    return std::fmod(angle + kPi * 8, kPi * 2);
+}
 
 // sRGB transfer functions; linear components are on a 0..100 scale.
 double linearized(int component) {
@@ -78,14 +82,18 @@ int delinearized(double linear) {
 constexpr double kEpsilon = 216.0 / 24389.0;
 constexpr double kKappa = 24389.0 / 27.0;
 
-double labF(double t) { return t > kEpsilon ? std::cbrt(t) : (kKappa * t + 16.0) / 116.0; }
+double labF(double t) {
+    return t > kEpsilon ? std::cbrt(t) : (kKappa * t + 16.0) / 116.0;
+}
 
 double labInvF(double ft) {
     const double ft3 = ft * ft * ft;
     return ft3 > kEpsilon ? ft3 : (116.0 * ft - 16.0) / kKappa;
 }
 
-double yFromLstar(double lstar) { return 100.0 * labInvF((lstar + 16.0) / 116.0); }
+double yFromLstar(double lstar) {
+    return 100.0 * labInvF((lstar + 16.0) / 116.0);
+}
 
 // The standard viewing conditions: D65 white, an adapting luminance of a mid-grey background
 // under 200 lux, average surround, no discounting of the illuminant.
@@ -283,7 +291,8 @@ bool findResultByJ(double hueRadians, double chroma, double y, QColor *out) {
         const double t = std::pow(alpha * tInnerCoeff, 1.0 / 0.9);
         const double ac = v.aw * std::pow(jNormalized, 1.0 / v.c / v.z);
         const double p2 = ac / v.nbb;
-        const double gamma = 23.0 * (p2 + 0.305) * t / (23.0 * p1 + 11.0 * t * hCos + 108.0 * t * hSin);
+        const double gamma =
+            23.0 * (p2 + 0.305) * t / (23.0 * p1 + 11.0 * t * hCos + 108.0 * t * hSin);
         const double a = gamma * hCos;
         const double b = gamma * hSin;
         const double rA = (460.0 * p2 + 451.0 * a + 288.0 * b) / 1403.0;
@@ -294,8 +303,8 @@ bool findResultByJ(double hueRadians, double chroma, double y, QColor *out) {
         const Vec3 linrgb = mul(v.linrgbFromScaledDiscount, scaled);
         if (linrgb[0] < 0 || linrgb[1] < 0 || linrgb[2] < 0)
             return false;
-        const double fnj =
-            kSrgbToXyz[1][0] * linrgb[0] + kSrgbToXyz[1][1] * linrgb[1] + kSrgbToXyz[1][2] * linrgb[2];
+        const double fnj = kSrgbToXyz[1][0] * linrgb[0] + kSrgbToXyz[1][1] * linrgb[1] +
+                           kSrgbToXyz[1][2] * linrgb[2];
         if (fnj <= 0)
             return false;
         if (round == 4 || std::abs(fnj - y) < 0.002) {

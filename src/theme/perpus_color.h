@@ -18,7 +18,8 @@ public:
     static constexpr std::array<int, 10> kShades{50, 100, 200, 300, 400, 500, 600, 700, 800, 900};
 
     ColorSwatch() = default;
-    explicit ColorSwatch(const std::array<QRgb, 10> &shades) : m_shades(shades) {}
+    explicit ColorSwatch(const std::array<QRgb, 10> &shades)
+        : m_shades(shades) {}
     // Ten shades around one main value: tints towards white above it, shades towards black
     // below, the way the Material swatches step.
     static ColorSwatch around(QRgb main);
@@ -44,7 +45,9 @@ class PerpusColor {
 
 public:
     PerpusColor() = default;
-    PerpusColor(const ColorSwatch &swatch, const QColor &color) : m_swatch(swatch), m_color(color) {}
+    PerpusColor(const ColorSwatch &swatch, const QColor &color)
+        : m_swatch(swatch)
+        , m_color(color) {}
 
     [[nodiscard]] ColorSwatch swatch() const { return m_swatch; }
     [[nodiscard]] QColor color() const { return m_color; }

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 
-QColor TonalPalette::tone(double tone) const { return Hct::toColor(m_hue, m_chroma, tone); }
+QColor TonalPalette::tone(double tone) const {
+    return Hct::toColor(m_hue, m_chroma, tone);
+}
 
 ColorScheme ColorScheme::lightFromSeed(const QColor &seed) {
     const Hct::Value s = Hct::fromColor(seed);

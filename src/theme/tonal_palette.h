@@ -6,7 +6,9 @@
 class TonalPalette {
 public:
     TonalPalette() = default;
-    TonalPalette(double hue, double chroma) : m_hue(hue), m_chroma(chroma) {}
+    TonalPalette(double hue, double chroma)
+        : m_hue(hue)
+        , m_chroma(chroma) {}
 
     [[nodiscard]] QColor tone(double tone) const;
     [[nodiscard]] double hue() const { return m_hue; }

@@ -58,8 +58,8 @@ private slots:
             << std::optional(QDateTime(QDate(2026, 12, 16), QTime(0, 0), Qt::LocalTime)) << noon
             << true;
         QTest::newRow("today 23:59")
-            << std::optional(QDateTime(QDate(2026, 12, 16), QTime(23, 59), Qt::LocalTime))
-            << early << true;
+            << std::optional(QDateTime(QDate(2026, 12, 16), QTime(23, 59), Qt::LocalTime)) << early
+            << true;
         QTest::newRow("yesterday 23:59")
             << std::optional(QDateTime(QDate(2026, 12, 15), QTime(23, 59), Qt::LocalTime)) << early
             << false;
@@ -122,7 +122,8 @@ private slots:
         QTest::addColumn<QVariant>("value");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("copies");
-        QTest::newRow("text") << QVariant(u"Tere Liye"_s) << u"Tere Liye"_s << u"Copy: Tere Liye Buku"_s;
+        QTest::newRow("text") << QVariant(u"Tere Liye"_s) << u"Tere Liye"_s
+                              << u"Copy: Tere Liye Buku"_s;
         QTest::newRow("number") << QVariant(3) << u"3"_s << u"Copy: 3 Buku"_s;
         QTest::newRow("zero") << QVariant(0) << u"0"_s << u"Copy: 0 Buku"_s;
         QTest::newRow("absent") << QVariant() << u"-"_s << u"Copy: - Buku"_s;

@@ -231,8 +231,8 @@ private slots:
         QTest::newRow("ts12Light") << AppTextStyle::ts12Light() << 12 << 300 << r;
         QTest::newRow("ts12Reg") << AppTextStyle::ts12Reg() << 12 << 400 << r;
         QTest::newRow("ts12Bold") << AppTextStyle::ts12Bold() << 12 << 700 << r;
-        QTest::newRow("ts12CBold") << AppTextStyle::ts12CBold() << 12 << 700
-                                   << u"Roboto Condensed"_s;
+        QTest::newRow("ts12CBold")
+            << AppTextStyle::ts12CBold() << 12 << 700 << u"Roboto Condensed"_s;
         QTest::newRow("ts14Light") << AppTextStyle::ts14Light() << 14 << 300 << r;
         QTest::newRow("ts14Reg") << AppTextStyle::ts14Reg() << 14 << 400 << r;
         QTest::newRow("ts14Bold") << AppTextStyle::ts14Bold() << 14 << 700 << r;
