@@ -32,6 +32,8 @@ FocusScope {
     signal changed(string text)
     // The keyboard's done action (Enter) on a one-line field.
     signal submitted(string text)
+    // A press anywhere else in the window while the field is being edited.
+    signal tappedOutside()
 
     implicitWidth: 280
     implicitHeight: box.height + errorLine.height
@@ -40,6 +42,18 @@ FocusScope {
     function forceEditorFocus() {
         if (editorLoader.item)
             editorLoader.item.takeFocus()
+    }
+
+    // Takes the keyboard focus away from the field (and the whole form).
+    function clearFocus() {
+        if (editorLoader.item)
+            editorLoader.item.releaseFocus()
+    }
+
+    OutsideTapWatcher {
+        target: root
+        active: root.editing
+        onTappedOutside: root.tappedOutside()
     }
 
     Rectangle {
@@ -132,6 +146,7 @@ FocusScope {
             objectName: "textFieldInput"
             readonly property bool editingFocus: activeFocus
             function takeFocus() { forceActiveFocus() }
+            function releaseFocus() { focus = false }
             text: root.text
             background: null
             font: AppTextStyle.ts14Reg
@@ -160,6 +175,7 @@ FocusScope {
             objectName: "textFieldScroll"
             readonly property bool editingFocus: area.activeFocus
             function takeFocus() { area.forceActiveFocus() }
+            function releaseFocus() { area.focus = false }
             topPadding: 14
             bottomPadding: 14
             TextArea {
@@ -187,6 +203,10 @@ FocusScope {
             }
         }
     }
+
+    // Focus given to the field (Tab, or a form's forceActiveFocus) goes on to the editor, also
+    // after clearFocus() let go of it.
+    onActiveFocusChanged: if (activeFocus && !editing) forceEditorFocus()
 
     Component.onCompleted: if (autofocus) forceEditorFocus()
 }

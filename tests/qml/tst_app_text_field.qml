@@ -26,6 +26,7 @@ Item {
 
     SignalSpy { id: changedSpy; signalName: "changed" }
     SignalSpy { id: submittedSpy; signalName: "submitted" }
+    SignalSpy { id: outsideSpy; signalName: "tappedOutside" }
 
     TestCase {
         name: "AppTextField"
@@ -38,6 +39,8 @@ Item {
             submittedSpy.clear()
             changedSpy.target = f
             submittedSpy.target = f
+            outsideSpy.clear()
+            outsideSpy.target = f
             return f
         }
 
@@ -132,6 +135,26 @@ Item {
             compare(suffix.width, 50)
             const plain = makeField({})
             compare(findChild(plain, "textFieldSuffix").width, 0)
+        }
+
+        // Forms take the focus away on a tap outside; presses inside, or while nobody edits
+        // the field, are not reported.
+        function test_tapOutside() {
+            const f = makeField({ y: 10 })
+            mouseClick(host, 200, 250)
+            compare(outsideSpy.count, 0)
+            f.forceEditorFocus()
+            tryVerify(() => f.editing)
+            mouseClick(f, 30, 20)
+            compare(outsideSpy.count, 0)
+            mouseClick(host, 200, 250)
+            compare(outsideSpy.count, 1)
+            f.clearFocus()
+            tryVerify(() => !f.editing)
+            mouseClick(host, 200, 250)
+            compare(outsideSpy.count, 1)
+            f.forceActiveFocus()
+            tryVerify(() => f.editing)
         }
 
         function test_shapes() {
