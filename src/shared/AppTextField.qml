@@ -48,6 +48,7 @@ FocusScope {
     function clearFocus() {
         if (editorLoader.item)
             editorLoader.item.releaseFocus()
+        root.focus = false
     }
 
     OutsideTapWatcher {
