@@ -7,6 +7,8 @@
 #include "shared_utils.h"
 
 #include <QTimeZone>
+
+#include <ctime>
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
@@ -15,6 +17,12 @@ class TestSharedHelpers : public QObject {
     Q_OBJECT
 
 private slots:
+    // A fixed local zone, so that the cases in other zones fall on other local days.
+    void initTestCase() {
+        qputenv("TZ", "Asia/Jakarta");
+        tzset();
+    }
+
     void breakpoints_data() {
         QTest::addColumn<double>("width");
         QTest::addColumn<QString>("kind");
@@ -71,13 +79,24 @@ private slots:
             << false;
         QTest::newRow("absent") << std::optional<QDateTime>() << noon << false;
         QTest::newRow("invalid") << std::optional(QDateTime()) << noon << false;
-        // The day is read in the date's own zone: late on the 16th at UTC+14 is the 16th even
-        // where it is already the 17th elsewhere.
-        const QDateTime kiritimati(QDate(2026, 12, 16), QTime(23, 0),
-                                   QTimeZone(QByteArrayLiteral("Pacific/Kiritimati")));
-        QTest::newRow("other zone, its own day") << std::optional(kiritimati) << noon << true;
-        const QDateTime utcNextDay(QDate(2026, 12, 17), QTime(1, 0), QTimeZone::utc());
-        QTest::newRow("UTC, next day") << std::optional(utcNextDay) << noon << false;
+        // The day is read in the date's own zone, not after conversion to the local one.
+        const QTimeZone kiritimati(QByteArrayLiteral("Pacific/Kiritimati")); // UTC+14
+        const QTimeZone honolulu(QByteArrayLiteral("Pacific/Honolulu"));     // UTC-10
+        QTest::newRow("UTC+14, early on its 16th")
+            << std::optional(QDateTime(QDate(2026, 12, 16), QTime(5, 0), kiritimati)) << noon
+            << true;
+        QTest::newRow("UTC+14, early on its 17th")
+            << std::optional(QDateTime(QDate(2026, 12, 17), QTime(1, 0), kiritimati)) << noon
+            << false;
+        QTest::newRow("UTC-10, late on its 15th")
+            << std::optional(QDateTime(QDate(2026, 12, 15), QTime(20, 0), honolulu)) << noon
+            << false;
+        QTest::newRow("UTC-10, late on its 16th")
+            << std::optional(QDateTime(QDate(2026, 12, 16), QTime(22, 0), honolulu)) << noon
+            << true;
+        QTest::newRow("UTC, next day")
+            << std::optional(QDateTime(QDate(2026, 12, 17), QTime(1, 0), QTimeZone::utc())) << noon
+            << false;
     }
     void isToday() {
         QFETCH(std::optional<QDateTime>, date);
