@@ -124,7 +124,13 @@ bool Palettes::materialSwatch(const QString &name, ColorSwatch *out) {
 }
 
 ColorSwatch Palettes::lightBlue() {
-    return ColorSwatch(kMaterial[std::size(kMaterial) - 1].shades);
+    static const ColorSwatch swatch = [] {
+        ColorSwatch s;
+        [[maybe_unused]] const bool found = materialSwatch(kLightBlueName, &s);
+        Q_ASSERT(found);
+        return s;
+    }();
+    return swatch;
 }
 
 QList<QString> Palettes::names() {

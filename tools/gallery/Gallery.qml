@@ -200,6 +200,16 @@ Item {
         }
         BookCardSkeleton { Layout.fillWidth: true; horizontal: true }
 
+        Heading { text: "Snack bar" }
+        Item {
+            Layout.fillWidth: true
+            Layout.preferredHeight: 110
+            clip: true
+            Rectangle { anchors.fill: parent; color: "#EEEEEE" }
+            SnackbarHost {}
+            Component.onCompleted: Snackbar.show("#D32F2F", "Terjadi kesalahan koneksi", "Error 500")
+        }
+
         Heading { text: "Empty list and divider" }
         EmptyList { Layout.fillWidth: true; text: "Rekomendasi buku masih kosong" }
         AppDivider { Layout.fillWidth: true; height: 24 }
