@@ -70,6 +70,7 @@ Item {
         color: AppTheme.primary
 
         Text {
+            objectName: "discountRibbonText"
             anchors.centerIn: parent
             text: root.ribbonText
             font: root.ribbonFont
