@@ -109,7 +109,7 @@ Item {
             columns: page.width >= 600 ? 2 : 1
             columnSpacing: 12
             rowSpacing: 16
-            AppTextField { label: "Kode Perpustakaan" }
+            AppTextField { label: "Kode Perpustakaan"; autofocus: true }
             AppTextField { label: "Username"; text: "siswa01" }
             AppTextField {
                 label: "Password"
