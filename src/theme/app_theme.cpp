@@ -4,14 +4,16 @@
 
 #include <QCoreApplication>
 #include <QCoroTimer>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QLoggingCategory>
 #include <QPointer>
 #include <QQmlEngine>
 #include <QQuickWindow>
-#include <QTimer>
 
+#include <atomic>
 #include <cmath>
+#include <memory>
 
 Q_LOGGING_CATEGORY(lcTheme, "toravi.theme")
 
@@ -86,14 +88,33 @@ QCoro::Task<ThemeData> AppTheme::changePerpusThemeAsync(QString name) {
     QPointer<QQuickWindow> window = shownWindow();
     if (!window)
         co_return theme;
-    // Ends early when the frame is out or the window goes away.
-    QTimer done;
-    done.setSingleShot(true);
-    done.start(kFrameWaitMs);
-    connect(window, &QQuickWindow::frameSwapped, &done, [&done] { done.start(0); });
-    connect(window, &QObject::destroyed, &done, [&done] { done.start(0); });
+    // A frame counts once it was synchronised after the change: the scene graph syncs while the
+    // UI thread is blocked, so any sync seen from here on carries the new colours. Both signals
+    // may come from the render thread, hence the flags.
+    struct FrameWatch {
+        std::atomic<bool> synced{false};
+        std::atomic<bool> drawn{false};
+    };
+    const auto watch = std::make_shared<FrameWatch>();
+    const auto synced = connect(
+        window, &QQuickWindow::afterSynchronizing, window, [watch] { watch->synced = true; },
+        Qt::DirectConnection);
+    const auto swapped = connect(
+        window, &QQuickWindow::frameSwapped, window,
+        [watch] {
+            if (watch->synced)
+                watch->drawn = true;
+        },
+        Qt::DirectConnection);
     window->update();
-    co_await qCoro(&done).waitForTimeout();
+    QElapsedTimer clock;
+    clock.start();
+    while (window && !watch->drawn && clock.elapsed() < kFrameWaitMs)
+        co_await QCoro::sleepFor(std::chrono::milliseconds(kFramePollMs));
+    if (window) {
+        disconnect(synced);
+        disconnect(swapped);
+    }
     co_return theme;
 }
 

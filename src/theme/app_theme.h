@@ -71,6 +71,7 @@ public:
     static constexpr QRgb kBackground = 0xFFFAFAFA;
     // Longest wait for the first frame in new colours; a hidden window may never draw one.
     static constexpr int kFrameWaitMs = 1000;
+    static constexpr int kFramePollMs = 8;
 
     static AppTheme *instance();
     static AppTheme *create(QQmlEngine *, QJSEngine *);
