@@ -118,6 +118,10 @@ PrefValue fromJson(const json &value) {
     return std::monostate{};
 }
 
+// Spelled out as a PrefValue: a bare std::monostate in co_return would land in the task's own
+// "no result yet" slot instead of in the value.
+PrefValue absent() { return PrefValue(std::monostate{}); }
+
 QString typeNameOf(const PrefValue &value) {
     if (const auto *unsupported = std::get_if<UnsupportedPref>(&value))
         return unsupported->typeName;
@@ -164,7 +168,7 @@ QCoro::Task<PrefValue> SharedPreferencesManager::readValue(QString key) {
     const json &values = s->values();
     const auto it = values.find(name);
     if (it == values.end())
-        co_return std::monostate{};
+        co_return absent();
     if (!isProtectedKey(key)) {
         if (it->is_structured() || it->is_null())
             qCWarning(lcPrefs) << "Preference" << key << "is damaged and is read as absent";
@@ -172,17 +176,17 @@ QCoro::Task<PrefValue> SharedPreferencesManager::readValue(QString key) {
     }
     if (!it->is_object() || !it->contains(kSealedMember) || !(*it)[kSealedMember].is_string()) {
         qCWarning(lcPrefs) << "Protected preference" << key << "is damaged and is read as absent";
-        co_return std::monostate{};
+        co_return absent();
     }
     const auto sealed = QByteArray::fromStdString((*it)[kSealedMember].get<std::string>());
     const auto opened = co_await s->secrets().open(sealed);
     if (!opened) {
         qCWarning(lcPrefs) << "Protected preference" << key
                            << "cannot be opened with this user's key and is read as absent";
-        co_return std::monostate{};
+        co_return absent();
     }
     const json inner = json::parse(opened->begin(), opened->end(), nullptr, false);
-    co_return inner.is_discarded() ? PrefValue{std::monostate{}} : fromJson(inner);
+    co_return inner.is_discarded() ? absent() : fromJson(inner);
 }
 
 QCoro::Task<bool> SharedPreferencesManager::writePref(QString key, bool value) {
@@ -204,7 +208,10 @@ SharedPreferencesManager::writePrefs(PrefEntries values) {
     QPointer<PrefStore> s = store();
     WriteResult result;
     bool changed = false;
-    for (const auto &[key, value] : values) {
+    // Indexes, not structured bindings: GCC 12 loses them across a co_await in the loop.
+    for (qsizetype i = 0; i < values.size(); ++i) {
+        const QString key = values[i].first;
+        const PrefValue value = values[i].second;
         if (!s)
             break;
         const std::string name = key.toStdString();
