@@ -47,6 +47,11 @@ bool isTransportError(QNetworkReply::NetworkError error) {
            error == QNetworkReply::ProtocolUnknownError || error == QNetworkReply::ProtocolFailure;
 }
 
+bool hasDotSegment(const QUrl &url) {
+    const QStringList segments = url.path(QUrl::FullyDecoded).split(u'/');
+    return segments.contains("."_L1) || segments.contains(".."_L1);
+}
+
 // Paths name what was asked without what was typed: a voucher code is as good as money.
 QString loggablePath(const QUrl &url) {
     const QString path = url.path(QUrl::FullyEncoded);
@@ -98,6 +103,9 @@ APIClient::APIClient(QObject *parent)
 }
 
 APIClient::~APIClient() = default;
+
+void APIClient::setInterceptor(APIInterceptor *interceptor) { m_interceptor = interceptor; }
+APIInterceptor *APIClient::interceptor() const { return m_interceptor; }
 
 ordered_json APIClient::errorBody(const QByteArray &body) {
     if (body.isEmpty())
@@ -179,6 +187,12 @@ QCoro::Task<HttpResult> APIClient::transfer(const HttpRequest &request) {
     QUrl url = resolve(request);
     if (!url.isValid() || !isHttpScheme(url) || url.host().isEmpty()) {
         qCWarning(lcApi) << "Refusing a request to an unusable address";
+        co_return HttpResult{};
+    }
+    if (hasDotSegment(url)) {
+        // QUrl decodes "%2E" and the path would be folded to another resource; a typed code of
+        // dots names no library, so the request is not sent at all.
+        qCWarning(lcApi) << "Refusing a path with a \".\" or \"..\" segment";
         co_return HttpResult{};
     }
     const QUrl origin = url;
@@ -324,6 +338,14 @@ QCoro::Task<APIClient::Hop> APIClient::transferOnce(const HttpRequest &request, 
         co_return hop;
     }
     status = statusAttribute.toInt();
+    if (total >= 0 && received != total && status != 204 && status != 304) {
+        // An error status is reported before its body arrives, so a connection closed half-way
+        // through it does not show as an error of the reply.
+        qCInfo(lcApi) << "Answer cut short:" << method << loggablePath(url);
+        if (file)
+            file->cancelWriting();
+        co_return hop;
+    }
     const bool isRedirect = status == 301 || status == 302 || status == 303 || status == 307 ||
                             status == 308;
     if (isRedirect && !location.isEmpty()) {

@@ -79,8 +79,8 @@ public:
     explicit APIClient(QObject *parent = nullptr);
     ~APIClient() override;
 
-    void setInterceptor(APIInterceptor *interceptor) { m_interceptor = interceptor; }
-    [[nodiscard]] APIInterceptor *interceptor() const { return m_interceptor; }
+    void setInterceptor(APIInterceptor *interceptor);
+    [[nodiscard]] APIInterceptor *interceptor() const;
     void setTimeouts(Timeouts timeouts) { m_timeouts = timeouts; }
     [[nodiscard]] Timeouts timeouts() const { return m_timeouts; }
 
