@@ -101,7 +101,7 @@ QCoro::Task<HttpResult> APIInterceptor::onAccessExpired(HttpRequest request, Htt
     if (message != kTokenExpired)
         co_return error;
     if (request.isRetry) {
-        qCWarning(lcApi) << "The token expired again right after a refresh; giving up";
+        qCWarning(lcApi) << "The token expired again during a refresh or its repetition; giving up";
         co_return error;
     }
 
