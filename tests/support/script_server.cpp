@@ -1,9 +1,37 @@
 #include "script_server.h"
 
+#include <QFile>
 #include <QPointer>
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#include <QSslKey>
+#include <QSslSocket>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
+
+// Hands out plain sockets, or TLS sockets once a certificate is set.
+class ScriptTcpServer : public QTcpServer {
+public:
+    using QTcpServer::QTcpServer;
+    std::optional<QSslConfiguration> tls;
+
+protected:
+    void incomingConnection(qintptr descriptor) override {
+        if (!tls) {
+            QTcpServer::incomingConnection(descriptor);
+            return;
+        }
+        auto *socket = new QSslSocket(this);
+        if (!socket->setSocketDescriptor(descriptor)) {
+            delete socket;
+            return;
+        }
+        socket->setSslConfiguration(*tls);
+        addPendingConnection(socket);
+        socket->startServerEncryption();
+    }
+};
 
 namespace {
 
@@ -75,7 +103,8 @@ nlohmann::ordered_json ScriptServer::Request::json() const {
     return nlohmann::ordered_json::parse(body.begin(), body.end(), nullptr, false);
 }
 
-ScriptServer::ScriptServer(QObject *parent) : QObject(parent), m_server(new QTcpServer(this)) {
+ScriptServer::ScriptServer(QObject *parent)
+    : QObject(parent), m_server(new ScriptTcpServer(this)) {
     connect(m_server, &QTcpServer::newConnection, this, &ScriptServer::onConnection);
     if (!m_server->listen(QHostAddress::LocalHost, 0))
         qFatal("ScriptServer cannot listen on loopback: %s",
@@ -84,10 +113,29 @@ ScriptServer::ScriptServer(QObject *parent) : QObject(parent), m_server(new QTcp
 
 ScriptServer::~ScriptServer() = default;
 
+bool ScriptServer::useTls(const QString &certificatePath, const QString &keyPath) {
+    if (!QSslSocket::supportsSsl())
+        return false;
+    const auto certificates = QSslCertificate::fromPath(certificatePath);
+    QFile keyFile(keyPath);
+    if (certificates.isEmpty() || !keyFile.open(QIODevice::ReadOnly))
+        return false;
+    const QSslKey key(&keyFile, QSsl::Rsa);
+    if (key.isNull())
+        return false;
+    QSslConfiguration config = QSslConfiguration::defaultConfiguration();
+    config.setLocalCertificate(certificates.first());
+    config.setPrivateKey(key);
+    m_server->tls = config;
+    return true;
+}
+
 quint16 ScriptServer::port() const { return m_server->serverPort(); }
 
 QString ScriptServer::url() const {
-    return QStringLiteral("http://127.0.0.1:") + QString::number(port());
+    return (m_server->tls ? QStringLiteral("https://127.0.0.1:")
+                          : QStringLiteral("http://127.0.0.1:")) +
+           QString::number(port());
 }
 
 void ScriptServer::on(const QByteArray &path, Reply reply) {

@@ -13,8 +13,8 @@
 #include <functional>
 #include <utility>
 
-class QTcpServer;
 class QTcpSocket;
+class ScriptTcpServer;
 
 // A small HTTP/1.1 server on 127.0.0.1 (a free port) whose answers the test writes, for
 // exercising the API client against a real socket.
@@ -87,8 +87,12 @@ public:
     explicit ScriptServer(QObject *parent = nullptr);
     ~ScriptServer() override;
 
+    // Speaks TLS with this certificate and key from now on (PEM files). False when they cannot
+    // be loaded or the platform has no TLS.
+    bool useTls(const QString &certificatePath, const QString &keyPath);
+
     [[nodiscard]] quint16 port() const;
-    // "http://127.0.0.1:<port>"
+    // "http://127.0.0.1:<port>" ("https://" once TLS is on)
     [[nodiscard]] QString url() const;
     [[nodiscard]] QString urlOf(const QString &path) const { return url() + path; }
 
@@ -112,7 +116,7 @@ private:
     void answer(QTcpSocket *socket, const Reply &reply);
     Reply replyFor(const Request &request);
 
-    QTcpServer *m_server;
+    ScriptTcpServer *m_server;
     QMap<QByteArray, Handler> m_handlers;
     QMap<QByteArray, QList<Reply>> m_sequences;
     Handler m_fallback;

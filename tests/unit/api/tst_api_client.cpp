@@ -353,6 +353,21 @@ private slots:
         QVERIFY(getBook(u"/old"_s).isConnectionError());
     }
 
+    void untrustedCertificateIsRefused() {
+        const QString fixtures = qEnvironmentVariable("TORAVI_FIXTURES");
+        if (!server->useTls(fixtures + u"/tls/self-signed.crt"_s,
+                            fixtures + u"/tls/self-signed.key"_s))
+            QSKIP("no TLS on this machine");
+        server->on("/book", Reply::json(200, {{"result", {}}}));
+        Settings::Values values;
+        values.apiUrl = server->url();
+        Settings::instance()->setValues(values);
+        QVERIFY(values.apiUrl.startsWith(u"https://"_s));
+        const auto response = getBook();
+        QVERIFY(response.isConnectionError());
+        QCOMPARE(server->requests().size(), 0);
+    }
+
     void downloadWritesTheFileWithProgress_data() {
         QTest::addColumn<bool>("withLength");
         QTest::addColumn<qint64>("total");
