@@ -47,6 +47,41 @@ bool isTransportError(QNetworkReply::NetworkError error) {
            error == QNetworkReply::ProtocolUnknownError || error == QNetworkReply::ProtocolFailure;
 }
 
+// Answers nest a few levels; copying and printing JSON recurse, so a hostile answer nested a
+// million levels deep must never become a JSON value.
+constexpr int kMaxJsonDepth = 128;
+
+bool nestsTooDeep(const QByteArray &text) {
+    int depth = 0;
+    bool inString = false;
+    bool escaped = false;
+    for (const char c : text) {
+        if (inString) {
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > kMaxJsonDepth)
+                return true;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return false;
+}
+
+// The JSON of a body, discarded when it is not JSON or nests too deep.
+ordered_json parseBody(const QByteArray &body) {
+    if (nestsTooDeep(body))
+        return ordered_json(ordered_json::value_t::discarded);
+    return ordered_json::parse(body.begin(), body.end(), nullptr, false);
+}
+
 bool hasDotSegment(const QUrl &url) {
     const QStringList segments = url.path(QUrl::FullyDecoded).split(u'/');
     return segments.contains("."_L1) || segments.contains(".."_L1);
@@ -110,7 +145,7 @@ APIInterceptor *APIClient::interceptor() const { return m_interceptor; }
 ordered_json APIClient::errorBody(const QByteArray &body) {
     if (body.isEmpty())
         return nullptr;
-    ordered_json parsed = ordered_json::parse(body.begin(), body.end(), nullptr, false);
+    ordered_json parsed = parseBody(body);
     if (parsed.is_discarded())
         return QString::fromUtf8(body).toStdString();
     return parsed;
@@ -119,7 +154,7 @@ ordered_json APIClient::errorBody(const QByteArray &body) {
 std::optional<ordered_json> APIClient::resultOf(const QByteArray &body) {
     if (body.trimmed().isEmpty())
         return ordered_json::object();
-    ordered_json parsed = ordered_json::parse(body.begin(), body.end(), nullptr, false);
+    ordered_json parsed = parseBody(body);
     if (parsed.is_discarded() || !parsed.is_object())
         return std::nullopt;
     auto it = parsed.find("result");

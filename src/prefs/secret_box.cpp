@@ -9,6 +9,9 @@
 #include <qcoro/qcorosignal.h>
 
 #ifdef Q_OS_WIN
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
 #include <windows.h>
 #include <dpapi.h>
 #else

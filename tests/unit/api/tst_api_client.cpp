@@ -122,6 +122,27 @@ private slots:
         QCOMPARE(response.message(), APIClient::unreadableAnswerMessage());
     }
 
+    // Nesting a hostile server might send: read as unreadable, never as a JSON value.
+    void deeplyNestedAnswersAreNotRead() {
+        const int depth = 200000;
+        const QByteArray nested = R"({"result": {"id": )" + QByteArray(depth, '[') +
+                                  QByteArray(depth, ']') + "}}";
+        server->on("/book", Reply::text(200, nested));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"could not be read"_s));
+        const auto success = getBook();
+        QVERIFY(!success.data);
+        QCOMPARE(success.message(), APIClient::unreadableAnswerMessage());
+
+        server->on("/book", Reply::text(401, R"({"message": )" + QByteArray(depth, '[') +
+                                                 QByteArray(depth, ']') + "}"));
+        const auto failure = getBook();
+        // Callers copy responses and read their message; both recurse through the JSON.
+        const auto copy = failure;
+        QCOMPARE(copy.message(), QString());
+        QCOMPARE(copy.statusCode, std::optional(401));
+        QVERIFY(copy.errorBody() && copy.errorBody()->is_string());
+    }
+
     void throwingReaderGivesNoRecord() {
         server->on("/count", Reply::json(200, {{"result", {{"n", "seven"}}}}));
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"could not be read"_s));
