@@ -132,15 +132,20 @@ APIClient *APIClient::instance() {
 }
 
 APIClient::APIClient(QObject *parent)
-    : QObject(parent), m_nam(new QNetworkAccessManager(this)) {
+    : QObject(parent)
+    , m_nam(new QNetworkAccessManager(this)) {
     // Redirects are followed by hand, so that the bearer header never follows a foreign one.
     m_nam->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
 }
 
 APIClient::~APIClient() = default;
 
-void APIClient::setInterceptor(APIInterceptor *interceptor) { m_interceptor = interceptor; }
-APIInterceptor *APIClient::interceptor() const { return m_interceptor; }
+void APIClient::setInterceptor(APIInterceptor *interceptor) {
+    m_interceptor = interceptor;
+}
+APIInterceptor *APIClient::interceptor() const {
+    return m_interceptor;
+}
 
 ordered_json APIClient::errorBody(const QByteArray &body) {
     if (body.isEmpty())
@@ -169,8 +174,8 @@ void APIClient::reportUnreadable(int status, const char *why) {
 }
 
 QUrl APIClient::resolve(const HttpRequest &request) const {
-    const bool absolute = request.path.startsWith("http://"_L1) ||
-                          request.path.startsWith("https://"_L1);
+    const bool absolute =
+        request.path.startsWith("http://"_L1) || request.path.startsWith("https://"_L1);
     QUrl url(absolute ? request.path : APIPath::baseUrl() + request.path);
     if (request.queryParameters && request.queryParameters->is_object() &&
         !request.queryParameters->empty()) {
@@ -251,8 +256,8 @@ QCoro::Task<HttpResult> APIClient::transfer(const HttpRequest &request) {
             co_return HttpResult{};
         }
         const int status = hop.result.statusCode;
-        if (status == 303 || ((status == 301 || status == 302) && method != "GET" &&
-                              method != "HEAD")) {
+        if (status == 303 ||
+            ((status == 301 || status == 302) && method != "GET" && method != "HEAD")) {
             method = "GET";
             body.reset();
         }
@@ -275,8 +280,8 @@ QCoro::Task<APIClient::Hop> APIClient::transferOnce(const HttpRequest &request, 
     if (body)
         nr.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
 
-    QNetworkReply *reply = body ? m_nam->sendCustomRequest(nr, method, *body)
-                                : m_nam->sendCustomRequest(nr, method);
+    QNetworkReply *reply =
+        body ? m_nam->sendCustomRequest(nr, method, *body) : m_nam->sendCustomRequest(nr, method);
     // Every connection below dies with `guard`, before this frame's locals do.
     auto guard = std::make_unique<QObject>();
     QTimer timer;
@@ -381,8 +386,8 @@ QCoro::Task<APIClient::Hop> APIClient::transferOnce(const HttpRequest &request, 
             file->cancelWriting();
         co_return hop;
     }
-    const bool isRedirect = status == 301 || status == 302 || status == 303 || status == 307 ||
-                            status == 308;
+    const bool isRedirect =
+        status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
     if (isRedirect && !location.isEmpty()) {
         hop.result.statusCode = status;
         hop.redirectTo = QUrl::fromEncoded(location);

@@ -46,13 +46,13 @@ public:
     using RouteNameProvider = std::function<QString()>;
 
     static inline const QString kTokenExpired = QStringLiteral("Akses token expired");
-    static inline const QStringList kSignInEndedTexts = {QStringLiteral("Waktu login sudah habis"),
-                                                         QStringLiteral("mengubah password"),
-                                                         QStringLiteral("Perpustakaan tidak aktif")};
+    static inline const QStringList kSignInEndedTexts = {
+        QStringLiteral("Waktu login sudah habis"), QStringLiteral("mengubah password"),
+        QStringLiteral("Perpustakaan tidak aktif")};
     // While one of these shows, an ended sign-in does not navigate.
-    static inline const QStringList kSignInRoutes = {
-        QStringLiteral("/auth-library"), QStringLiteral("/auth-user"),
-        QStringLiteral("/auth-register")};
+    static inline const QStringList kSignInRoutes = {QStringLiteral("/auth-library"),
+                                                     QStringLiteral("/auth-user"),
+                                                     QStringLiteral("/auth-register")};
 
     explicit APIInterceptor(APIClient *client, QObject *parent = nullptr);
 

@@ -33,8 +33,7 @@ using NoRecord = std::monostate;
 //     static std::optional<T> fromJson(const ordered_json &object);   // empty: unreadable
 //     static T fromJson(const ordered_json &object);                  // throws RecordReadError
 // ordered_json itself is passed through, NoRecord ignores the object.
-template <typename T>
-std::optional<T> readRecord(const ordered_json &object) {
+template <typename T> std::optional<T> readRecord(const ordered_json &object) {
     if constexpr (std::is_same_v<T, ordered_json>) {
         return object;
     } else if constexpr (std::is_same_v<T, NoRecord>) {
@@ -44,17 +43,18 @@ std::optional<T> readRecord(const ordered_json &object) {
                          }) {
         return T::fromJson(object);
     } else {
-        static_assert(requires {
-            { T::fromJson(object) } -> std::convertible_to<T>;
-        }, "a record type needs a static fromJson(const ordered_json &)");
+        static_assert(
+            requires {
+                { T::fromJson(object) } -> std::convertible_to<T>;
+            },
+            "a record type needs a static fromJson(const ordered_json &)");
         return T::fromJson(object);
     }
 }
 
 // What a server call returns: the record on success, else the HTTP status with the server's error
 // body, else connectionError. Test `data` first, then isConnectionError(), then message().
-template <typename T>
-struct APIResponse {
+template <typename T> struct APIResponse {
     using Error = std::variant<std::monostate, ResponseStatus, ordered_json>;
 
     // Present exactly when a request (not a download) succeeded and its answer could be read.
@@ -69,7 +69,9 @@ struct APIResponse {
         return status && *status == ResponseStatus::connectionError;
     }
     // The error body, when the failure came with one.
-    [[nodiscard]] const ordered_json *errorBody() const { return std::get_if<ordered_json>(&error); }
+    [[nodiscard]] const ordered_json *errorBody() const {
+        return std::get_if<ordered_json>(&error);
+    }
     // The text of the error body's "message" member; empty when there is none.
     [[nodiscard]] QString message() const {
         const auto *body = errorBody();
@@ -87,8 +89,7 @@ struct APIResponse {
 using ProgressCallback = std::function<void(qint64 received, qint64 total)>;
 
 // A request as an endpoint function describes it.
-template <typename T>
-struct APIParam {
+template <typename T> struct APIParam {
     // Relative to the API root ("/auth/login"), or a full http(s) URL (asset downloads).
     QString path;
     // Reads the record out of the answer's "result" object; empty means readRecord<T>.

@@ -15,7 +15,8 @@ signals:
 
 class CancelToken {
 public:
-    CancelToken() : m_state(std::make_shared<State>()) {}
+    CancelToken()
+        : m_state(std::make_shared<State>()) {}
 
     void cancel() {
         if (m_state->cancelled)

@@ -12,8 +12,8 @@
 #ifndef NOMINMAX
 #define NOMINMAX
 #endif
-#include <windows.h>
 #include <dpapi.h>
+#include <windows.h>
 #else
 #include <sodium.h>
 #ifdef TORAVI_HAVE_KEYCHAIN
@@ -46,14 +46,19 @@ constexpr qsizetype kKeyBytes = crypto_secretbox_KEYBYTES;
 constexpr qsizetype kNonceBytes = crypto_secretbox_NONCEBYTES;
 constexpr qsizetype kMacBytes = crypto_secretbox_MACBYTES;
 
-auto *bytes(QByteArray &a) { return reinterpret_cast<unsigned char *>(a.data()); }
-auto *bytes(const QByteArray &a) { return reinterpret_cast<const unsigned char *>(a.constData()); }
+auto *bytes(QByteArray &a) {
+    return reinterpret_cast<unsigned char *>(a.data());
+}
+auto *bytes(const QByteArray &a) {
+    return reinterpret_cast<const unsigned char *>(a.constData());
+}
 #endif
 
 } // namespace
 
 SecretBox::SecretBox(Options options, QObject *parent)
-    : QObject(parent), m_options(std::move(options)) {}
+    : QObject(parent)
+    , m_options(std::move(options)) {}
 
 SecretBox::~SecretBox() {
 #ifndef Q_OS_WIN

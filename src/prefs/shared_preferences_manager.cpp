@@ -23,7 +23,8 @@ const char *const kSealedMember = "sealed";
 class PrefStore : public QObject {
 public:
     explicit PrefStore(SharedPreferencesManager::Location location)
-        : m_location(std::move(location)), m_secrets(m_location.secrets, this) {}
+        : m_location(std::move(location))
+        , m_secrets(m_location.secrets, this) {}
 
     json &values() {
         if (!m_loaded)
@@ -120,7 +121,9 @@ PrefValue fromJson(const json &value) {
 
 // Spelled out as a PrefValue: a bare std::monostate in co_return would land in the task's own
 // "no result yet" slot instead of in the value.
-PrefValue absent() { return PrefValue(std::monostate{}); }
+PrefValue absent() {
+    return PrefValue(std::monostate{});
+}
 
 QString typeNameOf(const PrefValue &value) {
     if (const auto *unsupported = std::get_if<UnsupportedPref>(&value))

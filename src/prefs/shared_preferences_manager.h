@@ -34,8 +34,7 @@ public:
 
     // The value under `key` as T (QString, qint64, double or bool), or nothing when the key is
     // absent. A value of another type is the caller's mistake: logged, read as nothing.
-    template <typename T>
-    static QCoro::Task<std::optional<T>> readPref(QString key) {
+    template <typename T> static QCoro::Task<std::optional<T>> readPref(QString key) {
         static_assert(std::is_same_v<T, QString> || std::is_same_v<T, qint64> ||
                           std::is_same_v<T, double> || std::is_same_v<T, bool>,
                       "preferences hold text, integers, doubles and booleans");
@@ -52,8 +51,8 @@ public:
     static QCoro::Task<bool> writePref(QString key, bool value);
     static QCoro::Task<bool> writePref(QString key, QString value);
     template <typename T>
-        requires std::is_arithmetic_v<T> && (!std::is_same_v<T, bool>)
-    static QCoro::Task<bool> writePref(QString key, T value) {
+    requires std::is_arithmetic_v<T> &&
+        (!std::is_same_v<T, bool>)static QCoro::Task<bool> writePref(QString key, T value) {
         return writePref(std::move(key), QString::number(value));
     }
 

@@ -39,20 +39,34 @@ const char *const kBufferProperty = "scriptServerBuffer";
 
 QByteArray reasonPhrase(int status) {
     switch (status) {
-    case 200: return "OK";
-    case 201: return "Created";
-    case 204: return "No Content";
-    case 301: return "Moved Permanently";
-    case 302: return "Found";
-    case 303: return "See Other";
-    case 307: return "Temporary Redirect";
-    case 308: return "Permanent Redirect";
-    case 400: return "Bad Request";
-    case 401: return "Unauthorized";
-    case 403: return "Forbidden";
-    case 404: return "Not Found";
-    case 500: return "Internal Server Error";
-    default: return "Status";
+    case 200:
+        return "OK";
+    case 201:
+        return "Created";
+    case 204:
+        return "No Content";
+    case 301:
+        return "Moved Permanently";
+    case 302:
+        return "Found";
+    case 303:
+        return "See Other";
+    case 307:
+        return "Temporary Redirect";
+    case 308:
+        return "Permanent Redirect";
+    case 400:
+        return "Bad Request";
+    case 401:
+        return "Unauthorized";
+    case 403:
+        return "Forbidden";
+    case 404:
+        return "Not Found";
+    case 500:
+        return "Internal Server Error";
+    default:
+        return "Status";
     }
 }
 
@@ -104,11 +118,11 @@ nlohmann::ordered_json ScriptServer::Request::json() const {
 }
 
 ScriptServer::ScriptServer(QObject *parent)
-    : QObject(parent), m_server(new ScriptTcpServer(this)) {
+    : QObject(parent)
+    , m_server(new ScriptTcpServer(this)) {
     connect(m_server, &QTcpServer::newConnection, this, &ScriptServer::onConnection);
     if (!m_server->listen(QHostAddress::LocalHost, 0))
-        qFatal("ScriptServer cannot listen on loopback: %s",
-               qPrintable(m_server->errorString()));
+        qFatal("ScriptServer cannot listen on loopback: %s", qPrintable(m_server->errorString()));
 }
 
 ScriptServer::~ScriptServer() = default;
@@ -130,7 +144,9 @@ bool ScriptServer::useTls(const QString &certificatePath, const QString &keyPath
     return true;
 }
 
-quint16 ScriptServer::port() const { return m_server->serverPort(); }
+quint16 ScriptServer::port() const {
+    return m_server->serverPort();
+}
 
 QString ScriptServer::url() const {
     return (m_server->tls ? QStringLiteral("https://127.0.0.1:")
@@ -235,8 +251,8 @@ void ScriptServer::answer(QTcpSocket *socket, const Reply &reply) {
         socket->abort();
         return;
     }
-    QByteArray head = "HTTP/1.1 " + QByteArray::number(reply.status) + ' ' +
-                      reasonPhrase(reply.status) + "\r\n";
+    QByteArray head =
+        "HTTP/1.1 " + QByteArray::number(reply.status) + ' ' + reasonPhrase(reply.status) + "\r\n";
     if (!reply.contentType.isEmpty())
         head += "Content-Type: " + reply.contentType + "\r\n";
     for (const auto &[name, value] : reply.headers)

@@ -39,7 +39,9 @@ struct Count {
     static Count fromJson(const ordered_json &object) { return Count{object.at("n").get<int>()}; }
 };
 
-APIParam<Book> bookParam(const QString &path) { return APIParam<Book>{path, {}, {}, {}, {}}; }
+APIParam<Book> bookParam(const QString &path) {
+    return APIParam<Book>{path, {}, {}, {}, {}};
+}
 
 QByteArray readFile(const QString &path) {
     QFile f(path);
@@ -87,10 +89,10 @@ private slots:
                              << std::optional(u"b3"_s);
         QTest::newRow("empty body") << Reply::text(200, "") << std::optional<QString>();
         QTest::newRow("204 without body") << Reply::text(204, "", "") << std::optional<QString>();
-        QTest::newRow("no result") << Reply::json(200, {{"message", "ok"}})
-                                   << std::optional<QString>();
-        QTest::newRow("null result") << Reply::json(200, {{"result", nullptr}})
-                                     << std::optional<QString>();
+        QTest::newRow("no result")
+            << Reply::json(200, {{"message", "ok"}}) << std::optional<QString>();
+        QTest::newRow("null result")
+            << Reply::json(200, {{"result", nullptr}}) << std::optional<QString>();
     }
     void successReadsTheResult() {
         QFETCH(Reply, reply);
@@ -125,8 +127,8 @@ private slots:
     // Nesting a hostile server might send: read as unreadable, never as a JSON value.
     void deeplyNestedAnswersAreNotRead() {
         const int depth = 200000;
-        const QByteArray nested = R"({"result": {"id": )" + QByteArray(depth, '[') +
-                                  QByteArray(depth, ']') + "}}";
+        const QByteArray nested =
+            R"({"result": {"id": )" + QByteArray(depth, '[') + QByteArray(depth, ']') + "}}";
         server->on("/book", Reply::text(200, nested));
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"could not be read"_s));
         const auto success = getBook();
@@ -162,8 +164,8 @@ private slots:
         QTest::addColumn<QByteArray>("errorJson");
         QTest::newRow("404") << Reply::json(404, {{"message", "Buku tidak ditemukan"}})
                              << QByteArray(R"({"message":"Buku tidak ditemukan"})");
-        QTest::newRow("500 in text") << Reply::text(500, "upstream down")
-                                     << QByteArray(R"("upstream down")");
+        QTest::newRow("500 in text")
+            << Reply::text(500, "upstream down") << QByteArray(R"("upstream down")");
         QTest::newRow("403 empty") << Reply::text(403, "") << QByteArray("null");
         QTest::newRow("302 without location") << Reply::text(302, "") << QByteArray("null");
     }
@@ -246,7 +248,8 @@ private slots:
 
     void requestWithoutBodySendsNone() {
         server->on("/faq", Reply::json(200, {{"result", {}}}));
-        QVERIFY(QCoro::waitFor(client->get(APIParam<ordered_json>{u"/faq"_s, {}, {}, {}, {}})).data);
+        QVERIFY(
+            QCoro::waitFor(client->get(APIParam<ordered_json>{u"/faq"_s, {}, {}, {}, {}})).data);
         QCOMPARE(server->requests().first().body, QByteArray());
         QVERIFY(!server->requests().first().hasHeader("Content-Type"));
     }
@@ -255,8 +258,8 @@ private slots:
         QTest::addColumn<QString>("code");
         QTest::addColumn<QByteArray>("wirePath");
         QTest::newRow("slash") << u"a/b"_s << QByteArray("/perpustakaan/a%2Fb");
-        QTest::newRow("question mark and space") << u"x? y"_s
-                                                 << QByteArray("/perpustakaan/x%3F%20y");
+        QTest::newRow("question mark and space")
+            << u"x? y"_s << QByteArray("/perpustakaan/x%3F%20y");
         QTest::newRow("three dots") << u"..."_s << QByteArray("/perpustakaan/...");
         QTest::newRow("hash") << u"#top"_s << QByteArray("/perpustakaan/%23top");
     }
@@ -424,10 +427,9 @@ private slots:
         QTest::addColumn<Reply>("reply");
         QTest::addColumn<bool>("connectionError");
         QTest::newRow("404") << Reply::json(404, {{"message", "Berkas tidak ada"}}) << false;
-        QTest::newRow("cut short")
-            << Reply::text(200, QByteArray(100000, 'n'), "application/pdf")
-                   .endingWith(Ending::CutShort)
-            << true;
+        QTest::newRow("cut short") << Reply::text(200, QByteArray(100000, 'n'), "application/pdf")
+                                          .endingWith(Ending::CutShort)
+                                   << true;
         QTest::newRow("stalled") << Reply::text(200, QByteArray(100000, 'n'), "application/pdf")
                                         .endingWith(Ending::Stall)
                                  << true;

@@ -24,13 +24,16 @@ const QString kOldRefresh = u"refresh-OLD-2222"_s;
 const QString kNewAccess = u"access-NEW-3333"_s;
 const QString kNewRefresh = u"refresh-NEW-4444"_s;
 
-Reply message(int status, const char *text) { return Reply::json(status, {{"message", text}}); }
+Reply message(int status, const char *text) {
+    return Reply::json(status, {{"message", text}});
+}
 
 Reply refreshAnswer(const QString &access, const QString &refresh) {
-    return Reply::json(200, {{"result",
-                              {{"token",
-                                {{"accessToken", access.toStdString()},
-                                 {"refreshToken", refresh.toStdString()}}}}}});
+    return Reply::json(
+        200,
+        {{"result",
+          {{"token",
+            {{"accessToken", access.toStdString()}, {"refreshToken", refresh.toStdString()}}}}}});
 }
 
 APIParam<ordered_json> param(const QString &path) {
@@ -106,7 +109,8 @@ private slots:
     void everyRequestCarriesTheBearer_data() {
         QTest::addColumn<std::optional<QString>>("access");
         QTest::addColumn<QByteArray>("header");
-        QTest::newRow("stored token") << std::optional(u"abc.def"_s) << QByteArray("Bearer abc.def");
+        QTest::newRow("stored token")
+            << std::optional(u"abc.def"_s) << QByteArray("Bearer abc.def");
         QTest::newRow("no token") << std::optional<QString>() << QByteArray("Bearer null");
         QTest::newRow("signed out") << std::optional(QString()) << QByteArray("Bearer");
     }
@@ -171,22 +175,20 @@ private slots:
         QTest::newRow("time over on /auth-user")
             << 400 << QByteArray("Waktu login sudah habis") << token << u"/auth-user"_s << false;
         QTest::newRow("password changed")
-            << 401 << QByteArray("Anda telah mengubah password, silakan login") << token
-            << u"/"_s << true;
+            << 401 << QByteArray("Anda telah mengubah password, silakan login") << token << u"/"_s
+            << true;
         QTest::newRow("library inactive on /auth-library")
             << 401 << QByteArray("Perpustakaan tidak aktif") << token << u"/auth-library"_s
             << false;
         QTest::newRow("library inactive on /wishlist")
             << 401 << QByteArray("Perpustakaan tidak aktif") << token << u"/wishlist"_s << true;
-        QTest::newRow("signed out, any 400")
-            << 400 << QByteArray("Data tidak valid") << std::optional(QString()) << u"/book"_s
-            << true;
+        QTest::newRow("signed out, any 400") << 400 << QByteArray("Data tidak valid")
+                                             << std::optional(QString()) << u"/book"_s << true;
         QTest::newRow("signed out, on /auth-register")
             << 400 << QByteArray("Data tidak valid") << std::optional(QString())
             << u"/auth-register"_s << false;
-        QTest::newRow("no token, expired")
-            << 401 << QByteArray("Akses token expired") << std::optional<QString>()
-            << u"/book"_s << true;
+        QTest::newRow("no token, expired") << 401 << QByteArray("Akses token expired")
+                                           << std::optional<QString>() << u"/book"_s << true;
     }
     void signInEnded() {
         QFETCH(int, status);
@@ -252,10 +254,10 @@ private slots:
         QTest::addColumn<int>("status"); // 0: connection error
         QTest::addColumn<QString>("text");
         QTest::addColumn<int>("navigations");
-        QTest::newRow("sign-in over") << message(401, "Waktu login sudah habis") << 401
-                                      << u"Waktu login sudah habis"_s << 1;
-        QTest::newRow("refresh expired too") << message(401, "Akses token expired") << 401
-                                             << u"Akses token expired"_s << 0;
+        QTest::newRow("sign-in over")
+            << message(401, "Waktu login sudah habis") << 401 << u"Waktu login sudah habis"_s << 1;
+        QTest::newRow("refresh expired too")
+            << message(401, "Akses token expired") << 401 << u"Akses token expired"_s << 0;
         QTest::newRow("server error") << message(500, "Gagal") << 500 << u"Gagal"_s << 0;
         QTest::newRow("dropped") << Reply().endingWith(Reply::Ending::Drop) << 0 << QString() << 0;
     }
@@ -311,7 +313,8 @@ private slots:
         const QString secondAccess = u"access-NEW-5555"_s;
         server->onHandler("/book", [&](const Request &r) {
             const QByteArray auth = r.header("Authorization");
-            if (auth == "Bearer " + kNewAccess.toUtf8() || auth == "Bearer " + secondAccess.toUtf8())
+            if (auth == "Bearer " + kNewAccess.toUtf8() ||
+                auth == "Bearer " + secondAccess.toUtf8())
                 return Reply::json(200, {{"result", {{"id", "b1"}}}});
             return message(401, "Akses token expired");
         });

@@ -86,9 +86,8 @@ private slots:
 
     void unsupportedValueStopsTheWalk() {
         const PrefValue list = prefFromVariant(QVariantList{1, 2});
-        const auto result = write({{u"username"_s, u"siswa"_s},
-                                   {u"idUser"_s, list},
-                                   {u"color"_s, u"Merah"_s}});
+        const auto result =
+            write({{u"username"_s, u"siswa"_s}, {u"idUser"_s, list}, {u"color"_s, u"Merah"_s}});
         QVERIFY(!result.ok);
         QCOMPARE(result.error, u"Unsupported value type: QVariantList"_s);
         restart();
