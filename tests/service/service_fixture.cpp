@@ -1,0 +1,173 @@
+#include "service_fixture.h"
+
+#include <QDeadlineTimer>
+
+#include <csignal>
+#include <sys/prctl.h>
+
+#include <httplib.h>
+#include <sodium.h>
+
+namespace svctest {
+
+std::string Reply::message() const {
+    if (body.is_object() && body.contains("message") && body["message"].is_string())
+        return body["message"].get<std::string>();
+    return {};
+}
+
+const json &Reply::result() const {
+    static const json empty;
+    if (body.is_object() && body.contains("result"))
+        return body["result"];
+    return empty;
+}
+
+std::string digest(const std::string &text) {
+    unsigned char h[crypto_hash_sha256_BYTES];
+    crypto_hash_sha256(h, reinterpret_cast<const unsigned char *>(text.data()), text.size());
+    char hex[crypto_hash_sha256_BYTES * 2 + 1];
+    sodium_bin2hex(hex, sizeof hex, h, sizeof h);
+    return hex;
+}
+
+QString qs(const std::string &s) { return QString::fromStdString(s); }
+
+bool Service::start(const QStringList &extraArgs) {
+    if (sodium_init() < 0) {
+        m_error = QStringLiteral("libsodium");
+        return false;
+    }
+    m_dir = std::make_unique<QTemporaryDir>();
+    m_proc = std::make_unique<QProcess>();
+    m_proc->setProcessChannelMode(QProcess::SeparateChannels);
+    // The request log goes to stderr; it is not needed here.
+    m_proc->setStandardErrorFile(QProcess::nullDevice());
+    // A test that aborts must not leave its service behind.
+    m_proc->setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
+    QStringList args = {QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--data-dir"),
+                        m_dir->path()};
+    args += extraArgs;
+    m_proc->start(QStringLiteral(TORAVI_SERVICE_BIN), args);
+    if (!m_proc->waitForStarted(10000)) {
+        m_error = QStringLiteral("cannot start: ") + m_proc->errorString();
+        return false;
+    }
+    QDeadlineTimer deadline(20000);
+    QByteArray out;
+    while (!deadline.hasExpired()) {
+        if (m_proc->canReadLine() || m_proc->waitForReadyRead(200)) {
+            out += m_proc->readLine();
+            const int at = out.indexOf("listening on ");
+            const int nl = out.indexOf('\n', at);
+            if (at >= 0 && nl > at) {
+                const QByteArray addr = out.mid(at + 13, nl - at - 13).trimmed();
+                m_port = addr.mid(addr.lastIndexOf(':') + 1).toInt();
+                return m_port > 0;
+            }
+        }
+        if (m_proc->state() == QProcess::NotRunning)
+            break;
+    }
+    m_error = QStringLiteral("no \"listening on\" line: ") + QString::fromUtf8(out);
+    return false;
+}
+
+void Service::stop() {
+    if (m_proc && m_proc->state() != QProcess::NotRunning) {
+        m_proc->terminate();
+        if (!m_proc->waitForFinished(5000)) {
+            m_proc->kill();
+            m_proc->waitForFinished(2000);
+        }
+    }
+    m_proc.reset();
+}
+
+static Reply toReply(const httplib::Result &r) {
+    Reply out;
+    if (!r)
+        return out;
+    out.status = r->status;
+    out.raw = r->body;
+    out.contentType = r->get_header_value("Content-Type");
+    out.body = json::parse(r->body, nullptr, false);
+    if (out.body.is_discarded())
+        out.body = nullptr;
+    return out;
+}
+
+static httplib::Headers headers(const std::string &token) {
+    httplib::Headers h;
+    if (!token.empty())
+        h.emplace("Authorization", "Bearer " + token);
+    return h;
+}
+
+Reply Service::get(const std::string &path, const std::string &token,
+                   const std::map<std::string, std::string> &query) const {
+    httplib::Client cli("127.0.0.1", m_port);
+    httplib::Params params(query.begin(), query.end());
+    return toReply(cli.Get(path, params, headers(token)));
+}
+
+Reply Service::post(const std::string &path, const std::optional<json> &body,
+                    const std::string &token) const {
+    return postRaw(path, body ? body->dump() : std::string(), token);
+}
+
+Reply Service::postRaw(const std::string &path, const std::string &body,
+                       const std::string &token) const {
+    httplib::Client cli("127.0.0.1", m_port);
+    return toReply(cli.Post(path, headers(token), body, "application/json"));
+}
+
+Reply Service::patch(const std::string &path, const json &body, const std::string &token) const {
+    httplib::Client cli("127.0.0.1", m_port);
+    return toReply(cli.Patch(path, headers(token), body.dump(), "application/json"));
+}
+
+Reply Service::del(const std::string &path, const std::optional<json> &body,
+                   const std::string &token) const {
+    httplib::Client cli("127.0.0.1", m_port);
+    return toReply(
+        cli.Delete(path, headers(token), body ? body->dump() : std::string(), "application/json"));
+}
+
+std::string Service::libraryId(const std::string &kode) const {
+    const Reply r = get("/perpustakaan/" + kode);
+    if (r.status != 200)
+        return {};
+    return r.result().value("id", std::string());
+}
+
+std::optional<Service::Session> Service::login(const std::string &username,
+                                               const std::string &kode,
+                                               const std::string &password) const {
+    const std::string lib = libraryId(kode);
+    const Reply r = post("/auth/login",
+                         json{{"username", username},
+                              {"password", digest(password)},
+                              {"idPerpustakaan", lib}});
+    if (r.status != 200)
+        return std::nullopt;
+    const json &res = r.result();
+    return Session{res["token"]["accessToken"].get<std::string>(),
+                   res["token"]["refreshToken"].get<std::string>(),
+                   res["user"]["id"].get<std::string>(), lib, res["user"]};
+}
+
+json Service::allEntries(const std::string &libId, const std::string &token) const {
+    json all = json::array();
+    for (int page = 1; page < 100; ++page) {
+        const Reply r = get("/buku-perpustakaan/by-id/" + libId, token,
+                            {{"page", std::to_string(page)}});
+        if (r.status != 200 || r.result()["payload"].empty())
+            break;
+        for (const auto &e : r.result()["payload"])
+            all.push_back(e);
+    }
+    return all;
+}
+
+} // namespace svctest
