@@ -6,6 +6,7 @@
 #include <sys/prctl.h>
 
 #include <httplib.h>
+#include <sqlite3.h>
 #include <sodium.h>
 
 namespace svctest {
@@ -155,6 +156,19 @@ std::optional<Service::Session> Service::login(const std::string &username,
     return Session{res["token"]["accessToken"].get<std::string>(),
                    res["token"]["refreshToken"].get<std::string>(),
                    res["user"]["id"].get<std::string>(), lib, res["user"]};
+}
+
+bool Service::sql(const std::string &statement) const {
+    sqlite3 *db = nullptr;
+    const std::string path = dataDir().toStdString() + "/toravi.db";
+    if (sqlite3_open(path.c_str(), &db) != SQLITE_OK) {
+        sqlite3_close(db);
+        return false;
+    }
+    sqlite3_busy_timeout(db, 5000);
+    const bool ok = sqlite3_exec(db, statement.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
+    sqlite3_close(db);
+    return ok;
 }
 
 json Service::allEntries(const std::string &libId, const std::string &token) const {

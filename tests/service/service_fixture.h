@@ -67,6 +67,10 @@ public:
                                                const std::string &kode,
                                                const std::string &password = kPassword) const;
 
+    // Changes the running service's database behind its back, for states no endpoint creates
+    // (a library that is switched off). Returns false when the statement fails.
+    bool sql(const std::string &statement) const;
+
     // Every entry of a library's catalogue, walking the pages.
     [[nodiscard]] json allEntries(const std::string &libId, const std::string &token) const;
 

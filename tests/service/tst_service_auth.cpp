@@ -25,6 +25,8 @@ private slots:
     void registration_data();
     void registration();
     void passwordChangeKeepsThisDeviceAndEndsOthers();
+    void inactiveLibraryEndsTheSignIn();
+    void oversizedBodyIsRefused();
     void malformedRequestsAnswer400_data();
     void malformedRequestsAnswer400();
     void tokensExpire();
@@ -238,6 +240,41 @@ void TestServiceAuth::passwordChangeKeepsThisDeviceAndEndsOthers() {
     }
     QVERIFY(!m_svc.login("gantipass", "TORAVI01", "Lama#2024"));
     QVERIFY(m_svc.login("gantipass", "TORAVI01", "Baru#2025"));
+}
+
+void TestServiceAuth::inactiveLibraryEndsTheSignIn() {
+    const Reply reg = m_svc.post("/auth/register",
+                                 json{{"username", "muridcendekia"},
+                                      {"email", "muridcendekia@mail.example"},
+                                      {"password", digest(kPassword)},
+                                      {"nama", "Murid Cendekia"},
+                                      {"jenisKelamin", "Perempuan"},
+                                      {"kodePerpustakaan", "CENDEKIA03"}});
+    QCOMPARE(reg.status, 201);
+    const auto s = m_svc.login("muridcendekia", "CENDEKIA03");
+    QVERIFY(s);
+    QCOMPARE(m_svc.get("/auth/profile", s->access).status, 200);
+
+    QVERIFY(m_svc.sql("UPDATE perpustakaan SET is_aktif = 0 WHERE kode = 'CENDEKIA03'"));
+    for (const Reply &r : {m_svc.get("/auth/profile", s->access),
+                           m_svc.post("/auth/refresh", json{{"refreshToken", s->refresh}})}) {
+        QCOMPARE(r.status, 401);
+        QVERIFY2(qs(r.message()).contains(QStringLiteral("Perpustakaan tidak aktif")),
+                 r.raw.c_str());
+    }
+    const Reply again = m_svc.post("/auth/login", json{{"username", "muridcendekia"},
+                                                       {"password", digest(kPassword)},
+                                                       {"idPerpustakaan", s->libraryId}});
+    QCOMPARE(again.status, 403);
+    QVERIFY(qs(again.message()).contains(QStringLiteral("Perpustakaan tidak aktif")));
+    QVERIFY(m_svc.sql("UPDATE perpustakaan SET is_aktif = 1 WHERE kode = 'CENDEKIA03'"));
+}
+
+void TestServiceAuth::oversizedBodyIsRefused() {
+    const std::string big = json{{"email", std::string(200 * 1024, 'a')}}.dump();
+    const Reply r = m_svc.postRaw("/auth/forgot-password", big);
+    QCOMPARE(r.status, 413);
+    QVERIFY(!r.message().empty());
 }
 
 void TestServiceAuth::malformedRequestsAnswer400_data() {

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <functional>
 #include <set>
+#include <thread>
 
 using namespace svctest;
 
@@ -19,6 +20,7 @@ private slots:
     void cleanupTestCase() { m_svc.stop(); }
 
     void borrowTakesACopyForSevenDays();
+    void concurrentBorrowsNeverOverdrawCopies();
     void borrowRefusals_data();
     void borrowRefusals();
     void rent_data();
@@ -110,6 +112,47 @@ void TestServiceLending::borrowTakesACopyForSevenDays() {
     const Reply again = m_svc.post("/pinjam", json{{"bukuPerpustakaanId", e["id"]}}, m_andi.access);
     QCOMPARE(again.status, 400);
     QVERIFY(!again.message().empty());
+}
+
+void TestServiceLending::concurrentBorrowsNeverOverdrawCopies() {
+    constexpr int kMembers = 6;
+    const json e = takeEntry([](const json &x) {
+        const int ready = x["jumlahSiapPinjam"].get<int>();
+        return ready > 0 && ready < kMembers;
+    });
+    QVERIFY(!e.is_null());
+    std::vector<std::string> tokens;
+    for (int i = 0; i < kMembers; ++i) {
+        const std::string name = "antre" + std::to_string(i);
+        QCOMPARE(m_svc.post("/auth/register", json{{"username", name},
+                                                   {"email", name + "@mail.example"},
+                                                   {"password", digest(kPassword)},
+                                                   {"nama", name},
+                                                   {"jenisKelamin", "Laki-laki"},
+                                                   {"kodePerpustakaan", "TORAVI01"}})
+                     .status,
+                 201);
+        const auto s = m_svc.login(name, "TORAVI01");
+        QVERIFY(s);
+        tokens.push_back(s->access);
+    }
+    std::vector<int> statuses(kMembers, 0);
+    std::vector<std::thread> threads;
+    for (int i = 0; i < kMembers; ++i) {
+        threads.emplace_back([&, i] {
+            statuses[static_cast<size_t>(i)] =
+                m_svc.post("/pinjam", json{{"bukuPerpustakaanId", e["id"]}}, tokens[static_cast<size_t>(i)])
+                    .status;
+        });
+    }
+    for (auto &t : threads)
+        t.join();
+    const auto granted = std::count(statuses.begin(), statuses.end(), 201);
+    const auto refused = std::count(statuses.begin(), statuses.end(), 400);
+    QCOMPARE(granted, static_cast<long>(e["jumlahSiapPinjam"].get<int>()));
+    QCOMPARE(granted + refused, static_cast<long>(kMembers));
+    const Reply after = m_svc.get("/buku-perpustakaan/" + e["id"].get<std::string>(), m_andi.access);
+    QCOMPARE(after.result()["jumlahSiapPinjam"].get<int>(), 0);
 }
 
 void TestServiceLending::borrowRefusals_data() {
