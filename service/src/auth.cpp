@@ -4,14 +4,28 @@
 
 #include <sodium.h>
 
+#include <semaphore>
+
 namespace svc {
 
 // Interactive limits: the input is already a SHA-256 digest, the hash only has to make a stolen
 // database expensive to test, and sign-in must stay quick on a small school server (and in tests).
 static constexpr unsigned long long kOpsLimit = crypto_pwhash_OPSLIMIT_INTERACTIVE;
 static constexpr size_t kMemLimit = 32u * 1024u * 1024u;
+// At most this many hashes at once, so a burst of sign-ins cannot take all memory.
+static std::counting_semaphore<2> s_hashSlots(2);
+
+namespace {
+struct HashSlot {
+    HashSlot() { s_hashSlots.acquire(); }
+    ~HashSlot() { s_hashSlots.release(); }
+    HashSlot(const HashSlot &) = delete;
+    HashSlot &operator=(const HashSlot &) = delete;
+};
+} // namespace
 
 std::string hashPassword(const std::string &digest) {
+    HashSlot slot;
     char out[crypto_pwhash_STRBYTES];
     if (crypto_pwhash_str_alg(out, digest.data(), digest.size(), kOpsLimit, kMemLimit,
                               crypto_pwhash_ALG_ARGON2ID13) != 0)
@@ -20,6 +34,7 @@ std::string hashPassword(const std::string &digest) {
 }
 
 bool verifyPassword(const std::string &storedHash, const std::string &digest) {
+    HashSlot slot;
     return crypto_pwhash_str_verify(storedHash.c_str(), digest.data(), digest.size()) == 0;
 }
 

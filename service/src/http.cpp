@@ -46,6 +46,9 @@ void route(httplib::Server &svr, App &app, Method method, const char *pattern, H
         } catch (const ApiError &e) {
             sendError(res, e.status(), e.what());
         } catch (const json::exception &e) {
+            // Request bodies are checked before use, so this is most likely a wrong type deep
+            // inside one; logged in case it is a fault of the service itself.
+            std::cerr << "json: " << req.method << ' ' << req.path << ": " << e.what() << std::endl;
             sendError(res, 400, "Data permintaan tidak valid");
         } catch (const std::exception &e) {
             std::cerr << "error: " << req.method << ' ' << req.path << ": " << e.what()

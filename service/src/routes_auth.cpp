@@ -33,7 +33,7 @@ json login(Ctx &ctx) {
     const std::string password = requireText(body, "password", 200);
     const std::string libId = requireText(body, "idPerpustakaan", 100);
 
-    auto u = ctx.db.query("SELECT id, password_hash, is_aktif FROM users WHERE username = ?",
+    auto u = ctx.db.query("SELECT id, password_hash, is_aktif FROM users WHERE username = ? COLLATE NOCASE",
                           username);
     if (!u.step())
         throw ApiError(401, kWrongLogin);
@@ -93,7 +93,7 @@ json registerMember(Ctx &ctx) {
     const std::string libId = lib.text(0);
     if (!lib.boolean(1))
         throw ApiError(403, msg::kLibraryInactive);
-    if (ctx.db.scalarInt("SELECT 1 FROM users WHERE username = ?", username))
+    if (ctx.db.scalarInt("SELECT 1 FROM users WHERE username = ? COLLATE NOCASE", username))
         throw ApiError(409, "Username sudah digunakan");
     if (ctx.db.scalarInt("SELECT 1 FROM users WHERE lower(email) = lower(?)", email))
         throw ApiError(409, "Email sudah terdaftar");
@@ -106,7 +106,7 @@ json registerMember(Ctx &ctx) {
     const std::string userId = newId();
     Transaction tx(ctx.db);
     // Checked again under the lock: another registration may have taken the name meanwhile.
-    if (ctx.db.scalarInt("SELECT 1 FROM users WHERE username = ?", username))
+    if (ctx.db.scalarInt("SELECT 1 FROM users WHERE username = ? COLLATE NOCASE", username))
         throw ApiError(409, "Username sudah digunakan");
     ctx.db.run("INSERT INTO users(id, created_at, updated_at, username, password_hash, "
                "password_updated_at, email, nama, jenis_kelamin, no_telepon, role, token, "

@@ -49,6 +49,8 @@ void TestServiceAuth::login_data() {
     QTest::newRow("member") << "siswa" << pw << "TORAVI01" << 200 << "Anggota" << "";
     QTest::newRow("member, second library") << "siswa" << pw << "HARAPAN02" << 200 << "Anggota"
                                             << "";
+    QTest::newRow("user name typed in capitals") << "SISWA" << pw << "TORAVI01" << 200 << "Anggota"
+                                                 << "";
     QTest::newRow("member without tokens") << "andi" << pw << "TORAVI01" << 200 << "Anggota" << "";
     QTest::newRow("staff signs in with its own role")
         << "pustakawan" << pw << "TORAVI01" << 200 << "Pustakawan" << "";
