@@ -25,13 +25,17 @@ static void check(sqlite3 *db, int rc) {
         throw DbError(std::string("bind: ") + sqlite3_errmsg(db));
 }
 
-void Stmt::bind(int index, std::nullptr_t) { check(m_db, sqlite3_bind_null(m_stmt, index)); }
+void Stmt::bind(int index, std::nullptr_t) {
+    check(m_db, sqlite3_bind_null(m_stmt, index));
+}
 
 void Stmt::bind(int index, std::int64_t value) {
     check(m_db, sqlite3_bind_int64(m_stmt, index, value));
 }
 
-void Stmt::bind(int index, double value) { check(m_db, sqlite3_bind_double(m_stmt, index, value)); }
+void Stmt::bind(int index, double value) {
+    check(m_db, sqlite3_bind_double(m_stmt, index, value));
+}
 
 void Stmt::bind(int index, std::string_view value) {
     check(m_db, sqlite3_bind_text(m_stmt, index, value.data(), static_cast<int>(value.size()),
@@ -62,7 +66,9 @@ bool Stmt::step() {
     throw DbError(std::string("step: ") + sqlite3_errmsg(m_db));
 }
 
-bool Stmt::isNull(int col) const { return sqlite3_column_type(m_stmt, col) == SQLITE_NULL; }
+bool Stmt::isNull(int col) const {
+    return sqlite3_column_type(m_stmt, col) == SQLITE_NULL;
+}
 
 std::string Stmt::text(int col) const {
     const auto *p = sqlite3_column_text(m_stmt, col);
@@ -78,7 +84,9 @@ std::optional<std::string> Stmt::optText(int col) const {
     return text(col);
 }
 
-std::int64_t Stmt::integer(int col) const { return sqlite3_column_int64(m_stmt, col); }
+std::int64_t Stmt::integer(int col) const {
+    return sqlite3_column_int64(m_stmt, col);
+}
 
 std::optional<std::int64_t> Stmt::optInteger(int col) const {
     if (isNull(col))

@@ -8,40 +8,51 @@ namespace svc::demo {
 
 namespace {
 
-const std::vector<std::string> kSubjects = {
-    "Raka",        "Sinta",        "Dimas",          "Laras",          "Bima",
-    "Nadia",       "para siswa",   "sang guru",      "penjaga perpustakaan", "nelayan tua",
-    "anak desa",   "kepala sekolah", "petani muda",  "kelompok belajar", "seorang peneliti"};
+const std::vector<std::string> kSubjects = {"Raka",
+                                            "Sinta",
+                                            "Dimas",
+                                            "Laras",
+                                            "Bima",
+                                            "Nadia",
+                                            "para siswa",
+                                            "sang guru",
+                                            "penjaga perpustakaan",
+                                            "nelayan tua",
+                                            "anak desa",
+                                            "kepala sekolah",
+                                            "petani muda",
+                                            "kelompok belajar",
+                                            "seorang peneliti"};
 const std::vector<std::string> kVerbs = {
-    "menemukan", "mempelajari", "mengamati", "menulis tentang", "menjelajahi",
-    "membangun", "merawat",     "menghitung", "menggambar",     "menceritakan"};
+    "menemukan", "mempelajari", "mengamati",  "menulis tentang", "menjelajahi",
+    "membangun", "merawat",     "menghitung", "menggambar",      "menceritakan"};
 const std::vector<std::string> kObjects = {
-    "sungai yang jernih",   "hutan bambu",         "peta lama",        "kebun sekolah",
-    "bintang di langit",    "buku catatan kuno",   "perahu kayu",      "pasar pagi",
-    "gunung berapi",        "rumus sederhana",     "lagu daerah",      "sawah bertingkat",
-    "jembatan gantung",     "mesin penggiling",    "pulau kecil",      "kamus bahasa"};
-const std::vector<std::string> kTails = {
-    "di pagi yang cerah",          "sebelum hujan turun",      "bersama teman-temannya",
-    "dengan penuh rasa ingin tahu", "tanpa kenal lelah",        "di ujung kampung",
-    "ketika matahari terbenam",    "untuk pertama kalinya",    "dengan hati-hati",
-    "selama liburan sekolah"};
-const std::vector<std::string> kConnectors = {"Kemudian", "Setelah itu", "Ternyata", "Lalu",
-                                              "Keesokan harinya", "Sementara itu", "Akhirnya"};
+    "sungai yang jernih", "hutan bambu",       "peta lama",   "kebun sekolah",
+    "bintang di langit",  "buku catatan kuno", "perahu kayu", "pasar pagi",
+    "gunung berapi",      "rumus sederhana",   "lagu daerah", "sawah bertingkat",
+    "jembatan gantung",   "mesin penggiling",  "pulau kecil", "kamus bahasa"};
+const std::vector<std::string> kTails = {"di pagi yang cerah",       "sebelum hujan turun",
+                                         "bersama teman-temannya",   "dengan penuh rasa ingin tahu",
+                                         "tanpa kenal lelah",        "di ujung kampung",
+                                         "ketika matahari terbenam", "untuk pertama kalinya",
+                                         "dengan hati-hati",         "selama liburan sekolah"};
+const std::vector<std::string> kConnectors = {
+    "Kemudian", "Setelah itu", "Ternyata", "Lalu", "Keesokan harinya", "Sementara itu", "Akhirnya"};
 
 const std::vector<std::string> kFirstNames = {
-    "Ayu", "Budi", "Citra", "Dewi", "Eko", "Fajar", "Gita", "Hadi", "Intan", "Joko",
-    "Kartika", "Lukman", "Maya", "Nugroho", "Oki", "Putri", "Rahmat", "Sari", "Taufik", "Wulan"};
+    "Ayu",     "Budi",   "Citra", "Dewi",    "Eko", "Fajar", "Gita",   "Hadi", "Intan",  "Joko",
+    "Kartika", "Lukman", "Maya",  "Nugroho", "Oki", "Putri", "Rahmat", "Sari", "Taufik", "Wulan"};
 const std::vector<std::string> kLastNames = {
-    "Santoso", "Wibowo", "Lestari", "Pratama", "Kusuma", "Hidayat", "Permata", "Nugraha",
-    "Saputra", "Anggraini", "Halim", "Siregar", "Simanjuntak", "Wijaya", "Utami"};
+    "Santoso", "Wibowo",    "Lestari", "Pratama", "Kusuma",      "Hidayat", "Permata", "Nugraha",
+    "Saputra", "Anggraini", "Halim",   "Siregar", "Simanjuntak", "Wijaya",  "Utami"};
 
 const std::vector<std::string> kNouns = {
-    "Jejak", "Rahasia", "Cahaya", "Petualangan", "Kisah", "Langkah", "Jendela", "Suara",
-    "Mimpi", "Pelajaran", "Catatan", "Lentera", "Benih", "Sayap", "Pelangi", "Jembatan"};
+    "Jejak", "Rahasia",   "Cahaya",  "Petualangan", "Kisah", "Langkah", "Jendela", "Suara",
+    "Mimpi", "Pelajaran", "Catatan", "Lentera",     "Benih", "Sayap",   "Pelangi", "Jembatan"};
 const std::vector<std::string> kQualities = {
-    "di Tepi Sungai", "dari Timur",  "Nusantara",     "di Balik Awan", "yang Hilang",
-    "Pertama",       "Kecil",        "di Kota Tua",   "dari Desa",     "Sepanjang Musim",
-    "di Atas Bukit", "Tanpa Batas",  "untuk Semua",   "Masa Depan",    "Kepulauan"};
+    "di Tepi Sungai", "dari Timur",  "Nusantara",   "di Balik Awan", "yang Hilang",
+    "Pertama",        "Kecil",       "di Kota Tua", "dari Desa",     "Sepanjang Musim",
+    "di Atas Bukit",  "Tanpa Batas", "untuk Semua", "Masa Depan",    "Kepulauan"};
 
 } // namespace
 
@@ -49,7 +60,9 @@ std::string pick(Rng &rng, const std::vector<std::string> &from) {
     return from[std::uniform_int_distribution<size_t>(0, from.size() - 1)(rng)];
 }
 
-int between(Rng &rng, int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); }
+int between(Rng &rng, int lo, int hi) {
+    return std::uniform_int_distribution<int>(lo, hi)(rng);
+}
 
 std::string bookTitle(Rng &rng, const std::string &category) {
     switch (between(rng, 0, 3)) {
@@ -64,7 +77,9 @@ std::string bookTitle(Rng &rng, const std::string &category) {
     }
 }
 
-std::string personName(Rng &rng) { return pick(rng, kFirstNames) + " " + pick(rng, kLastNames); }
+std::string personName(Rng &rng) {
+    return pick(rng, kFirstNames) + " " + pick(rng, kLastNames);
+}
 
 std::string sentence(Rng &rng) {
     std::string s;
@@ -88,8 +103,9 @@ std::string paragraph(Rng &rng, int sentences) {
 }
 
 std::string synopsis(Rng &rng, const std::string &title) {
-    return "Buku \"" + title + "\" mengajak pembaca menyelami dunia yang dekat dengan kehidupan "
-                               "sehari-hari. " +
+    return "Buku \"" + title +
+           "\" mengajak pembaca menyelami dunia yang dekat dengan kehidupan "
+           "sehari-hari. " +
            paragraph(rng, between(rng, 3, 6)) +
            " Cocok dibaca di rumah maupun di sekolah. (Isi buku ini dibuat otomatis untuk "
            "data contoh.)";
@@ -123,8 +139,8 @@ std::string bookPdf(const BookText &book) {
     Rng rng(book.seed);
 
     auto footer = [&](int page) {
-        const std::string t = "Halaman " + std::to_string(page) + " dari " +
-                              std::to_string(book.pages);
+        const std::string t =
+            "Halaman " + std::to_string(page) + " dari " + std::to_string(book.pages);
         return PdfWriter::Line{kWidth / 2 - 35, 30, 9, false, t};
     };
 
@@ -136,7 +152,8 @@ std::string bookPdf(const BookText &book) {
     }
     cover.push_back({kLeft, y - 20, 13, false, book.author});
     cover.push_back({kLeft, y - 40, 11, false, book.publisher});
-    cover.push_back({kLeft, 90, 9, false, "Buku contoh VELANTO TORAVI. Seluruh isi dibuat otomatis."});
+    cover.push_back(
+        {kLeft, 90, 9, false, "Buku contoh VELANTO TORAVI. Seluruh isi dibuat otomatis."});
     cover.push_back(footer(1));
     pdf.addPage(cover);
 

@@ -11,7 +11,9 @@ const Member &Ctx::member() {
     return *m_member;
 }
 
-json Ctx::body() { return parseObjectBody(req.body); }
+json Ctx::body() {
+    return parseObjectBody(req.body);
+}
 
 std::string Ctx::param(size_t n) const {
     if (n >= req.matches.size())
@@ -38,7 +40,7 @@ void sendError(httplib::Response &res, int status, const std::string &message) {
 void route(httplib::Server &svr, App &app, Method method, const char *pattern, Handler handler,
            int okStatus) {
     auto wrapped = [&app, handler = std::move(handler), okStatus](const httplib::Request &req,
-                                                                   httplib::Response &res) {
+                                                                  httplib::Response &res) {
         try {
             Ctx ctx(app, req, res);
             json result = handler(ctx);

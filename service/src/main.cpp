@@ -1,8 +1,8 @@
+#include "http.h"
 #include "options.h"
 #include "routes.h"
 #include "schema.h"
 #include "seed.h"
-#include "http.h"
 
 #include <httplib.h>
 #include <sodium.h>
@@ -82,30 +82,30 @@ int main(int argc, char **argv) {
 
     httplib::Server svr;
     const int threads = app.opts.threads;
-    svr.new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<size_t>(threads)); };
+    svr.new_task_queue = [threads] {
+        return new httplib::ThreadPool(static_cast<size_t>(threads));
+    };
     svr.set_payload_max_length(kMaxBody);
     svr.set_read_timeout(30, 0);
     svr.set_write_timeout(30, 0);
     svr.set_keep_alive_max_count(100);
-    svr.set_error_handler(httplib::Server::HandlerWithResponse(
-        [](const httplib::Request &, httplib::Response &res) {
+    svr.set_error_handler(
+        httplib::Server::HandlerWithResponse([](const httplib::Request &, httplib::Response &res) {
             if (!res.body.empty())
                 return httplib::Server::HandlerResponse::Unhandled;
             sendError(res, res.status, statusMessage(res.status));
             return httplib::Server::HandlerResponse::Handled;
         }));
-    svr.set_exception_handler(
-        [](const httplib::Request &, httplib::Response &res, std::exception_ptr) {
-            sendError(res, 500, statusMessage(500));
-        });
+    svr.set_exception_handler([](const httplib::Request &, httplib::Response &res,
+                                 std::exception_ptr) { sendError(res, 500, statusMessage(500)); });
     svr.set_logger([](const httplib::Request &req, const httplib::Response &res) {
         const std::time_t t = std::time(nullptr);
         std::tm tm{};
         gmtime_r(&t, &tm);
         char stamp[32];
         std::strftime(stamp, sizeof stamp, "%Y-%m-%dT%H:%M:%SZ", &tm);
-        std::cerr << stamp << ' ' << req.method << ' ' << loggedPath(req.path) << ' '
-                  << res.status << std::endl;
+        std::cerr << stamp << ' ' << req.method << ' ' << loggedPath(req.path) << ' ' << res.status
+                  << std::endl;
     });
     registerAllRoutes(svr, app);
 

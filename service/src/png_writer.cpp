@@ -49,8 +49,8 @@ void chunk(std::string &out, const char *type, const std::string &data) {
     putU32(out, static_cast<std::uint32_t>(data.size()));
     const std::string td = std::string(type, 4) + data;
     out += td;
-    putU32(out, static_cast<std::uint32_t>(
-                    crc32(0, reinterpret_cast<const Bytef *>(td.data()), static_cast<uInt>(td.size()))));
+    putU32(out, static_cast<std::uint32_t>(crc32(0, reinterpret_cast<const Bytef *>(td.data()),
+                                                 static_cast<uInt>(td.size()))));
 }
 
 } // namespace

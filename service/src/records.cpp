@@ -75,7 +75,9 @@ json library(Db &db, const std::string &id, Year year) {
     return j;
 }
 
-std::string balanceText(std::int64_t tokens) { return std::to_string(tokens) + ".00"; }
+std::string balanceText(std::int64_t tokens) {
+    return std::to_string(tokens) + ".00";
+}
 
 json user(Db &db, const std::string &userId, const std::string &perpustakaanId, UserForm form) {
     auto s = db.query("SELECT id, created_at, updated_at, username, password_updated_at, email, "
@@ -255,15 +257,15 @@ json entry(Db &db, const std::string &bukuPerpustakaanId, bool withLibrary) {
 }
 
 json bukuAnggota(Db &db, const std::string &bukuAnggotaId) {
-    auto s = db.query(
-        "SELECT ba.id, ba.created_at, ba.updated_at, b.judul, b.sinopsis, b.tahun_terbit, "
-        "b.isbn, b.e_isbn, b.penulis, b.ilustrator, b.asset_sampul_id, b.asset_buku_id, "
-        "b.jumlah_halaman, k.nama, p.nama, bh.bahasa_resmi "
-        "FROM buku_anggota ba JOIN buku b ON b.id = ba.buku_id "
-        "LEFT JOIN kategori k ON k.id = b.kategori_id "
-        "LEFT JOIN penerbit p ON p.id = b.penerbit_id "
-        "LEFT JOIN bahasa bh ON bh.id = b.bahasa_id WHERE ba.id = ?",
-        bukuAnggotaId);
+    auto s =
+        db.query("SELECT ba.id, ba.created_at, ba.updated_at, b.judul, b.sinopsis, b.tahun_terbit, "
+                 "b.isbn, b.e_isbn, b.penulis, b.ilustrator, b.asset_sampul_id, b.asset_buku_id, "
+                 "b.jumlah_halaman, k.nama, p.nama, bh.bahasa_resmi "
+                 "FROM buku_anggota ba JOIN buku b ON b.id = ba.buku_id "
+                 "LEFT JOIN kategori k ON k.id = b.kategori_id "
+                 "LEFT JOIN penerbit p ON p.id = b.penerbit_id "
+                 "LEFT JOIN bahasa bh ON bh.id = b.bahasa_id WHERE ba.id = ?",
+                 bukuAnggotaId);
     if (!s.step())
         return nullptr;
     json j;

@@ -33,7 +33,6 @@ struct UserForm {
 [[nodiscard]] json koleksi(Db &db, const std::string &koleksiId);
 
 // The page envelope shared by every paged list.
-[[nodiscard]] json page(std::int64_t total, std::int64_t limit, std::int64_t current,
-                        json payload);
+[[nodiscard]] json page(std::int64_t total, std::int64_t limit, std::int64_t current, json payload);
 
 } // namespace svc::rec

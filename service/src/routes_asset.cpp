@@ -18,8 +18,8 @@ bool validAssetId(const std::string &id) {
     if (id.empty() || id.size() > 64)
         return false;
     for (char c : id) {
-        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                        c == '-';
+        const bool ok =
+            (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-';
         if (!ok)
             return false;
     }
@@ -37,7 +37,8 @@ struct AssetRow {
 std::optional<AssetRow> findAsset(Db &db, const std::string &id) {
     if (!validAssetId(id))
         return std::nullopt;
-    auto s = db.query("SELECT id, kind, is_public, original_name, seed FROM asset WHERE id = ?", id);
+    auto s =
+        db.query("SELECT id, kind, is_public, original_name, seed FROM asset WHERE id = ?", id);
     if (!s.step())
         return std::nullopt;
     json spec = json::parse(s.text(4), nullptr, false);
@@ -74,7 +75,9 @@ std::string assetBytes(App &app, const AssetRow &a, const demo::BookText *book) 
     return bytes;
 }
 
-void notFound(httplib::Response &res) { sendError(res, 404, "Aset tidak ditemukan"); }
+void notFound(httplib::Response &res) {
+    sendError(res, 404, "Aset tidak ditemukan");
+}
 
 void publicAsset(App &app, const httplib::Request &req, httplib::Response &res) {
     try {
@@ -118,13 +121,15 @@ void protectedAsset(App &app, const httplib::Request &req, httplib::Response &re
                 // The holder of the book reads it whole; any member of a library that offers the
                 // book may open it as a sample (the reader shows only its first pages).
                 const bool holds = activeKoleksi(ctx.db, m.userId, bukuId).has_value();
-                const bool offered = ctx.db.scalarInt(
-                    "SELECT 1 FROM buku_perpustakaan bp "
-                    "JOIN hak_akses h ON h.perpustakaan_id = bp.perpustakaan_id "
-                    "JOIN perpustakaan p ON p.id = bp.perpustakaan_id "
-                    "WHERE bp.buku_id = ? AND h.user_id = ? AND h.hak_akses = 1 "
-                    "AND p.is_aktif = 1 LIMIT 1",
-                    bukuId, m.userId).has_value();
+                const bool offered =
+                    ctx.db
+                        .scalarInt("SELECT 1 FROM buku_perpustakaan bp "
+                                   "JOIN hak_akses h ON h.perpustakaan_id = bp.perpustakaan_id "
+                                   "JOIN perpustakaan p ON p.id = bp.perpustakaan_id "
+                                   "WHERE bp.buku_id = ? AND h.user_id = ? AND h.hak_akses = 1 "
+                                   "AND p.is_aktif = 1 LIMIT 1",
+                                   bukuId, m.userId)
+                        .has_value();
                 if (!holds && !offered)
                     throw ApiError(403, "Anda tidak memiliki akses ke buku ini");
             }

@@ -13,8 +13,8 @@ bool validUsername(const std::string &u) {
     if (u.size() < 3 || u.size() > 50)
         return false;
     for (char c : u) {
-        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                        c == '.' || c == '_' || c == '-';
+        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                        (c >= '0' && c <= '9') || c == '.' || c == '_' || c == '-';
         if (!ok)
             return false;
     }
@@ -33,8 +33,9 @@ json login(Ctx &ctx) {
     const std::string password = requireText(body, "password", 200);
     const std::string libId = requireText(body, "idPerpustakaan", 100);
 
-    auto u = ctx.db.query("SELECT id, password_hash, is_aktif FROM users WHERE username = ? COLLATE NOCASE",
-                          username);
+    auto u = ctx.db.query(
+        "SELECT id, password_hash, is_aktif FROM users WHERE username = ? COLLATE NOCASE",
+        username);
     if (!u.step())
         throw ApiError(401, kWrongLogin);
     const std::string userId = u.text(0);
@@ -112,8 +113,8 @@ json registerMember(Ctx &ctx) {
                "password_updated_at, email, nama, jenis_kelamin, no_telepon, role, token, "
                "is_aktif, profil_id, last_perpustakaan_id) "
                "VALUES(?,?,?,?,?,?,?,?,?,?,'Anggota',0,1,?,?)",
-               userId, now, now, username, hash, now, email, nama, jenisKelamin, noTelepon,
-               newId(), libId);
+               userId, now, now, username, hash, now, email, nama, jenisKelamin, noTelepon, newId(),
+               libId);
     ctx.db.run("INSERT INTO hak_akses(id, user_id, perpustakaan_id, hak_akses, urutan, "
                "created_at) VALUES(?,?,?,1,0,?)",
                newId(), userId, libId, now);

@@ -87,8 +87,8 @@ json categories(Ctx &ctx) {
     const std::string libId = ctx.param(1);
     requireLibraryAccess(ctx, libId);
     json list = json::array();
-    auto s = ctx.db.query("SELECT id FROM katalog WHERE perpustakaan_id = ? ORDER BY urutan",
-                          libId);
+    auto s =
+        ctx.db.query("SELECT id FROM katalog WHERE perpustakaan_id = ? ORDER BY urutan", libId);
     while (s.step())
         list.push_back(rec::katalog(ctx.db, s.text(0)));
     return {{"totalAllData", static_cast<std::int64_t>(list.size())},

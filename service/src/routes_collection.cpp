@@ -29,9 +29,8 @@ std::string ensureBukuAnggota(Db &db, const std::string &userId, const std::stri
     return id;
 }
 
-std::string addKoleksi(Db &db, const Member &m, const std::string &libId,
-                       const std::string &bukuId, const char *tipe, std::int64_t harga,
-                       std::int64_t until, std::int64_t now) {
+std::string addKoleksi(Db &db, const Member &m, const std::string &libId, const std::string &bukuId,
+                       const char *tipe, std::int64_t harga, std::int64_t until, std::int64_t now) {
     const std::string copy = ensureBukuAnggota(db, m.userId, bukuId, now);
     const std::string id = newId();
     db.run("INSERT INTO koleksi(id, user_id, perpustakaan_id, buku_id, buku_anggota_id, tipe, "
@@ -166,9 +165,9 @@ json collection(Ctx &ctx) {
     const std::int64_t total = count.integer(0);
     params.emplace_back(limit);
     params.emplace_back((pageNo - 1) * limit);
-    auto rows = ctx.db.queryList(
-        "SELECT k.id" + from + where + " ORDER BY k.created_at DESC, k.id LIMIT ? OFFSET ?",
-        params);
+    auto rows = ctx.db.queryList("SELECT k.id" + from + where +
+                                     " ORDER BY k.created_at DESC, k.id LIMIT ? OFFSET ?",
+                                 params);
     json payload = json::array();
     while (rows.step())
         payload.push_back(rec::koleksi(ctx.db, rows.text(0)));
@@ -178,8 +177,7 @@ json collection(Ctx &ctx) {
 json memberCopy(Ctx &ctx) {
     const Member &m = ctx.member();
     const std::string id = ctx.param(1);
-    if (!ctx.db.scalarInt("SELECT 1 FROM buku_anggota WHERE id = ? AND user_id = ?", id,
-                          m.userId))
+    if (!ctx.db.scalarInt("SELECT 1 FROM buku_anggota WHERE id = ? AND user_id = ?", id, m.userId))
         throw ApiError(404, "Buku tidak ditemukan di koleksi Anda");
     return rec::bukuAnggota(ctx.db, id);
 }

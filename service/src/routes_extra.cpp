@@ -64,8 +64,8 @@ json addWishlist(Ctx &ctx) {
 json removeWishlist(Ctx &ctx) {
     const Member m = ctx.member();
     const std::string bpId = wishlistTarget(ctx);
-    if (ctx.db.run("DELETE FROM wishlist WHERE user_id = ? AND buku_perpustakaan_id = ?",
-                   m.userId, bpId) == 0)
+    if (ctx.db.run("DELETE FROM wishlist WHERE user_id = ? AND buku_perpustakaan_id = ?", m.userId,
+                   bpId) == 0)
         throw ApiError(404, "Buku tidak ada di wishlist Anda");
     return json::object();
 }
@@ -89,8 +89,8 @@ json redeem(Ctx &ctx) {
         throw ApiError(400, "Kode voucher sudah digunakan");
     const auto amount = v.integer(0);
     const auto now = nowMs();
-    ctx.db.run("UPDATE voucher SET redeemed_by = ?, redeemed_at = ? WHERE kode = ?", m.userId,
-               now, code);
+    ctx.db.run("UPDATE voucher SET redeemed_by = ?, redeemed_at = ? WHERE kode = ?", m.userId, now,
+               code);
     ctx.db.run("UPDATE users SET token = token + ?, updated_at = ? WHERE id = ?", amount, now,
                m.userId);
     tx.commit();

@@ -32,8 +32,8 @@ json libraryByCode(Ctx &ctx) {
     const std::string kode = trim(ctx.param(1));
     if (kode.empty() || kode.size() > 100)
         throw ApiError(404, "Perpustakaan dengan kode tersebut tidak ditemukan");
-    const auto id = ctx.db.scalarText("SELECT id FROM perpustakaan WHERE kode = ? COLLATE NOCASE",
-                                      kode);
+    const auto id =
+        ctx.db.scalarText("SELECT id FROM perpustakaan WHERE kode = ? COLLATE NOCASE", kode);
     if (!id)
         throw ApiError(404, "Perpustakaan dengan kode tersebut tidak ditemukan");
     return rec::library(ctx.db, *id);

@@ -101,6 +101,8 @@ CREATE TABLE IF NOT EXISTS faq(
   pertanyaan TEXT NOT NULL, jawaban TEXT NOT NULL, urutan INTEGER NOT NULL);
 )SQL";
 
-void createSchema(Db &db) { db.exec(kSchema); }
+void createSchema(Db &db) {
+    db.exec(kSchema);
+}
 
 } // namespace svc

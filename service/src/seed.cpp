@@ -39,9 +39,9 @@ const std::array<LibrarySeed, 4> kLibraries = {{
      "Jawa Tengah"},
 }};
 
-const std::array<const char *, 10> kCategories = {
-    "Fiksi", "Sains", "Sejarah", "Matematika", "Bahasa",
-    "Teknologi", "Seni", "Biografi", "Geografi", "Kesehatan"};
+const std::array<const char *, 10> kCategories = {"Fiksi",    "Sains",     "Sejarah", "Matematika",
+                                                  "Bahasa",   "Teknologi", "Seni",    "Biografi",
+                                                  "Geografi", "Kesehatan"};
 
 const std::array<std::pair<const char *, const char *>, 10> kFaq = {{
     {"Bagaimana cara meminjam buku?",
@@ -114,11 +114,13 @@ std::vector<std::string> Seeder::libraries() {
                "Jl. Pendidikan No. " + std::to_string(10 + n * 7), "Sukamaju", "Cendana", l.kota,
                l.provinsi, std::to_string(40111 + n * 1000));
         for (int b = 0; b < 3; ++b) {
-            const std::string banner = asset(
-                "banner", true, std::string("banner-") + l.kode + "-" + std::to_string(b + 1) + ".png",
-                {{"hue", l.hue + b * 25},
-                 {"text", b == 0 ? std::string("Selamat membaca") : b == 1 ? std::string("Buku baru")
-                                                                              : std::string(l.kode)}});
+            const std::string banner =
+                asset("banner", true,
+                      std::string("banner-") + l.kode + "-" + std::to_string(b + 1) + ".png",
+                      {{"hue", l.hue + b * 25},
+                       {"text", b == 0   ? std::string("Selamat membaca")
+                                : b == 1 ? std::string("Buku baru")
+                                         : std::string(l.kode)}});
             db.run("INSERT INTO perpustakaan_banner(perpustakaan_id, asset_id, urutan) "
                    "VALUES(?,?,?)",
                    id, banner, b);
@@ -128,8 +130,9 @@ std::vector<std::string> Seeder::libraries() {
     }
     const std::array<const char *, 3> defaults = {"Ayo membaca", "Token TORAVI", "Pinjam gratis"};
     for (int b = 0; b < 3; ++b) {
-        const std::string banner = asset("banner", true, "banner-default-" + std::to_string(b + 1) + ".png",
-                                         {{"hue", 20 + b * 100}, {"text", defaults[static_cast<size_t>(b)]}});
+        const std::string banner =
+            asset("banner", true, "banner-default-" + std::to_string(b + 1) + ".png",
+                  {{"hue", 20 + b * 100}, {"text", defaults[static_cast<size_t>(b)]}});
         db.run("INSERT INTO banner_default(asset_id, urutan) VALUES(?,?)", banner, b);
     }
     return ids;
@@ -157,8 +160,8 @@ void Seeder::members(const std::vector<std::string> &libs) {
                "password_updated_at, email, nama, jenis_kelamin, no_telepon, role, token, "
                "is_aktif, profil_id, last_perpustakaan_id) VALUES(?,?,?,?,?,?,?,?,?,?,?,?,1,?,?)",
                id, past(200), past(5), m.username, hashPassword(digest), past(200),
-               std::string(m.username) + "@sekolah.example", m.nama, m.jk, "0813-1111-2222",
-               m.role, m.token, newId(), libs[m.libs.front()]);
+               std::string(m.username) + "@sekolah.example", m.nama, m.jk, "0813-1111-2222", m.role,
+               m.token, newId(), libs[m.libs.front()]);
         int order = 0;
         for (size_t l : m.libs)
             db.run("INSERT INTO hak_akses(id, user_id, perpustakaan_id, hak_akses, urutan, "
@@ -211,12 +214,14 @@ std::vector<std::string> Seeder::books() {
             pages = 500;
         else if (i % 25 == 3)
             pages = demo::between(rng, 4, 8); // shorter than a sample
-        const std::string pdf = asset("pdf", false, "buku-" + std::to_string(i + 1) + ".pdf",
-                                      {{"seed", 1000 + i}});
+        const std::string pdf =
+            asset("pdf", false, "buku-" + std::to_string(i + 1) + ".pdf", {{"seed", 1000 + i}});
         std::optional<std::string> coverId;
         if (i % 37 != 5)
             coverId = asset("cover", true, "sampul-" + std::to_string(i + 1) + ".png",
-                            {{"hue", (i * 47) % 360}, {"pattern", i % 7}, {"title", title},
+                            {{"hue", (i * 47) % 360},
+                             {"pattern", i % 7},
+                             {"title", title},
                              {"author", author}});
         std::optional<std::string> promoId;
         if (i % 9 == 0) {
@@ -244,18 +249,21 @@ std::vector<std::string> Seeder::books() {
     return ids;
 }
 
-void Seeder::catalogue(const std::vector<std::string> &libs, const std::vector<std::string> &books) {
+void Seeder::catalogue(const std::vector<std::string> &libs,
+                       const std::vector<std::string> &books) {
     for (size_t l = 0; l < libs.size(); ++l) {
         const double hue = kLibraries[l].hue;
         std::vector<std::string> katalog;
         for (size_t c = 0; c < kCategories.size(); ++c) {
-            const std::string icon = asset("icon", true, std::string("ikon-") + kCategories[c] + ".png",
-                                           {{"hue", hue + static_cast<double>(c) * 36},
-                                            {"text", std::string(kCategories[c]).substr(0, 2)}});
+            const std::string icon =
+                asset("icon", true, std::string("ikon-") + kCategories[c] + ".png",
+                      {{"hue", hue + static_cast<double>(c) * 36},
+                       {"text", std::string(kCategories[c]).substr(0, 2)}});
             const std::string id = newId();
             db.run("INSERT INTO katalog(id, perpustakaan_id, created_at, updated_at, nama, urutan, "
                    "icon_asset_id) VALUES(?,?,?,?,?,?,?)",
-                   id, libs[l], past(300), past(300), kCategories[c], static_cast<int>(c + 1), icon);
+                   id, libs[l], past(300), past(300), kCategories[c], static_cast<int>(c + 1),
+                   icon);
             katalog.push_back(id);
         }
         std::vector<int> order(books.size());
@@ -297,8 +305,9 @@ void Seeder::extras() {
         {"Situs Resmi TORAVI", "https://toravi.example/beli-voucher"}};
     int n = 0;
     for (const auto &[judul, link] : places) {
-        const std::string icon = asset("voucher_icon", true, "voucher-" + std::to_string(n + 1) + ".png",
-                                       {{"hue", 30 + n * 110}, {"text", judul.substr(0, 2)}});
+        const std::string icon =
+            asset("voucher_icon", true, "voucher-" + std::to_string(n + 1) + ".png",
+                  {{"hue", 30 + n * 110}, {"text", judul.substr(0, 2)}});
         db.run("INSERT INTO tempat_voucher(id, created_at, updated_at, judul, link, icon_asset_id, "
                "urutan) VALUES(?,?,?,?,?,?,?)",
                newId(), past(50), past(50), judul, link, icon, n);
@@ -331,7 +340,9 @@ std::string sha256Hex(const std::string &text) {
     return toHex(h, sizeof h);
 }
 
-bool isSeeded(Db &db) { return db.scalarText("SELECT value FROM meta WHERE key = 'seeded'").has_value(); }
+bool isSeeded(Db &db) {
+    return db.scalarText("SELECT value FROM meta WHERE key = 'seeded'").has_value();
+}
 
 void seedDemoWorld(Db &db) {
     Seeder s{db};

@@ -6,8 +6,8 @@
 #include <sys/prctl.h>
 
 #include <httplib.h>
-#include <sqlite3.h>
 #include <sodium.h>
+#include <sqlite3.h>
 
 namespace svctest {
 
@@ -32,7 +32,9 @@ std::string digest(const std::string &text) {
     return hex;
 }
 
-QString qs(const std::string &s) { return QString::fromStdString(s); }
+QString qs(const std::string &s) {
+    return QString::fromStdString(s);
+}
 
 bool Service::start(const QStringList &extraArgs) {
     if (sodium_init() < 0) {
@@ -142,14 +144,12 @@ std::string Service::libraryId(const std::string &kode) const {
     return r.result().value("id", std::string());
 }
 
-std::optional<Service::Session> Service::login(const std::string &username,
-                                               const std::string &kode,
+std::optional<Service::Session> Service::login(const std::string &username, const std::string &kode,
                                                const std::string &password) const {
     const std::string lib = libraryId(kode);
-    const Reply r = post("/auth/login",
-                         json{{"username", username},
-                              {"password", digest(password)},
-                              {"idPerpustakaan", lib}});
+    const Reply r =
+        post("/auth/login",
+             json{{"username", username}, {"password", digest(password)}, {"idPerpustakaan", lib}});
     if (r.status != 200)
         return std::nullopt;
     const json &res = r.result();
@@ -174,8 +174,8 @@ bool Service::sql(const std::string &statement) const {
 json Service::allEntries(const std::string &libId, const std::string &token) const {
     json all = json::array();
     for (int page = 1; page < 100; ++page) {
-        const Reply r = get("/buku-perpustakaan/by-id/" + libId, token,
-                            {{"page", std::to_string(page)}});
+        const Reply r =
+            get("/buku-perpustakaan/by-id/" + libId, token, {{"page", std::to_string(page)}});
         if (r.status != 200 || r.result()["payload"].empty())
             break;
         for (const auto &e : r.result()["payload"])

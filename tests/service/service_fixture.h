@@ -63,8 +63,7 @@ public:
         std::string libraryId;
         json user;
     };
-    [[nodiscard]] std::optional<Session> login(const std::string &username,
-                                               const std::string &kode,
+    [[nodiscard]] std::optional<Session> login(const std::string &username, const std::string &kode,
                                                const std::string &password = kPassword) const;
 
     // Changes the running service's database behind its back, for states no endpoint creates

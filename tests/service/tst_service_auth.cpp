@@ -35,7 +35,9 @@ private:
     Service m_svc;
 };
 
-void TestServiceAuth::initTestCase() { QVERIFY2(m_svc.start(), qPrintable(m_svc.error())); }
+void TestServiceAuth::initTestCase() {
+    QVERIFY2(m_svc.start(), qPrintable(m_svc.error()));
+}
 
 void TestServiceAuth::login_data() {
     QTest::addColumn<QString>("username");
@@ -46,21 +48,27 @@ void TestServiceAuth::login_data() {
     QTest::addColumn<QString>("messagePart"); // expected part of the message on failure
 
     const QString pw = QString::fromLatin1(kPassword);
-    QTest::newRow("member") << "siswa" << pw << "TORAVI01" << 200 << "Anggota" << "";
+    QTest::newRow("member") << "siswa" << pw << "TORAVI01" << 200 << "Anggota"
+                            << "";
     QTest::newRow("member, second library") << "siswa" << pw << "HARAPAN02" << 200 << "Anggota"
                                             << "";
     QTest::newRow("user name typed in capitals") << "SISWA" << pw << "TORAVI01" << 200 << "Anggota"
                                                  << "";
-    QTest::newRow("member without tokens") << "andi" << pw << "TORAVI01" << 200 << "Anggota" << "";
+    QTest::newRow("member without tokens") << "andi" << pw << "TORAVI01" << 200 << "Anggota"
+                                           << "";
     QTest::newRow("staff signs in with its own role")
-        << "pustakawan" << pw << "TORAVI01" << 200 << "Pustakawan" << "";
-    QTest::newRow("inactive library")
-        << "tamu" << pw << "NONAKTIF04" << 403 << "" << "Perpustakaan tidak aktif";
-    QTest::newRow("wrong password") << "siswa" << "baca#2024" << "TORAVI01" << 401 << ""
+        << "pustakawan" << pw << "TORAVI01" << 200 << "Pustakawan"
+        << "";
+    QTest::newRow("inactive library") << "tamu" << pw << "NONAKTIF04" << 403 << ""
+                                      << "Perpustakaan tidak aktif";
+    QTest::newRow("wrong password") << "siswa"
+                                    << "baca#2024"
+                                    << "TORAVI01" << 401 << ""
                                     << "password salah";
-    QTest::newRow("unknown user") << "siapa" << pw << "TORAVI01" << 401 << "" << "password salah";
-    QTest::newRow("library of another school")
-        << "andi" << pw << "HARAPAN02" << 403 << "" << "tidak terdaftar";
+    QTest::newRow("unknown user") << "siapa" << pw << "TORAVI01" << 401 << ""
+                                  << "password salah";
+    QTest::newRow("library of another school") << "andi" << pw << "HARAPAN02" << 403 << ""
+                                               << "tidak terdaftar";
 }
 
 void TestServiceAuth::login() {
@@ -95,8 +103,10 @@ void TestServiceAuth::login() {
 void TestServiceAuth::profileBalance_data() {
     QTest::addColumn<QString>("username");
     QTest::addColumn<QString>("balance");
-    QTest::newRow("siswa") << "siswa" << "150.00";
-    QTest::newRow("andi") << "andi" << "0.00";
+    QTest::newRow("siswa") << "siswa"
+                           << "150.00";
+    QTest::newRow("andi") << "andi"
+                          << "0.00";
 }
 
 void TestServiceAuth::profileBalance() {
@@ -166,8 +176,9 @@ void TestServiceAuth::registration_data() {
 
     const std::string d = digest("Rahasia#1");
     auto body = [&](const std::string &user, const std::string &kode, json extra = json::object()) {
-        json j = {{"username", user},  {"email", user + "@mail.example"}, {"password", d},
-                  {"nama", "Murid Baru"}, {"jenisKelamin", "Perempuan"},  {"kodePerpustakaan", kode}};
+        json j = {
+            {"username", user},     {"email", user + "@mail.example"}, {"password", d},
+            {"nama", "Murid Baru"}, {"jenisKelamin", "Perempuan"},     {"kodePerpustakaan", kode}};
         for (auto it = extra.begin(); it != extra.end(); ++it)
             j[it.key()] = it.value();
         return QString::fromStdString(j.dump());
@@ -203,28 +214,27 @@ void TestServiceAuth::registration() {
 }
 
 void TestServiceAuth::passwordChangeKeepsThisDeviceAndEndsOthers() {
-    const Reply reg = m_svc.post("/auth/register",
-                                 json{{"username", "gantipass"},
-                                      {"email", "gantipass@mail.example"},
-                                      {"password", digest("Lama#2024")},
-                                      {"nama", "Ganti Password"},
-                                      {"jenisKelamin", "Laki-laki"},
-                                      {"kodePerpustakaan", "TORAVI01"}});
+    const Reply reg = m_svc.post("/auth/register", json{{"username", "gantipass"},
+                                                        {"email", "gantipass@mail.example"},
+                                                        {"password", digest("Lama#2024")},
+                                                        {"nama", "Ganti Password"},
+                                                        {"jenisKelamin", "Laki-laki"},
+                                                        {"kodePerpustakaan", "TORAVI01"}});
     QCOMPARE(reg.status, 201);
     const auto here = m_svc.login("gantipass", "TORAVI01", "Lama#2024");
     const auto other = m_svc.login("gantipass", "TORAVI01", "Lama#2024");
     QVERIFY(here && other);
 
-    const Reply wrong = m_svc.patch("/auth/change-password",
-                                    json{{"currentPassword", digest("Salah#2024")},
-                                         {"newPassword", digest("Baru#2025")}},
-                                    here->access);
+    const Reply wrong = m_svc.patch(
+        "/auth/change-password",
+        json{{"currentPassword", digest("Salah#2024")}, {"newPassword", digest("Baru#2025")}},
+        here->access);
     QCOMPARE(wrong.status, 400);
 
-    const Reply changed = m_svc.patch("/auth/change-password",
-                                      json{{"currentPassword", digest("Lama#2024")},
-                                           {"newPassword", digest("Baru#2025")}},
-                                      here->access);
+    const Reply changed = m_svc.patch(
+        "/auth/change-password",
+        json{{"currentPassword", digest("Lama#2024")}, {"newPassword", digest("Baru#2025")}},
+        here->access);
     QCOMPARE(changed.status, 200);
     const std::string fresh = changed.result()["token"]["accessToken"].get<std::string>();
     QVERIFY(changed.result()["perpustakaan"]["tahunBerdiri"].is_number_integer());
@@ -245,13 +255,12 @@ void TestServiceAuth::passwordChangeKeepsThisDeviceAndEndsOthers() {
 }
 
 void TestServiceAuth::inactiveLibraryEndsTheSignIn() {
-    const Reply reg = m_svc.post("/auth/register",
-                                 json{{"username", "muridcendekia"},
-                                      {"email", "muridcendekia@mail.example"},
-                                      {"password", digest(kPassword)},
-                                      {"nama", "Murid Cendekia"},
-                                      {"jenisKelamin", "Perempuan"},
-                                      {"kodePerpustakaan", "CENDEKIA03"}});
+    const Reply reg = m_svc.post("/auth/register", json{{"username", "muridcendekia"},
+                                                        {"email", "muridcendekia@mail.example"},
+                                                        {"password", digest(kPassword)},
+                                                        {"nama", "Murid Cendekia"},
+                                                        {"jenisKelamin", "Perempuan"},
+                                                        {"kodePerpustakaan", "CENDEKIA03"}});
     QCOMPARE(reg.status, 201);
     const auto s = m_svc.login("muridcendekia", "CENDEKIA03");
     QVERIFY(s);
@@ -282,13 +291,19 @@ void TestServiceAuth::oversizedBodyIsRefused() {
 void TestServiceAuth::malformedRequestsAnswer400_data() {
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("body");
-    QTest::newRow("login, not JSON") << "/auth/login" << "{username: siswa";
-    QTest::newRow("login, array") << "/auth/login" << "[1, 2]";
+    QTest::newRow("login, not JSON") << "/auth/login"
+                                     << "{username: siswa";
+    QTest::newRow("login, array") << "/auth/login"
+                                  << "[1, 2]";
     QTest::newRow("login, number as name")
-        << "/auth/login" << "{\"username\": 5, \"password\": \"x\", \"idPerpustakaan\": \"y\"}";
-    QTest::newRow("login, empty body") << "/auth/login" << "";
-    QTest::newRow("refresh, object as token") << "/auth/refresh" << "{\"refreshToken\": {}}";
-    QTest::newRow("forgot, bad address") << "/auth/forgot-password" << "{\"email\": \"bukan\"}";
+        << "/auth/login"
+        << "{\"username\": 5, \"password\": \"x\", \"idPerpustakaan\": \"y\"}";
+    QTest::newRow("login, empty body") << "/auth/login"
+                                       << "";
+    QTest::newRow("refresh, object as token") << "/auth/refresh"
+                                              << "{\"refreshToken\": {}}";
+    QTest::newRow("forgot, bad address") << "/auth/forgot-password"
+                                         << "{\"email\": \"bukan\"}";
     QTest::newRow("register, deep nesting")
         << "/auth/register" << QString(QStringLiteral("[")).repeated(5000);
 }
@@ -314,16 +329,16 @@ void TestServiceAuth::tokensExpire() {
 
     Reply expired;
     QTRY_VERIFY_WITH_TIMEOUT(
-        (expired = shortLived.post("/auth/validate", std::nullopt, s->access)).status == 401,
-        5000);
+        (expired = shortLived.post("/auth/validate", std::nullopt, s->access)).status == 401, 5000);
     QCOMPARE(qs(expired.message()), QStringLiteral("Akses token expired"));
 
     const Reply refreshed = shortLived.post("/auth/refresh", json{{"refreshToken", s->refresh}});
     QCOMPARE(refreshed.status, 200);
-    QCOMPARE(shortLived.get("/auth/profile",
-                            refreshed.result()["token"]["accessToken"].get<std::string>())
-                 .status,
-             200);
+    QCOMPARE(
+        shortLived
+            .get("/auth/profile", refreshed.result()["token"]["accessToken"].get<std::string>())
+            .status,
+        200);
 
     // A second sign-in left alone until its refresh token is over.
     const auto idle = shortLived.login("andi", "TORAVI01");

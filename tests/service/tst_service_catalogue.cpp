@@ -52,8 +52,10 @@ void TestServiceCatalogue::initTestCase() {
 void TestServiceCatalogue::demoWorld_data() {
     QTest::addColumn<QString>("kode");
     QTest::addColumn<QString>("user");
-    QTest::newRow("TORAVI01") << "TORAVI01" << "siswa";
-    QTest::newRow("HARAPAN02") << "HARAPAN02" << "siswa";
+    QTest::newRow("TORAVI01") << "TORAVI01"
+                              << "siswa";
+    QTest::newRow("HARAPAN02") << "HARAPAN02"
+                               << "siswa";
 }
 
 void TestServiceCatalogue::demoWorld() {
@@ -166,17 +168,20 @@ void TestServiceCatalogue::filters_data() {
     std::transform(lower.begin(), lower.end(), lower.begin(), ::tolower);
     const std::string katalog = some["katalogBukuPerpustakaan"]["id"].get<std::string>();
 
-    QTest::newRow("isPin") << "isPin" << "true"
-                           << count([](const json &e) { return e["isPin"].get<bool>(); });
-    QTest::newRow("promotion") << "buku[promo][noteql]" << "null"
-                               << count([](const json &e) { return !e["buku"]["promo"].is_null(); });
+    QTest::newRow("isPin") << "isPin"
+                           << "true" << count([](const json &e) { return e["isPin"].get<bool>(); });
+    QTest::newRow("promotion") << "buku[promo][noteql]"
+                               << "null" << count([](const json &e) {
+                                      return !e["buku"]["promo"].is_null();
+                                  });
     QTest::newRow("title, any case")
         << "buku[judul][lke]" << QString::fromStdString(lower) << count([&](const json &e) {
                std::string t = e["buku"]["judul"].get<std::string>();
                std::transform(t.begin(), t.end(), t.begin(), ::tolower);
                return t.find(lower) != std::string::npos;
            });
-    QTest::newRow("title, wildcard taken literally") << "buku[judul][lke]" << "%" << 0;
+    QTest::newRow("title, wildcard taken literally") << "buku[judul][lke]"
+                                                     << "%" << 0;
     QTest::newRow("category") << "katalogBukuPerpustakaanId" << QString::fromStdString(katalog)
                               << count([&](const json &e) {
                                      return e["katalogBukuPerpustakaan"]["id"] == katalog;
@@ -208,9 +213,12 @@ void TestServiceCatalogue::filters() {
 void TestServiceCatalogue::badQueries_data() {
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("value");
-    QTest::newRow("page zero") << "page" << "0";
-    QTest::newRow("page text") << "page" << "dua";
-    QTest::newRow("isPin not a boolean") << "isPin" << "mungkin";
+    QTest::newRow("page zero") << "page"
+                               << "0";
+    QTest::newRow("page text") << "page"
+                               << "dua";
+    QTest::newRow("isPin not a boolean") << "isPin"
+                                         << "mungkin";
 }
 
 void TestServiceCatalogue::badQueries() {
@@ -223,8 +231,8 @@ void TestServiceCatalogue::badQueries() {
 
 void TestServiceCatalogue::otherLibraryIsRefused() {
     const std::string cendekia = m_svc.libraryId("CENDEKIA03");
-    for (const std::string path : {"/buku-perpustakaan/by-id/", "/katalog-buku-perpustakaan/",
-                                   "/koleksi/", "/wishlist/"}) {
+    for (const std::string path :
+         {"/buku-perpustakaan/by-id/", "/katalog-buku-perpustakaan/", "/koleksi/", "/wishlist/"}) {
         const Reply r = m_svc.get(path + cendekia, m_siswa.access);
         QCOMPARE(r.status, 403);
         QVERIFY(!r.message().empty());
@@ -267,12 +275,14 @@ void TestServiceCatalogue::accessRights() {
     QCOMPARE(m_svc.post("/hak-akses/check-access-right/" + harapan, std::nullopt, s->access).status,
              200);
     QCOMPARE(m_svc.post("/hak-akses/check-access-right/", std::nullopt, s->access).status, 403);
-    QCOMPARE(m_svc.post("/hak-akses/change-access/" + m_svc.libraryId("CENDEKIA03"), std::nullopt,
-                        s->access)
+    QCOMPARE(m_svc
+                 .post("/hak-akses/change-access/" + m_svc.libraryId("CENDEKIA03"), std::nullopt,
+                       s->access)
                  .status,
              403);
 
-    const Reply changed = m_svc.post("/hak-akses/change-access/" + harapan, std::nullopt, s->access);
+    const Reply changed =
+        m_svc.post("/hak-akses/change-access/" + harapan, std::nullopt, s->access);
     QCOMPARE(changed.status, 200);
     QCOMPARE(changed.result()["perpustakaanId"], json(harapan));
     QVERIFY(changed.result()["user"]["token"].is_number_integer());

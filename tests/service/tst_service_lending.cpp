@@ -82,13 +82,13 @@ void TestServiceLending::borrowTakesACopyForSevenDays() {
     QCOMPARE(r.result()["bukuPerpust"]["id"], e["id"]);
     QCOMPARE(r.result()["bukuPerpust"]["jumlahSiapPinjam"].get<int>(), ready - 1);
     QVERIFY(r.result()["user"]["token"].is_string());
-    const qint64 from =
-        QDateTime::fromString(QString::fromStdString(r.result()["tanggalPinjam"].get<std::string>()),
-                              Qt::ISODateWithMs)
-            .toMSecsSinceEpoch();
-    const qint64 until = QDateTime::fromString(
-                             QString::fromStdString(r.result()["tanggalKembali"].get<std::string>()),
-                             Qt::ISODateWithMs)
+    const qint64 from = QDateTime::fromString(
+                            QString::fromStdString(r.result()["tanggalPinjam"].get<std::string>()),
+                            Qt::ISODateWithMs)
+                            .toMSecsSinceEpoch();
+    const qint64 until = QDateTime::fromString(QString::fromStdString(
+                                                   r.result()["tanggalKembali"].get<std::string>()),
+                                               Qt::ISODateWithMs)
                              .toMSecsSinceEpoch();
     QCOMPARE(until - from, qint64(7) * 24 * 3600 * 1000);
 
@@ -97,12 +97,14 @@ void TestServiceLending::borrowTakesACopyForSevenDays() {
     QCOMPARE(check.result()["tipe"], json("Pinjam"));
     QVERIFY(check.result()["waktuHabis"].get<std::string>().back() == 'Z');
 
-    const Reply list = m_svc.get("/koleksi/" + m_andi.libraryId, m_andi.access, {{"tipe", "Pinjam"}});
+    const Reply list =
+        m_svc.get("/koleksi/" + m_andi.libraryId, m_andi.access, {{"tipe", "Pinjam"}});
     QCOMPARE(list.status, 200);
     QCOMPARE(list.result()["payload"].size(), size_t(1));
     const json &copy = list.result()["payload"][0]["bukuAnggota"];
     QCOMPARE(copy["judul"], e["buku"]["judul"]);
-    QCOMPARE(m_svc.get("/buku-anggota/" + copy["id"].get<std::string>(), m_andi.access).status, 200);
+    QCOMPARE(m_svc.get("/buku-anggota/" + copy["id"].get<std::string>(), m_andi.access).status,
+             200);
     QCOMPARE(m_svc.get("/buku-anggota/" + copy["id"].get<std::string>(), m_siswa.access).status,
              404);
     QVERIFY(m_svc.get("/koleksi/" + m_andi.libraryId, m_andi.access, {{"tipe", "Sewa"}})
@@ -124,12 +126,13 @@ void TestServiceLending::concurrentBorrowsNeverOverdrawCopies() {
     std::vector<std::string> tokens;
     for (int i = 0; i < kMembers; ++i) {
         const std::string name = "antre" + std::to_string(i);
-        QCOMPARE(m_svc.post("/auth/register", json{{"username", name},
-                                                   {"email", name + "@mail.example"},
-                                                   {"password", digest(kPassword)},
-                                                   {"nama", name},
-                                                   {"jenisKelamin", "Laki-laki"},
-                                                   {"kodePerpustakaan", "TORAVI01"}})
+        QCOMPARE(m_svc
+                     .post("/auth/register", json{{"username", name},
+                                                  {"email", name + "@mail.example"},
+                                                  {"password", digest(kPassword)},
+                                                  {"nama", name},
+                                                  {"jenisKelamin", "Laki-laki"},
+                                                  {"kodePerpustakaan", "TORAVI01"}})
                      .status,
                  201);
         const auto s = m_svc.login(name, "TORAVI01");
@@ -141,7 +144,9 @@ void TestServiceLending::concurrentBorrowsNeverOverdrawCopies() {
     for (int i = 0; i < kMembers; ++i) {
         threads.emplace_back([&, i] {
             statuses[static_cast<size_t>(i)] =
-                m_svc.post("/pinjam", json{{"bukuPerpustakaanId", e["id"]}}, tokens[static_cast<size_t>(i)])
+                m_svc
+                    .post("/pinjam", json{{"bukuPerpustakaanId", e["id"]}},
+                          tokens[static_cast<size_t>(i)])
                     .status;
         });
     }
@@ -151,7 +156,8 @@ void TestServiceLending::concurrentBorrowsNeverOverdrawCopies() {
     const auto refused = std::count(statuses.begin(), statuses.end(), 400);
     QCOMPARE(granted, static_cast<long>(e["jumlahSiapPinjam"].get<int>()));
     QCOMPARE(granted + refused, static_cast<long>(kMembers));
-    const Reply after = m_svc.get("/buku-perpustakaan/" + e["id"].get<std::string>(), m_andi.access);
+    const Reply after =
+        m_svc.get("/buku-perpustakaan/" + e["id"].get<std::string>(), m_andi.access);
     QCOMPARE(after.result()["jumlahSiapPinjam"].get<int>(), 0);
 }
 
@@ -169,7 +175,8 @@ void TestServiceLending::borrowRefusals() {
     QFETCH(int, status);
     json body;
     if (kind == QStringLiteral("empty")) {
-        const json e = takeEntry([](const json &x) { return x["jumlahSiapPinjam"].get<int>() == 0; });
+        const json e =
+            takeEntry([](const json &x) { return x["jumlahSiapPinjam"].get<int>() == 0; });
         QVERIFY(!e.is_null());
         body = {{"bukuPerpustakaanId", e["id"]}};
     } else if (kind == QStringLiteral("hidden")) {
@@ -202,7 +209,8 @@ void TestServiceLending::rent() {
     QFETCH(int, price);
     QFETCH(int, status);
     const Service::Session &s = user == QStringLiteral("siswa") ? m_siswa : m_andi;
-    const json e = takeEntry([&](const json &x) { return x["buku"]["hargaSewa"].get<int>() == price; });
+    const json e =
+        takeEntry([&](const json &x) { return x["buku"]["hargaSewa"].get<int>() == price; });
     QVERIFY(!e.is_null());
     const long before = std::stol(profile(s)["token"].get<std::string>());
 
@@ -212,7 +220,8 @@ void TestServiceLending::rent() {
     if (status != 201) {
         QVERIFY(qs(r.message()).contains(QStringLiteral("Token")));
         QCOMPARE(after, before);
-        QCOMPARE(m_svc.get("/koleksi/check/" + e["bukuId"].get<std::string>(), s.access).status, 404);
+        QCOMPARE(m_svc.get("/koleksi/check/" + e["bukuId"].get<std::string>(), s.access).status,
+                 404);
         return;
     }
     QCOMPARE(after, before - price / 100);
@@ -235,7 +244,8 @@ void TestServiceLending::voucherRedeemsOnce() {
     QCOMPARE(first.status, 200);
     QVERIFY(first.result()["token"].is_number_integer());
     const int balance = first.result()["token"].get<int>();
-    QCOMPARE(qs(profile(m_andi)["token"].get<std::string>()), QString::number(balance) + QStringLiteral(".00"));
+    QCOMPARE(qs(profile(m_andi)["token"].get<std::string>()),
+             QString::number(balance) + QStringLiteral(".00"));
 
     for (const auto *s : {&m_andi, &m_siswa}) {
         const Reply again = m_svc.post("/voucher/redeem/TORAVI-25", std::nullopt, s->access);
@@ -243,7 +253,8 @@ void TestServiceLending::voucherRedeemsOnce() {
         QVERIFY(!again.message().empty());
     }
     QCOMPARE(m_svc.post("/voucher/redeem/TIDAK-ADA", std::nullopt, m_andi.access).status, 404);
-    QCOMPARE(m_svc.post("/voucher/redeem/toravi-10", std::nullopt, m_andi.access).result()["token"]
+    QCOMPARE(m_svc.post("/voucher/redeem/toravi-10", std::nullopt, m_andi.access)
+                 .result()["token"]
                  .get<int>(),
              balance + 10);
     QCOMPARE(m_svc.post("/voucher/redeem/TORAVI-100", std::nullopt).status, 401);
@@ -278,7 +289,8 @@ void TestServiceLending::wishlistAddListDelete() {
 }
 
 void TestServiceLending::readingPointsFromReports() {
-    const json e = takeEntry([](const json &x) { return x["buku"]["jumlahHalaman"].get<int>() >= 20; });
+    const json e =
+        takeEntry([](const json &x) { return x["buku"]["jumlahHalaman"].get<int>() >= 20; });
     QVERIFY(!e.is_null());
     const std::string bukuId = e["bukuId"].get<std::string>();
     const int pages = e["buku"]["jumlahHalaman"].get<int>();
@@ -291,15 +303,14 @@ void TestServiceLending::readingPointsFromReports() {
         const Reply rep = m_svc.post(
             "/laporan-literasi/durasi-membaca",
             json{{"bukuId", bukuId},
-                 {"durasiHalaman",
-                  json::array({{{"halaman", r.halaman},
-                                {"durasi", r.durasi},
-                                {"waktuMembaca", "2026-12-16T10:00:00.000"}}})}},
+                 {"durasiHalaman", json::array({{{"halaman", r.halaman},
+                                                 {"durasi", r.durasi},
+                                                 {"waktuMembaca", "2026-12-16T10:00:00.000"}}})}},
             m_siswa.access);
         QCOMPARE(rep.status, 201);
     }
-    const Reply st = m_svc.post("/poin-membaca/cek-status/" + bukuId, json{{"bukuId", bukuId}},
-                                m_siswa.access);
+    const Reply st =
+        m_svc.post("/poin-membaca/cek-status/" + bukuId, json{{"bukuId", bukuId}}, m_siswa.access);
     QCOMPARE(st.status, 200);
     const json &res = st.result();
     QCOMPARE(res["halamanDibaca"], json::array({1, 3}));
@@ -314,8 +325,8 @@ void TestServiceLending::readingPointsFromReports() {
     QCOMPARE(res["detail"][1]["statusHalaman"].get<bool>(), false);
 
     // Another member's reports are their own.
-    const Reply other = m_svc.post("/poin-membaca/cek-status/" + bukuId, json{{"bukuId", bukuId}},
-                                   m_andi.access);
+    const Reply other =
+        m_svc.post("/poin-membaca/cek-status/" + bukuId, json{{"bukuId", bukuId}}, m_andi.access);
     QCOMPARE(other.result()["jmlHalamanDibaca"].get<int>(), 0);
 
     const std::vector<std::string> bad = {
@@ -328,7 +339,8 @@ void TestServiceLending::readingPointsFromReports() {
 }
 
 void TestServiceLending::reviewNeedsMoreThan80Percent() {
-    const json e = takeEntry([](const json &x) { return x["buku"]["jumlahHalaman"].get<int>() <= 10; });
+    const json e =
+        takeEntry([](const json &x) { return x["buku"]["jumlahHalaman"].get<int>() <= 10; });
     QVERIFY(!e.is_null());
     const std::string bukuId = e["bukuId"].get<std::string>();
     const int pages = e["buku"]["jumlahHalaman"].get<int>();
@@ -341,9 +353,11 @@ void TestServiceLending::reviewNeedsMoreThan80Percent() {
 
     json durations = json::array();
     for (int p = 1; p <= pages; ++p)
-        durations.push_back({{"halaman", p}, {"durasi", 6}, {"waktuMembaca", "2026-12-16T10:00:00"}});
-    QCOMPARE(m_svc.post("/laporan-literasi/durasi-membaca",
-                        json{{"bukuId", bukuId}, {"durasiHalaman", durations}}, m_siswa.access)
+        durations.push_back(
+            {{"halaman", p}, {"durasi", 6}, {"waktuMembaca", "2026-12-16T10:00:00"}});
+    QCOMPARE(m_svc
+                 .post("/laporan-literasi/durasi-membaca",
+                       json{{"bukuId", bukuId}, {"durasiHalaman", durations}}, m_siswa.access)
                  .status,
              201);
     const Reply st = m_svc.post("/poin-membaca/cek-status/" + bukuId, std::nullopt, m_siswa.access);
@@ -359,14 +373,22 @@ void TestServiceLending::protectedAssets_data() {
     QTest::addColumn<QString>("who");   // "none", "andi", "siswa"
     QTest::addColumn<QString>("which"); // what to fetch
     QTest::addColumn<int>("status");
-    QTest::newRow("pdf without token") << "none" << "pdf" << 401;
-    QTest::newRow("pdf as sample for a member of the library") << "andi" << "pdf" << 200;
-    QTest::newRow("pdf of a book the member's libraries lack") << "andi" << "foreign-pdf" << 403;
-    QTest::newRow("same pdf for a member who has that library") << "siswa" << "foreign-pdf" << 200;
-    QTest::newRow("pdf through the public address") << "none" << "pdf-public" << 404;
-    QTest::newRow("cover without token") << "none" << "cover" << 200;
-    QTest::newRow("id that climbs out of the folder") << "andi" << "escape" << 404;
-    QTest::newRow("public id that climbs out of the folder") << "none" << "escape-public" << 404;
+    QTest::newRow("pdf without token") << "none"
+                                       << "pdf" << 401;
+    QTest::newRow("pdf as sample for a member of the library") << "andi"
+                                                               << "pdf" << 200;
+    QTest::newRow("pdf of a book the member's libraries lack") << "andi"
+                                                               << "foreign-pdf" << 403;
+    QTest::newRow("same pdf for a member who has that library") << "siswa"
+                                                                << "foreign-pdf" << 200;
+    QTest::newRow("pdf through the public address") << "none"
+                                                    << "pdf-public" << 404;
+    QTest::newRow("cover without token") << "none"
+                                         << "cover" << 200;
+    QTest::newRow("id that climbs out of the folder") << "andi"
+                                                      << "escape" << 404;
+    QTest::newRow("public id that climbs out of the folder") << "none"
+                                                             << "escape-public" << 404;
 }
 
 void TestServiceLending::protectedAssets() {
