@@ -1,6 +1,7 @@
 #include "service_fixture.h"
 
 #include <QDeadlineTimer>
+#include <QFile>
 
 #include <csignal>
 #include <sys/prctl.h>
@@ -36,22 +37,26 @@ QString qs(const std::string &s) {
     return QString::fromStdString(s);
 }
 
+QString serviceBinary() {
+    return QStringLiteral(TORAVI_SERVICE_BIN);
+}
+
 bool Service::start(const QStringList &extraArgs) {
     if (sodium_init() < 0) {
         m_error = QStringLiteral("libsodium");
         return false;
     }
-    m_dir = std::make_unique<QTemporaryDir>();
+    if (!m_dir)
+        m_dir = std::make_unique<QTemporaryDir>();
     m_proc = std::make_unique<QProcess>();
     m_proc->setProcessChannelMode(QProcess::SeparateChannels);
-    // The request log goes to stderr; it is not needed here.
-    m_proc->setStandardErrorFile(QProcess::nullDevice());
+    m_proc->setStandardErrorFile(logPath(), QIODevice::Append);
     // A test that aborts must not leave its service behind.
     m_proc->setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
     QStringList args = {QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--data-dir"),
-                        m_dir->path()};
+                        dataDir()};
     args += extraArgs;
-    m_proc->start(QStringLiteral(TORAVI_SERVICE_BIN), args);
+    m_proc->start(serviceBinary(), args);
     if (!m_proc->waitForStarted(10000)) {
         m_error = QStringLiteral("cannot start: ") + m_proc->errorString();
         return false;
@@ -74,6 +79,18 @@ bool Service::start(const QStringList &extraArgs) {
     }
     m_error = QStringLiteral("no \"listening on\" line: ") + QString::fromUtf8(out);
     return false;
+}
+
+bool Service::restart(const QStringList &extraArgs) {
+    stop();
+    return start(extraArgs);
+}
+
+QString Service::log() const {
+    QFile f(logPath());
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(f.readAll());
 }
 
 void Service::stop() {

@@ -32,17 +32,29 @@ struct Reply {
 
 inline constexpr const char *kPassword = "Baca#2024";
 
+// Path of the toravi-service program under test.
+[[nodiscard]] QString serviceBinary();
+
 // One toravi-service process on a free loopback port with its own temporary data folder.
 class Service {
 public:
     // Starts and waits until it listens; false (with the reason in error()) otherwise.
     bool start(const QStringList &extraArgs = {});
     void stop();
+    // Stops and starts again on the same data folder.
+    bool restart(const QStringList &extraArgs = {});
+    // Everything the service wrote to its log (stderr) so far.
+    [[nodiscard]] QString log() const;
     ~Service() { stop(); }
 
     [[nodiscard]] int port() const { return m_port; }
     [[nodiscard]] QString error() const { return m_error; }
-    [[nodiscard]] QString dataDir() const { return m_dir ? m_dir->path() : QString(); }
+    [[nodiscard]] QString dataDir() const {
+        return m_dir ? m_dir->path() + QStringLiteral("/data") : QString();
+    }
+    [[nodiscard]] QString logPath() const {
+        return m_dir ? m_dir->path() + QStringLiteral("/service.log") : QString();
+    }
 
     Reply get(const std::string &path, const std::string &token = {},
               const std::map<std::string, std::string> &query = {}) const;
