@@ -61,7 +61,10 @@ int main(int argc, char **argv) {
     pthread_sigmask(SIG_BLOCK, &signals, nullptr);
 
     try {
-        std::filesystem::create_directories(app.opts.dataDir);
+        // The folder holds password and token hashes: only its owner may look inside.
+        if (std::filesystem::create_directories(app.opts.dataDir))
+            std::filesystem::permissions(app.opts.dataDir, std::filesystem::perms::owner_all,
+                                         std::filesystem::perm_options::replace);
         app.assetDir = app.opts.dataDir / "assets";
         std::filesystem::create_directories(app.assetDir);
         app.db = std::make_unique<Db>((app.opts.dataDir / "toravi.db").string());

@@ -321,7 +321,7 @@ void TestServiceAuth::malformedRequestsAnswer400() {
 void TestServiceAuth::tokensExpire() {
     Service shortLived;
     QVERIFY2(shortLived.start({QStringLiteral("--access-ttl"), QStringLiteral("1"),
-                               QStringLiteral("--refresh-ttl"), QStringLiteral("3")}),
+                               QStringLiteral("--refresh-ttl"), QStringLiteral("4")}),
              qPrintable(shortLived.error()));
     const auto s = shortLived.login("siswa", "TORAVI01");
     QVERIFY(s);
@@ -344,7 +344,7 @@ void TestServiceAuth::tokensExpire() {
     const auto idle = shortLived.login("andi", "TORAVI01");
     QVERIFY(idle);
     const qint64 idleSince = QDateTime::currentMSecsSinceEpoch();
-    QTRY_VERIFY_WITH_TIMEOUT(QDateTime::currentMSecsSinceEpoch() > idleSince + 3200, 6000);
+    QTRY_VERIFY_WITH_TIMEOUT(QDateTime::currentMSecsSinceEpoch() > idleSince + 4200, 7000);
     const Reply over = shortLived.post("/auth/refresh", json{{"refreshToken", idle->refresh}});
     QCOMPARE(over.status, 401);
     QVERIFY(qs(over.message()).contains(QStringLiteral("Waktu login sudah habis")));
