@@ -17,6 +17,10 @@ using namespace svc;
 
 namespace {
 
+#ifdef _WIN32
+httplib::Server *s_server = nullptr;
+#endif
+
 constexpr size_t kMaxBody = 64 * 1024;
 
 // Voucher codes are worth tokens; they stay out of the log like tokens and passwords do.
@@ -53,12 +57,14 @@ int main(int argc, char **argv) {
         return 1;
     }
 
+#ifndef _WIN32
     // Signals are taken by one thread that stops the server; block them everywhere else first.
     sigset_t signals;
     sigemptyset(&signals);
     sigaddset(&signals, SIGINT);
     sigaddset(&signals, SIGTERM);
     pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+#endif
 
     try {
         // The folder holds password and token hashes: only its owner may look inside.
@@ -102,9 +108,7 @@ int main(int argc, char **argv) {
     svr.set_exception_handler([](const httplib::Request &, httplib::Response &res,
                                  std::exception_ptr) { sendError(res, 500, statusMessage(500)); });
     svr.set_logger([](const httplib::Request &req, const httplib::Response &res) {
-        const std::time_t t = std::time(nullptr);
-        std::tm tm{};
-        gmtime_r(&t, &tm);
+        const std::tm tm = utcTime(std::time(nullptr));
         char stamp[32];
         std::strftime(stamp, sizeof stamp, "%Y-%m-%dT%H:%M:%SZ", &tm);
         std::cerr << stamp << ' ' << req.method << ' ' << loggedPath(req.path) << ' ' << res.status
@@ -125,12 +129,18 @@ int main(int argc, char **argv) {
         return 1;
     }
 
+#ifndef _WIN32
     std::thread stopper([&svr, signals] {
         int sig = 0;
         sigwait(&signals, &sig);
         svr.stop();
     });
     stopper.detach();
+#else
+    s_server = &svr;
+    std::signal(SIGINT, [](int) { s_server->stop(); });
+    std::signal(SIGTERM, [](int) { s_server->stop(); });
+#endif
 
     std::cout << "listening on " << app.opts.host << ":" << port << std::endl;
     const bool ok = svr.listen_after_bind();

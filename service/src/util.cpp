@@ -12,10 +12,18 @@ std::int64_t nowMs() {
     return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
 }
 
-std::string isoUtc(std::int64_t ms) {
-    const std::time_t secs = static_cast<std::time_t>(ms / 1000);
+std::tm utcTime(std::time_t t) {
     std::tm tm{};
-    gmtime_r(&secs, &tm);
+#ifdef _WIN32
+    gmtime_s(&tm, &t);
+#else
+    gmtime_r(&t, &tm);
+#endif
+    return tm;
+}
+
+std::string isoUtc(std::int64_t ms) {
+    const std::tm tm = utcTime(static_cast<std::time_t>(ms / 1000));
     char buf[96];
     std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", tm.tm_year + 1900,
                   tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec,

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
+#include <ctime>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -24,6 +25,8 @@ private:
 };
 
 [[nodiscard]] std::int64_t nowMs();
+// The calendar time in UTC, on every platform.
+[[nodiscard]] std::tm utcTime(std::time_t t);
 // ISO-8601 in UTC with milliseconds and "Z", the only date form the service writes.
 [[nodiscard]] std::string isoUtc(std::int64_t ms);
 [[nodiscard]] json isoOrNull(const std::optional<std::int64_t> &ms);

@@ -3,8 +3,10 @@
 #include <QDeadlineTimer>
 #include <QFile>
 
+#ifdef __linux__
 #include <csignal>
 #include <sys/prctl.h>
+#endif
 
 #include <httplib.h>
 #include <sodium.h>
@@ -52,7 +54,9 @@ bool Service::start(const QStringList &extraArgs) {
     m_proc->setProcessChannelMode(QProcess::SeparateChannels);
     m_proc->setStandardErrorFile(logPath(), QIODevice::Append);
     // A test that aborts must not leave its service behind.
+#ifdef __linux__
     m_proc->setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
+#endif
     QStringList args = {QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--data-dir"),
                         dataDir()};
     args += extraArgs;
