@@ -169,16 +169,28 @@ json changePassword(Ctx &ctx) {
     if (current == next)
         throw ApiError(400, "Password baru harus berbeda dengan password lama");
 
-    // This device stays signed in with a fresh access token issued at the moment of the change;
-    // every other session predates the change and is refused from now on.
+    // Every token issued before this moment is refused from now on, the one that made this
+    // request included. This device goes on with a session opened now: it gets the fresh access
+    // token, and the refresh token the device already holds moves over to it (the answer carries
+    // no new refresh token), so the device is not signed out at its next refresh.
     const auto now = nowMs();
     const std::string access = newOpaqueToken();
     Transaction tx(ctx.db);
     ctx.db.run("UPDATE users SET password_hash = ?, password_updated_at = ?, updated_at = ? "
                "WHERE id = ?",
                hash, now, now, m.userId);
-    ctx.db.run("UPDATE sesi SET access_hash = ?, access_expires = ?, issued_at = ? WHERE id = ?",
-               tokenHash(access), now + ctx.app.opts.accessTtl * 1000, now, m.sessionId);
+    auto old =
+        ctx.db.query("SELECT refresh_hash, refresh_expires FROM sesi WHERE id = ?", m.sessionId);
+    if (!old.step())
+        throw ApiError(401, msg::kLoginOver);
+    const std::string refreshHash = old.text(0);
+    const auto refreshExpires = old.integer(1);
+    ctx.db.run("UPDATE sesi SET refresh_hash = ? WHERE id = ?", tokenHash(newOpaqueToken()),
+               m.sessionId);
+    ctx.db.run("INSERT INTO sesi(id, user_id, perpustakaan_id, access_hash, access_expires, "
+               "refresh_hash, refresh_expires, issued_at, created_at) VALUES(?,?,?,?,?,?,?,?,?)",
+               newId(), m.userId, m.perpustakaanId, tokenHash(access),
+               now + ctx.app.opts.accessTtl * 1000, refreshHash, refreshExpires, now, now);
     tx.commit();
 
     json j = rec::user(ctx.db, m.userId, m.perpustakaanId,

@@ -239,17 +239,21 @@ void TestServiceAuth::passwordChangeKeepsThisDeviceAndEndsOthers() {
     const std::string fresh = changed.result()["token"]["accessToken"].get<std::string>();
     QVERIFY(changed.result()["perpustakaan"]["tahunBerdiri"].is_number_integer());
 
-    // This device goes on with the fresh token and its refresh token.
-    QCOMPARE(m_svc.get("/auth/profile", fresh).status, 200);
-    const Reply refreshed = m_svc.post("/auth/refresh", json{{"refreshToken", here->refresh}});
-    QCOMPARE(refreshed.status, 200);
-
-    // The other device's tokens predate the change.
-    for (const Reply &r : {m_svc.get("/auth/profile", other->access),
-                           m_svc.post("/auth/refresh", json{{"refreshToken", other->refresh}})}) {
+    // Every token from before the change is over, also the one that asked for it...
+    for (const Reply &r :
+         {m_svc.get("/auth/profile", here->access), m_svc.get("/auth/profile", other->access),
+          m_svc.post("/auth/refresh", json{{"refreshToken", other->refresh}})}) {
         QCOMPARE(r.status, 401);
         QVERIFY2(qs(r.message()).contains(QStringLiteral("mengubah password")), r.raw.c_str());
     }
+    // ...but this device goes on with the fresh access token and the refresh token it holds.
+    QCOMPARE(m_svc.get("/auth/profile", fresh).status, 200);
+    const Reply refreshed = m_svc.post("/auth/refresh", json{{"refreshToken", here->refresh}});
+    QCOMPARE(refreshed.status, 200);
+    QCOMPARE(
+        m_svc.get("/auth/profile", refreshed.result()["token"]["accessToken"].get<std::string>())
+            .status,
+        200);
     QVERIFY(!m_svc.login("gantipass", "TORAVI01", "Lama#2024"));
     QVERIFY(m_svc.login("gantipass", "TORAVI01", "Baru#2025"));
 }
