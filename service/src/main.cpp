@@ -11,6 +11,7 @@
 #include <csignal>
 #include <ctime>
 #include <iostream>
+#include <mutex>
 #include <thread>
 
 using namespace svc;
@@ -111,8 +112,13 @@ int main(int argc, char **argv) {
         const std::tm tm = utcTime(std::time(nullptr));
         char stamp[32];
         std::strftime(stamp, sizeof stamp, "%Y-%m-%dT%H:%M:%SZ", &tm);
-        std::cerr << stamp << ' ' << req.method << ' ' << loggedPath(req.path) << ' ' << res.status
-                  << std::endl;
+        // Requests end on several threads at once: each line is written whole, in one piece.
+        const std::string line = std::string(stamp) + ' ' + req.method + ' ' +
+                                 loggedPath(req.path) + ' ' + std::to_string(res.status) + '\n';
+        static std::mutex logMutex;
+        std::lock_guard<std::mutex> guard(logMutex);
+        std::cerr.write(line.data(), static_cast<std::streamsize>(line.size()));
+        std::cerr.flush();
     });
     registerAllRoutes(svr, app);
 

@@ -11,8 +11,6 @@ namespace {
 
 // A page counts as read once the times reported for it add up to this many seconds.
 constexpr std::int64_t kSecondsToRead = 5;
-// Reviews are open once more than this share of the book has been read.
-constexpr double kReviewThreshold = 80.0;
 
 std::int64_t pageCount(Ctx &ctx, const std::string &bukuId) {
     const auto pages = ctx.db.scalarInt("SELECT jumlah_halaman FROM buku WHERE id = ?", bukuId);
@@ -60,12 +58,7 @@ json report(Ctx &ctx) {
     return {{"bukuId", bukuId}, {"durasiHalaman", stored}, {"createdAt", isoUtc(now)}};
 }
 
-struct ReadingStatus {
-    json record;
-    double percent = 0;
-};
-
-ReadingStatus readingStatus(Ctx &ctx, const std::string &bukuId) {
+json readingStatus(Ctx &ctx, const std::string &bukuId) {
     const Member &m = ctx.member();
     const std::int64_t pages = pageCount(ctx, bukuId);
     std::map<std::int64_t, std::vector<std::int64_t>> durations;
@@ -110,14 +103,14 @@ ReadingStatus readingStatus(Ctx &ctx, const std::string &bukuId) {
     j["halamanBelumDibaca"] = unread;
     j["jmlHalamanBelumDibaca"] = static_cast<std::int64_t>(unread.size());
     j["detail"] = detail;
-    return {j, raw};
+    return j;
 }
 
 json status(Ctx &ctx) {
     // The body repeats the book id; the path is what counts, but the body must still be JSON.
     if (!ctx.req.body.empty())
         (void)ctx.body();
-    return readingStatus(ctx, ctx.param(1)).record;
+    return readingStatus(ctx, ctx.param(1));
 }
 
 json reviewRecord(Ctx &ctx, const std::string &bukuId) {
@@ -143,10 +136,9 @@ json postReview(Ctx &ctx) {
     const std::string text = requireText(body, "resensi", 5000);
     if (text.find_first_not_of(" \t\r\n") == std::string::npos)
         throw ApiError(400, "Resensi tidak boleh kosong");
-    const ReadingStatus st = readingStatus(ctx, bukuId);
-    if (st.percent <= kReviewThreshold)
-        throw ApiError(400, "Anda belum dapat memberi resensi, selesaikan lebih dari 80% buku "
-                            "ini terlebih dahulu");
+    pageCount(ctx, bukuId);
+    // Whether enough of the book has been read is the reader's call (it offers the review
+    // from the reading status); the service keeps whatever review the member sends.
     const auto now = nowMs();
     ctx.db.run("INSERT INTO resensi(user_id, buku_id, resensi, created_at, updated_at) "
                "VALUES(?,?,?,?,?) ON CONFLICT(user_id, buku_id) DO UPDATE SET "

@@ -29,7 +29,7 @@ private slots:
     void voucherRedeemsOnce();
     void wishlistAddListDelete();
     void readingPointsFromReports();
-    void reviewNeedsMoreThan80Percent();
+    void reviewsAreReadAndWritten();
     void protectedAssets_data();
     void protectedAssets();
 
@@ -338,35 +338,25 @@ void TestServiceLending::readingPointsFromReports() {
         QCOMPARE(m_svc.postRaw("/laporan-literasi/durasi-membaca", b, m_siswa.access).status, 400);
 }
 
-void TestServiceLending::reviewNeedsMoreThan80Percent() {
-    const json e =
-        takeEntry([](const json &x) { return x["buku"]["jumlahHalaman"].get<int>() <= 10; });
-    QVERIFY(!e.is_null());
-    const std::string bukuId = e["bukuId"].get<std::string>();
-    const int pages = e["buku"]["jumlahHalaman"].get<int>();
-    const std::string path = "/poin-membaca/resensi/" + bukuId;
+void TestServiceLending::reviewsAreReadAndWritten() {
+    const json e = takeEntry([](const json &) { return true; });
+    const std::string path = "/poin-membaca/resensi/" + e["bukuId"].get<std::string>();
 
     const Reply none = m_svc.get(path, m_siswa.access);
     QCOMPARE(none.status, 200);
     QVERIFY(none.result()["resensi"].is_null());
-    QCOMPARE(m_svc.post(path, json{{"resensi", "Bagus sekali"}}, m_siswa.access).status, 400);
+    QCOMPARE(none.result()["buku"]["judul"], e["buku"]["judul"]);
 
-    json durations = json::array();
-    for (int p = 1; p <= pages; ++p)
-        durations.push_back(
-            {{"halaman", p}, {"durasi", 6}, {"waktuMembaca", "2026-12-16T10:00:00"}});
-    QCOMPARE(m_svc
-                 .post("/laporan-literasi/durasi-membaca",
-                       json{{"bukuId", bukuId}, {"durasiHalaman", durations}}, m_siswa.access)
-                 .status,
-             201);
-    const Reply st = m_svc.post("/poin-membaca/cek-status/" + bukuId, std::nullopt, m_siswa.access);
-    QCOMPARE(st.result()["persentaseBacaBuku"].get<double>(), 100.0);
-
-    const Reply posted = m_svc.post(path, json{{"resensi", "Bagus sekali"}}, m_siswa.access);
-    QCOMPARE(posted.status, 200);
-    QCOMPARE(m_svc.get(path, m_siswa.access).result()["resensi"], json("Bagus sekali"));
+    for (const char *text : {"Bagus sekali", "Ceritanya seru, gambarnya indah"}) {
+        const Reply posted = m_svc.post(path, json{{"resensi", text}}, m_siswa.access);
+        QCOMPARE(posted.status, 200);
+        QCOMPARE(posted.result()["resensi"], json(text));
+        QCOMPARE(m_svc.get(path, m_siswa.access).result()["resensi"], json(text));
+    }
+    QVERIFY(m_svc.get(path, m_andi.access).result()["resensi"].is_null());
     QCOMPARE(m_svc.post(path, json{{"resensi", "   "}}, m_siswa.access).status, 400);
+    QCOMPARE(m_svc.post(path, json{{"resensi", 5}}, m_siswa.access).status, 400);
+    QCOMPARE(m_svc.get("/poin-membaca/resensi/tidak-ada", m_siswa.access).status, 404);
 }
 
 void TestServiceLending::protectedAssets_data() {

@@ -3,7 +3,9 @@
 #include "service_fixture.h"
 
 #include <QProcess>
+
 #include <QtTest>
+#include <algorithm>
 
 using namespace svctest;
 
@@ -82,11 +84,20 @@ void TestServiceLifecycle::logHasOneLinePerRequestAndNoSecrets() {
     QCOMPARE(svc.post("/voucher/redeem/TORAVI-10", std::nullopt, s->access).status, 200);
     QCOMPARE(svc.post("/auth/refresh", json{{"refreshToken", s->refresh}}).status, 200);
 
-    QTRY_VERIFY_WITH_TIMEOUT(svc.log().contains(QStringLiteral("POST /auth/refresh 200")), 5000);
+    // Each line is written once its answer has gone out, so lines of quick requests may come in
+    // any order; wait for all of them.
+    const QStringList expected = {
+        QStringLiteral("POST /auth/login 200"), QStringLiteral("GET /auth/profile 200"),
+        QStringLiteral("POST /voucher/redeem/*** 200"), QStringLiteral("POST /auth/refresh 200")};
+    auto allLogged = [&] {
+        const QString log = svc.log();
+        return std::all_of(expected.begin(), expected.end(),
+                           [&](const QString &line) { return log.contains(line); });
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(allLogged(), 5000);
     const QString log = svc.log();
-    QCOMPARE(log.count(QStringLiteral("POST /auth/login 200")), 1);
-    QCOMPARE(log.count(QStringLiteral("GET /auth/profile 200")), 1);
-    QVERIFY(log.contains(QStringLiteral("/voucher/redeem/*** 200")));
+    for (const QString &line : expected)
+        QVERIFY2(log.count(line) == 1, qPrintable(log));
     for (const std::string &secret :
          {s->access, s->refresh, digest(kPassword), std::string("TORAVI-10")})
         QVERIFY2(!log.contains(qs(secret)), secret.c_str());
