@@ -17,7 +17,7 @@ struct Options {
     std::int64_t accessTtl = 900;
     std::int64_t refreshTtl = 2592000;
     bool seed = true;
-    int threads = 8;
+    int threads = 16;
 };
 
 // What every handler shares. SQLite is used through one connection guarded by one mutex: the

@@ -98,7 +98,10 @@ int main(int argc, char **argv) {
     svr.set_payload_max_length(kMaxBody);
     svr.set_read_timeout(30, 0);
     svr.set_write_timeout(30, 0);
+    // An idle kept-alive connection holds a worker; let it go soon so a few clients that keep
+    // connections open cannot starve the others.
     svr.set_keep_alive_max_count(100);
+    svr.set_keep_alive_timeout(2);
     svr.set_error_handler(
         httplib::Server::HandlerWithResponse([](const httplib::Request &, httplib::Response &res) {
             if (!res.body.empty())

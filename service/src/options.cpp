@@ -26,7 +26,7 @@ static void usage(std::ostream &out) {
            "                       $XDG_DATA_HOME/toravi-service)\n"
            "  --access-ttl SECS    lifetime of access tokens (default 900)\n"
            "  --refresh-ttl SECS   lifetime of refresh tokens (default 2592000)\n"
-           "  --threads N          worker threads (default 8)\n"
+           "  --threads N          worker threads (default 16)\n"
            "  --no-seed            do not create the demo world in an empty data folder\n"
            "  --help               this text\n\n"
            "Prints \"listening on HOST:PORT\" once it accepts connections.\n";
