@@ -6,7 +6,7 @@
 
 namespace svc {
 
-// Generated images of the demo world. "spec" is the JSON stored with the asset.
-[[nodiscard]] std::string renderImage(const std::string &kind, const json &spec);
+// Generated images of the demo world. "params" is the JSON stored with the asset.
+[[nodiscard]] std::string renderImage(const std::string &kind, const json &params);
 
 } // namespace svc

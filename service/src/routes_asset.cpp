@@ -31,7 +31,7 @@ struct AssetRow {
     std::string kind;
     bool isPublic = false;
     std::string originalName;
-    json spec;
+    json params;
 };
 
 std::optional<AssetRow> findAsset(Db &db, const std::string &id) {
@@ -41,9 +41,9 @@ std::optional<AssetRow> findAsset(Db &db, const std::string &id) {
         db.query("SELECT id, kind, is_public, original_name, seed FROM asset WHERE id = ?", id);
     if (!s.step())
         return std::nullopt;
-    json spec = json::parse(s.text(4), nullptr, false);
+    json params = json::parse(s.text(4), nullptr, false);
     return AssetRow{s.text(0), s.text(1), s.boolean(2), s.text(3),
-                    spec.is_discarded() ? json::object() : spec};
+                    params.is_discarded() ? json::object() : params};
 }
 
 std::optional<std::string> readFile(const std::filesystem::path &p) {
@@ -62,7 +62,7 @@ std::string assetBytes(App &app, const AssetRow &a, const demo::BookText *book) 
     std::lock_guard<std::mutex> guard(app.assetMutex);
     if (auto cached = readFile(path))
         return *cached;
-    const std::string bytes = book ? demo::bookPdf(*book) : renderImage(a.kind, a.spec);
+    const std::string bytes = book ? demo::bookPdf(*book) : renderImage(a.kind, a.params);
     const auto tmp = path.string() + ".tmp";
     {
         std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
@@ -116,7 +116,7 @@ void protectedAsset(App &app, const httplib::Request &req, httplib::Response &re
                     return notFound(res);
                 const std::string bukuId = b.text(0);
                 book = {b.text(1), b.text(2), b.text(3), static_cast<int>(b.integer(4)),
-                        static_cast<std::uint64_t>(a->spec.value("seed", 1))};
+                        static_cast<std::uint64_t>(a->params.value("seed", 1))};
                 isBook = true;
                 // The holder of the book reads it whole; any member of a library that offers the
                 // book may open it as a sample (the reader shows only its first pages).
