@@ -74,11 +74,12 @@ struct Seeder {
     std::int64_t now = nowMs();
     demo::Rng rng{20241107};
 
-    std::string asset(const char *kind, bool isPublic, const std::string &name, const json &spec) {
+    std::string asset(const char *kind, bool isPublic, const std::string &name,
+                      const json &params) {
         const std::string id = newId();
         db.run("INSERT INTO asset(id, kind, is_public, original_name, seed, created_at) "
                "VALUES(?,?,?,?,?,?)",
-               id, kind, isPublic, name, spec.dump(), now - 60 * kDay);
+               id, kind, isPublic, name, params.dump(), now - 60 * kDay);
         return id;
     }
 
