@@ -1,3 +1,4 @@
+#include "api_shell.h"
 #include "app_frame.h"
 #include "app_setup.h"
 #include "image_utils.h"
@@ -36,6 +37,7 @@ int main(int argc, char *argv[]) {
 
     const QString errorText = Startup::prepareDatabaseEngine();
     AppFrame::instance()->start(errorText, Navigator::instance(), Registry::instance());
+    ApiShell::connectNavigator();
 
     QQmlApplicationEngine engine;
     AppSetup::prepareEngine(engine);
