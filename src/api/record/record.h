@@ -193,6 +193,24 @@ template <class R> Json writeObject(const R &r) {
 
 } // namespace detail
 
+// Parses an answer body. Documents nested deeper than the records can ever be are refused (the
+// result is "discarded"), since copying such a value would recurse once per level.
+inline Json parseJson(const void *bytes, std::size_t size, int maxDepth = 128) {
+    const auto *begin = static_cast<const char *>(bytes);
+    bool tooDeep = false;
+    Json j = Json::parse(
+        begin, begin + size,
+        [&](int depth, Json::parse_event_t, Json &) {
+            if (depth > maxDepth)
+                tooDeep = true;
+            return !tooDeep;
+        },
+        false);
+    if (tooDeep)
+        return Json(Json::value_t::discarded);
+    return j;
+}
+
 // Reads a record from a JSON object; throws RecordReadError when the value does not fit.
 template <Record R> R readRecord(const Json &object) { return detail::readObject<R>(object, "result"); }
 
