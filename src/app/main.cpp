@@ -4,6 +4,7 @@
 #include "navigator.h"
 #include "registry.h"
 #include "settings.h"
+#include "sql_helper.h"
 #include "startup.h"
 
 #include <QGuiApplication>
@@ -46,7 +47,13 @@ int main(int argc, char *argv[]) {
         return 1;
     qCInfo(lcStartup).noquote() << "VELANTO TORAVI started, API root" << Settings::instance()->apiUrl();
 
-    QTimer::singleShot(0, &app, [] { ImageUtils::prechacheImages(); });
+    QTimer::singleShot(0, &app, [&errorText] {
+        ImageUtils::prechacheImages();
+        // Open the local database once the first frame is up, so a damaged or unreachable file
+        // is reported in the log at start and not in the middle of reading.
+        if (errorText.isEmpty())
+            (void)sqlHelper().db();
+    });
     const int rc = app.exec();
     Registry::instance()->reset();
     return rc;

@@ -7,6 +7,17 @@ Item {
     id: host
     anchors.fill: parent
 
+    // Soft shadow so the bar reads as floating above the page.
+    Rectangle {
+        x: bar.x
+        y: bar.y + 3
+        width: bar.width
+        height: bar.height
+        radius: bar.radius
+        color: "#29000000"
+        visible: bar.visible
+    }
+
     Rectangle {
         id: bar
         objectName: "snackbar"

@@ -1,0 +1,22 @@
+import QtQuick
+import Toravi
+
+// Grey stand-in of a book card while the list loads.
+Rectangle {
+    id: root
+
+    // Horizontal form, in place of a BookCardHorz.
+    property bool horizontal: false
+
+    width: horizontal ? (parent ? parent.width : 360) : CardMetrics.cardWidth
+    height: horizontal ? CardMetrics.horzCardHeight : CardMetrics.cardHeight
+    radius: CardMetrics.radius
+    color: "#E6E6E6"
+
+    SequentialAnimation on opacity {
+        loops: Animation.Infinite
+        running: root.visible
+        NumberAnimation { from: 1; to: 0.55; duration: 700; easing.type: Easing.InOutQuad }
+        NumberAnimation { from: 0.55; to: 1; duration: 700; easing.type: Easing.InOutQuad }
+    }
+}

@@ -1,0 +1,15 @@
+pragma Singleton
+import QtQuick
+
+// Sizes shared by the book cards and their placeholders, so a grid keeps its shape while it
+// loads.
+QtObject {
+    readonly property real cardWidth: 150
+    readonly property real coverHeight: 196
+    readonly property real cardHeight: 300
+    readonly property real horzCardHeight: 136
+    readonly property real horzCoverWidth: 90
+    readonly property real radius: 8
+    readonly property color grey: "#757575"
+    readonly property color cardBorder: "#EBEBEB"
+}

@@ -1,0 +1,34 @@
+import QtQuick
+import Toravi
+
+// What a list shows when it has nothing: the empty picture and a short text below.
+Column {
+    id: root
+
+    property string text
+    property int textAlign: Text.AlignHCenter
+
+    width: parent ? parent.width : 240
+    spacing: 8
+    topPadding: 8
+    bottomPadding: 8
+
+    Image {
+        anchors.horizontalCenter: parent.horizontalCenter
+        width: Math.min(root.width, 160)
+        height: width * 0.75
+        source: "qrc:/assets/illustrations/empty.svg"
+        sourceSize: Qt.size(width * 2, height * 2)
+        fillMode: Image.PreserveAspectFit
+        asynchronous: true
+    }
+    Text {
+        objectName: "emptyListText"
+        width: root.width
+        text: root.text
+        font: AppTextStyle.ts10Reg
+        color: "#424242"
+        horizontalAlignment: root.textAlign
+        wrapMode: Text.Wrap
+    }
+}

@@ -1,0 +1,28 @@
+import QtQuick
+import QtQuick.Controls.impl
+import Toravi
+
+// The coin and the rent price of a book card, in the library colour.
+Row {
+    id: root
+
+    property string harga
+
+    spacing: 2
+
+    IconImage {
+        anchors.verticalCenter: parent.verticalCenter
+        source: "qrc:/assets/icons/coin.svg"
+        sourceSize: Qt.size(14, 14)
+        width: 14
+        height: 14
+        color: AppTheme.primary
+    }
+    Text {
+        objectName: "priceText"
+        anchors.verticalCenter: parent.verticalCenter
+        text: CardText.priceText(root.harga)
+        font: AppTextStyle.ts10Bold
+        color: AppTheme.primary
+    }
+}

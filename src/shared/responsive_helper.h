@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QObject>
+#include <QtQml/qqmlregistration.h>
+
+class QJSEngine;
+class QQmlEngine;
+
+// Layout classes by the width of the window in logical pixels: mobile below 600, tablet from
+// 600, desktop from 1200.
+class ResponsiveHelper : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+
+public:
+    enum class Kind { Mobile, Tablet, Desktop };
+    static constexpr double kTabletWidth = 600;
+    static constexpr double kDesktopWidth = 1200;
+
+    static ResponsiveHelper *instance();
+    static ResponsiveHelper *create(QQmlEngine *, QJSEngine *);
+
+    [[nodiscard]] static Kind kindOf(double width);
+
+    Q_INVOKABLE bool isDesktop(double width) const { return kindOf(width) == Kind::Desktop; }
+    Q_INVOKABLE bool isTablet(double width) const { return kindOf(width) == Kind::Tablet; }
+    Q_INVOKABLE bool isMobile(double width) const { return kindOf(width) == Kind::Mobile; }
+    // The argument that belongs to the class of the width.
+    Q_INVOKABLE double responsive(double width, double desktop, double mobile, double tablet) const;
+    Q_INVOKABLE int getCrossAxisCount(double width, int desktop, int mobile, int tablet) const;
+    Q_INVOKABLE double getHorizontalPadding(double width) const;
+    // Content of wide windows is centred in at most this width.
+    Q_INVOKABLE double getMaxContentWidth(double width) const;
+
+private:
+    // Not default-constructible, so that QML takes the process instance from create().
+    explicit ResponsiveHelper(QObject *parent) : QObject(parent) {}
+};

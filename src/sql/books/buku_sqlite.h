@@ -1,0 +1,22 @@
+#pragma once
+
+#include "db_result.h"
+#include "model_buku_sql.h"
+
+#include <QList>
+#include <QString>
+#include <QVariantMap>
+
+#include <optional>
+
+// The member's book rows, in the order SQLite returns them.
+DbResult<QList<ModelBukuSql>> getBukuSQLite(const QString &idUser);
+// The first row of this book and member, or nothing when there is none.
+DbResult<std::optional<ModelBukuSql>> getOneBukuSQLite(const QString &idBuku,
+                                                       const QString &idUser);
+// The id of the new row.
+DbResult<qint64> insertBukuSQLite(const ModelBukuSql &buku);
+// Sets `values` (column name to value, see BukuColumn) in every row of this book and member;
+// how many rows changed.
+DbResult<int> updateBukuSQLite(const QString &idBuku, const QString &idUser,
+                               const QVariantMap &values);

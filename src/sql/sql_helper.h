@@ -1,0 +1,82 @@
+#pragma once
+
+#include "db_result.h"
+#include "sql_constants.h"
+#include "sqlite_db.h"
+
+#include <QList>
+#include <QString>
+#include <QVariantList>
+#include <QVariantMap>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+// One request to SQLHelper. `where` is SQL written in the code, never built from data: every
+// value goes in `whereArgs`, bound in order to its "?" placeholders.
+struct SQLParam {
+    QString table = {};
+    std::optional<QVariantMap> values = {};
+    std::optional<QString> where = {};
+    std::optional<QVariantList> whereArgs = {};
+};
+
+// Which rule finds the folder of the database file (see _getDatabasePath).
+enum class DbPlatform { Windows, Other };
+
+// The one entry to the local database file "toravi.db". The connection is opened on first use
+// and kept in one process-wide slot; an open that fails leaves the slot empty, so the next
+// operation tries again.
+//
+// Every operation is synchronous and runs on the UI thread: each is a single small statement on
+// a local file in WAL mode (readers never wait), so a result is there sooner than a coroutine
+// would be resumed, and callers (coroutines or not) just call it. Failures come back as values.
+class SQLHelper {
+public:
+    static constexpr int kSchemaVersion = 1;
+    // How long a statement waits for another process (a second window of the app) to release
+    // the write lock before it fails.
+    static constexpr int kBusyTimeoutMs = 3000;
+
+    static SQLHelper &instance();
+
+    const SQLConstants constants;
+
+    // The open connection, opened (and on a new file, given its tables) when needed.
+    DbResult<sqlite::Database *> db();
+    // Full path of the database file; creates its folder when missing.
+    DbResult<QString> _getDatabasePath();
+    DbResult<void> createTables(sqlite::Database &database);
+
+    // All columns of the rows of `table` that match `where`; no order, no limit.
+    DbResult<QList<QVariantMap>> read(const SQLParam &param);
+    // Adds a row from `values`; the id of the new row. Never replaces a row.
+    DbResult<qint64> insert(const SQLParam &param);
+    // Sets `values` in the rows that match `where`; how many rows changed.
+    DbResult<int> update(const SQLParam &param);
+    // Deletes the rows that match `where` (named `remove`: `delete` is taken by the language).
+    DbResult<int> remove(const SQLParam &param);
+
+    // Runs `work` in one transaction: all it writes is kept, or none of it when it fails.
+    DbResult<void> transaction(const std::function<DbResult<void>()> &work);
+
+    // For tests: closes the connection and goes back to the platform this build runs on.
+    void resetForTesting();
+    // For tests: follow the folder rule of another platform.
+    void setPlatformForTesting(DbPlatform platform) { m_platform = platform; }
+    [[nodiscard]] static DbPlatform hostPlatform();
+
+private:
+    SQLHelper() = default;
+    DbResult<std::unique_ptr<sqlite::Database>> openDatabase(const QString &path);
+    DbResult<QString> dataFolder() const;
+    DbError logged(const QString &operation, const QString &table, const DbError &error) const;
+
+    std::unique_ptr<sqlite::Database> m_db;
+    DbPlatform m_platform = hostPlatform();
+};
+
+inline SQLHelper &sqlHelper() {
+    return SQLHelper::instance();
+}
