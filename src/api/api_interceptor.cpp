@@ -1,0 +1,145 @@
+#include "api_interceptor.h"
+
+#include "api_path.h"
+#include "navigator.h"
+#include "shared_preferences_manager.h"
+
+#include <QLoggingCategory>
+
+Q_DECLARE_LOGGING_CATEGORY(lcApi)
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+std::optional<QString> optionalText(const ordered_json &object, const char *key) {
+    const auto it = object.find(key);
+    if (it == object.end() || it->is_null())
+        return std::nullopt;
+    if (!it->is_string())
+        throw RecordReadError(std::string(key) + " is not text");
+    return QString::fromStdString(it->get<std::string>());
+}
+
+PrefValue prefOf(const std::optional<QString> &text) {
+    return text ? PrefValue(*text) : PrefValue(std::monostate{});
+}
+
+} // namespace
+
+QCoro::Task<Tokens> getTokens() {
+    Tokens tokens;
+    tokens.accessToken = co_await SharedPreferencesManager::readPref<QString>(u"access"_s);
+    tokens.refreshToken = co_await SharedPreferencesManager::readPref<QString>(u"refresh"_s);
+    co_return tokens;
+}
+
+std::optional<RefreshedTokens> RefreshedTokens::fromJson(const ordered_json &result) {
+    if (!result.is_object())
+        return std::nullopt;
+    RefreshedTokens tokens;
+    const auto it = result.find("token");
+    if (it == result.end() || it->is_null())
+        return tokens;
+    if (!it->is_object())
+        return std::nullopt;
+    try {
+        tokens.accessToken = optionalText(*it, "accessToken");
+        tokens.refreshToken = optionalText(*it, "refreshToken");
+    } catch (const RecordReadError &) {
+        return std::nullopt;
+    }
+    return tokens;
+}
+
+APIInterceptor::APIInterceptor(APIClient *client, QObject *parent)
+    : QObject(parent)
+    , m_client(client)
+    , m_routeName([] { return Navigator::instance()->currentPageName(); }) {}
+
+QString APIInterceptor::messageOf(const QByteArray &body) {
+    const ordered_json parsed = APIClient::errorBody(body);
+    if (!parsed.is_object())
+        return u"null"_s;
+    const auto it = parsed.find("message");
+    if (it == parsed.end() || it->is_null())
+        return u"null"_s;
+    return QString::fromStdString(it->is_string() ? it->get<std::string>() : it->dump());
+}
+
+QCoro::Task<> APIInterceptor::onRequest(HttpRequest &request) {
+    const Tokens tokens = co_await getTokens();
+    const QString token = tokens.accessToken.value_or(u"null"_s);
+    request.setHeader("Authorization", "Bearer " + token.toUtf8());
+}
+
+QCoro::Task<HttpResult> APIInterceptor::onError(HttpRequest request, HttpResult error) {
+    const int status = error.responded ? error.statusCode : 0;
+    if (status != 400 && status != 401)
+        co_return error;
+    co_return co_await onAccessExpired(std::move(request), std::move(error));
+}
+
+QCoro::Task<HttpResult> APIInterceptor::onAccessExpired(HttpRequest request, HttpResult error) {
+    QPointer<APIInterceptor> self(this);
+    const Tokens tokens = co_await getTokens();
+    if (!self)
+        co_return error;
+    const QString message = messageOf(error.body);
+    const bool tokenMissing = !tokens.accessToken || tokens.accessToken->isEmpty();
+    const bool ended =
+        tokenMissing || std::any_of(kSignInEndedTexts.begin(), kSignInEndedTexts.end(),
+                                    [&](const QString &text) { return message.contains(text); });
+    if (ended) {
+        const QString route = m_routeName ? m_routeName() : QString();
+        if (!kSignInRoutes.contains(route)) {
+            qCInfo(lcApi) << "The sign-in has ended; back to library sign-in";
+            emit signInEnded();
+        }
+        co_return error;
+    }
+    if (message != kTokenExpired)
+        co_return error;
+    if (request.isRetry) {
+        qCWarning(lcApi) << "The token expired again during a refresh or its repetition; giving up";
+        co_return error;
+    }
+
+    const HttpResult refreshed = co_await refreshAccessToken();
+    if (!self || !m_client)
+        co_return error;
+    if (!refreshed.isSuccess())
+        co_return refreshed;
+    const auto pair = RefreshedTokens::fromJson(
+        APIClient::toResponse<ordered_json>(refreshed, {}).data.value_or(ordered_json()));
+    if (!pair) {
+        qCWarning(lcApi) << "The refresh answer could not be read; the request fails";
+        co_return error;
+    }
+    PrefEntries entries;
+    entries.append({QStringLiteral("access"), prefOf(pair->accessToken)});
+    entries.append({QStringLiteral("refresh"), prefOf(pair->refreshToken)});
+    const auto stored = co_await SharedPreferencesManager::writePrefs(std::move(entries));
+    if (!stored.ok)
+        qCWarning(lcApi) << "The refreshed tokens could not be stored:" << stored.error;
+    if (!self || !m_client)
+        co_return error;
+
+    request.isRetry = true;
+    co_return co_await m_client->send(std::move(request));
+}
+
+QCoro::Task<HttpResult> APIInterceptor::refreshAccessToken() {
+    const Tokens tokens = co_await getTokens();
+    if (!m_client)
+        co_return HttpResult{};
+    HttpRequest refresh;
+    refresh.method = "POST";
+    refresh.path = APIPath::refresh;
+    refresh.data = ordered_json{
+        {"refreshToken", tokens.refreshToken ? ordered_json(tokens.refreshToken->toStdString())
+                                             : ordered_json(nullptr)}};
+    refresh.isRetry = true;
+    qCInfo(lcApi) << "The access token expired; refreshing it";
+    co_return co_await m_client->send(std::move(refresh));
+}

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "api_client.h"
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <qcoro/qcorotask.h>
+
+#include <functional>
+#include <optional>
+
+// The stored token pair, read fresh from the preferences on every use.
+struct Tokens {
+    std::optional<QString> accessToken;
+    std::optional<QString> refreshToken;
+};
+QCoro::Task<Tokens> getTokens();
+
+// The pair in the refresh answer ("result"."token"). Kept here, small, until the authentication
+// records exist; a member that is absent stays absent, a member of another type fails the read.
+struct RefreshedTokens {
+    std::optional<QString> accessToken;
+    std::optional<QString> refreshToken;
+    static std::optional<RefreshedTokens> fromJson(const ordered_json &result);
+};
+
+// Sits inside APIClient and sees every request and every failed request.
+//
+// Before a request it sets "Authorization: Bearer <access token>" ("Bearer null" without one).
+// A 400 or 401 answer is judged by the text of its "message":
+//  - it contains "Waktu login sudah habis", "mengubah password" or "Perpustakaan tidak aktif",
+//    or no access token is stored: the sign-in has ended. signInEnded() is emitted unless a
+//    sign-in screen shows, and the caller still gets its failure;
+//  - it is exactly "Akses token expired": the pair is refreshed at "/auth/refresh" through the
+//    same client, stored, and the request is sent again (same method, path, body, query) with
+//    the new token; the caller gets that answer, or the refresh's failure. A repeated request
+//    answered "Akses token expired" again fails, so an unhappy server cannot make us loop;
+//  - anything else passes on unchanged.
+// Requests that expire together each refresh on their own; the last refresh decides the pair.
+class APIInterceptor : public QObject {
+    Q_OBJECT
+
+public:
+    using RouteNameProvider = std::function<QString()>;
+
+    static inline const QString kTokenExpired = QStringLiteral("Akses token expired");
+    static inline const QStringList kSignInEndedTexts = {QStringLiteral("Waktu login sudah habis"),
+                                                         QStringLiteral("mengubah password"),
+                                                         QStringLiteral("Perpustakaan tidak aktif")};
+    // While one of these shows, an ended sign-in does not navigate.
+    static inline const QStringList kSignInRoutes = {
+        QStringLiteral("/auth-library"), QStringLiteral("/auth-user"),
+        QStringLiteral("/auth-register")};
+
+    explicit APIInterceptor(APIClient *client, QObject *parent = nullptr);
+
+    // Where the name of the screen on top comes from; the navigator's top page by default.
+    void setRouteNameProvider(RouteNameProvider provider) { m_routeName = std::move(provider); }
+
+    QCoro::Task<> onRequest(HttpRequest &request);
+    QCoro::Task<HttpResult> onError(HttpRequest request, HttpResult error);
+    QCoro::Task<HttpResult> onAccessExpired(HttpRequest request, HttpResult error);
+    // Posts the stored refresh token and stores the new pair; returns the refresh's answer.
+    QCoro::Task<HttpResult> refreshAccessToken();
+
+    // The text form of the "message" of an error body; the word null when there is none.
+    static QString messageOf(const QByteArray &body);
+
+signals:
+    // The server ended the sign-in while no sign-in screen shows: the shell returns the user to
+    // library sign-in.
+    void signInEnded();
+
+private:
+    QPointer<APIClient> m_client;
+    RouteNameProvider m_routeName;
+};

@@ -1,0 +1,248 @@
+#include "shared_preferences_manager.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLoggingCategory>
+#include <QPointer>
+#include <QSaveFile>
+#include <QStandardPaths>
+
+#include <nlohmann/json.hpp>
+
+Q_LOGGING_CATEGORY(lcPrefs, "toravi.prefs")
+
+using json = nlohmann::ordered_json;
+
+namespace {
+
+const char *const kSealedMember = "sealed";
+
+// The memory copy of the store: the file's JSON object, token values still sealed.
+class PrefStore : public QObject {
+public:
+    explicit PrefStore(SharedPreferencesManager::Location location)
+        : m_location(std::move(location)), m_secrets(m_location.secrets, this) {}
+
+    json &values() {
+        if (!m_loaded)
+            load();
+        return m_values;
+    }
+    SecretBox &secrets() { return m_secrets; }
+    const SharedPreferencesManager::Location &location() const { return m_location; }
+
+    bool save() {
+        const QString path = m_location.filePath;
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QSaveFile file(path);
+        if (!file.open(QIODevice::WriteOnly)) {
+            qCWarning(lcPrefs) << "Preferences cannot be written:" << file.errorString();
+            return false;
+        }
+        file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        const std::string text = m_values.dump(2);
+        file.write(text.data(), qint64(text.size()));
+        if (!file.commit()) {
+            qCWarning(lcPrefs) << "Preferences cannot be written:" << file.errorString();
+            return false;
+        }
+        return true;
+    }
+
+private:
+    void load() {
+        m_loaded = true;
+        m_values = json::object();
+        QFile file(m_location.filePath);
+        if (!file.exists())
+            return;
+        if (!file.open(QIODevice::ReadOnly)) {
+            qCWarning(lcPrefs) << "Preferences cannot be read, starting empty:"
+                               << file.errorString();
+            return;
+        }
+        const QByteArray text = file.readAll();
+        json parsed = json::parse(text.begin(), text.end(), nullptr, false);
+        if (parsed.is_discarded() || !parsed.is_object()) {
+            qCWarning(lcPrefs) << "The preference file is damaged and is read as empty:"
+                               << m_location.filePath;
+            return;
+        }
+        m_values = std::move(parsed);
+    }
+
+    SharedPreferencesManager::Location m_location;
+    SecretBox m_secrets;
+    json m_values = json::object();
+    bool m_loaded = false;
+};
+
+PrefStore *&currentStore() {
+    static PrefStore *store = nullptr;
+    return store;
+}
+
+PrefStore *store() {
+    auto *&s = currentStore();
+    if (!s) {
+        s = new PrefStore(SharedPreferencesManager::defaultLocation());
+        if (auto *app = QCoreApplication::instance())
+            s->setParent(app);
+    }
+    return s;
+}
+
+std::optional<json> toJson(const PrefValue &value) {
+    if (const auto *text = std::get_if<QString>(&value))
+        return json(text->toStdString());
+    if (const auto *integer = std::get_if<qint64>(&value))
+        return json(*integer);
+    if (const auto *real = std::get_if<double>(&value))
+        return json(*real);
+    if (const auto *flag = std::get_if<bool>(&value))
+        return json(*flag);
+    return std::nullopt;
+}
+
+PrefValue fromJson(const json &value) {
+    if (value.is_string())
+        return QString::fromStdString(value.get<std::string>());
+    if (value.is_boolean())
+        return value.get<bool>();
+    if (value.is_number_integer())
+        return qint64(value.get<std::int64_t>());
+    if (value.is_number_float())
+        return value.get<double>();
+    return std::monostate{};
+}
+
+// Spelled out as a PrefValue: a bare std::monostate in co_return would land in the task's own
+// "no result yet" slot instead of in the value.
+PrefValue absent() { return PrefValue(std::monostate{}); }
+
+QString typeNameOf(const PrefValue &value) {
+    if (const auto *unsupported = std::get_if<UnsupportedPref>(&value))
+        return unsupported->typeName;
+    return QStringLiteral("unknown");
+}
+
+} // namespace
+
+bool SharedPreferencesManager::isProtectedKey(const QString &key) {
+    return key == QLatin1String("access") || key == QLatin1String("refresh");
+}
+
+SharedPreferencesManager::Location SharedPreferencesManager::defaultLocation() {
+    const QString dir = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    Location location;
+    location.filePath = dir + QStringLiteral("/preferences.json");
+    location.secrets.keyFilePath = dir + QStringLiteral("/preferences.key");
+#ifndef TORAVI_HAVE_KEYCHAIN
+    location.secrets.useKeyring = false;
+#endif
+    return location;
+}
+
+void SharedPreferencesManager::setLocation(Location location) {
+    auto *&s = currentStore();
+    if (s)
+        s->deleteLater();
+    s = new PrefStore(std::move(location));
+    if (auto *app = QCoreApplication::instance())
+        s->setParent(app);
+}
+
+SharedPreferencesManager::Location SharedPreferencesManager::location() {
+    return store()->location();
+}
+
+void SharedPreferencesManager::reportTypeMismatch(const QString &key) {
+    qCWarning(lcPrefs) << "Preference" << key << "holds a value of another type";
+}
+
+QCoro::Task<PrefValue> SharedPreferencesManager::readValue(QString key) {
+    QPointer<PrefStore> s = store();
+    const std::string name = key.toStdString();
+    const json &values = s->values();
+    const auto it = values.find(name);
+    if (it == values.end())
+        co_return absent();
+    if (!isProtectedKey(key)) {
+        if (it->is_structured() || it->is_null())
+            qCWarning(lcPrefs) << "Preference" << key << "is damaged and is read as absent";
+        co_return fromJson(*it);
+    }
+    if (!it->is_object() || !it->contains(kSealedMember) || !(*it)[kSealedMember].is_string()) {
+        qCWarning(lcPrefs) << "Protected preference" << key << "is damaged and is read as absent";
+        co_return absent();
+    }
+    const auto sealed = QByteArray::fromStdString((*it)[kSealedMember].get<std::string>());
+    const auto opened = co_await s->secrets().open(sealed);
+    if (!opened) {
+        qCWarning(lcPrefs) << "Protected preference" << key
+                           << "cannot be opened with this user's key and is read as absent";
+        co_return absent();
+    }
+    const json inner = json::parse(opened->begin(), opened->end(), nullptr, false);
+    co_return inner.is_discarded() ? absent() : fromJson(inner);
+}
+
+QCoro::Task<bool> SharedPreferencesManager::writePref(QString key, bool value) {
+    PrefEntries entries;
+    entries.append({key, PrefValue(value)});
+    const auto result = co_await writePrefs(std::move(entries));
+    co_return result.ok;
+}
+
+QCoro::Task<bool> SharedPreferencesManager::writePref(QString key, QString value) {
+    PrefEntries entries;
+    entries.append({key, PrefValue(value)});
+    const auto result = co_await writePrefs(std::move(entries));
+    co_return result.ok;
+}
+
+QCoro::Task<SharedPreferencesManager::WriteResult>
+SharedPreferencesManager::writePrefs(PrefEntries values) {
+    QPointer<PrefStore> s = store();
+    WriteResult result;
+    bool changed = false;
+    // Indexes, not structured bindings: GCC 12 loses them across a co_await in the loop.
+    for (qsizetype i = 0; i < values.size(); ++i) {
+        const QString key = values[i].first;
+        const PrefValue value = values[i].second;
+        if (!s)
+            break;
+        const std::string name = key.toStdString();
+        if (std::holds_alternative<std::monostate>(value)) {
+            changed = s->values().erase(name) > 0 || changed;
+            continue;
+        }
+        std::optional<json> stored = toJson(value);
+        if (!stored) {
+            result = {false, QStringLiteral("Unsupported value type: ") + typeNameOf(value)};
+            break;
+        }
+        if (isProtectedKey(key)) {
+            const std::string plain = stored->dump();
+            const auto sealed = co_await s->secrets().seal(QByteArray::fromStdString(plain));
+            if (!s)
+                break;
+            if (!sealed) {
+                // A stale token is worse than none: drop the old value.
+                s->values().erase(name);
+                changed = true;
+                result = {false, QStringLiteral("The value of \"") + key +
+                                     QStringLiteral("\" could not be protected")};
+                break;
+            }
+            stored = json::object({{kSealedMember, sealed->toStdString()}});
+        }
+        s->values()[name] = std::move(*stored);
+        changed = true;
+    }
+    if (s && changed && !s->save() && result.ok)
+        result = {false, QStringLiteral("The preferences could not be saved")};
+    co_return result;
+}
