@@ -1,0 +1,247 @@
+#include "all_readers.h"
+#include "buku_model.h"
+#include "buku_perpustakaan_model.h"
+#include "katalog_perpus_model.h"
+#include "perpustakaan_model.h"
+#include "poin_membaca_model.h"
+#include "wishlist_model.h"
+
+#include <QFile>
+#include <QtTest>
+
+using api::Json;
+
+namespace {
+
+Json fixture(const char *name) {
+    QFile f(qEnvironmentVariable("TORAVI_FIXTURES") + QStringLiteral("/api/") +
+            QLatin1String(name));
+    if (!f.open(QIODevice::ReadOnly))
+        qFatal("fixture %s missing", name);
+    return Json::parse(f.readAll().toStdString());
+}
+
+std::string readAndWrite(const QString &reader, const Json &result) {
+    const auto *r = api::findRecordReader(reader.toStdString());
+    if (!r)
+        qFatal("no reader %s", qPrintable(reader));
+    return r->readAndWrite(result).dump();
+}
+
+} // namespace
+
+class TestRecords : public QObject {
+    Q_OBJECT
+
+private slots:
+    // A record that carries every key of its variant writes back exactly what it read, in the
+    // same order.
+    void completeRecordsRoundTrip_data() {
+        QTest::addColumn<QString>("reader");
+        QTest::addColumn<QString>("file");
+        QTest::newRow("library") << QStringLiteral("perpustakaan.one")
+                                 << QStringLiteral("perpustakaan.json");
+        QTest::newRow("login") << QStringLiteral("auth.login") << QStringLiteral("login.json");
+    }
+    void completeRecordsRoundTrip() {
+        QFETCH(QString, reader);
+        QFETCH(QString, file);
+        const Json in = fixture(file.toLatin1().constData());
+        QCOMPARE(QString::fromStdString(readAndWrite(reader, in)),
+                 QString::fromStdString(in.dump()));
+    }
+
+    void absentAndNullKeysGiveEmptyFields() {
+        const auto empty = api::readRecord<api::perpustakaan::Perpustakaan>(Json::object());
+        QVERIFY(!empty.id && !empty.assetLogo && !empty.tahunBerdiri);
+        QVERIFY(empty.banner.isEmpty());
+        const auto nulls = api::readRecord<api::perpustakaan::Perpustakaan>(
+            Json::parse(R"({"nama": null, "banner": null, "alamat": null})"));
+        QVERIFY(!nulls.nama && !nulls.alamat);
+        QVERIFY(nulls.banner.isEmpty());
+        // Every key written back, absent ones as null, the list as an empty array.
+        const Json out = api::writeRecord(empty);
+        QCOMPARE(out.size(), std::size_t(17));
+        QVERIFY(out.at("id").is_null());
+        QCOMPARE(out.at("banner"), Json::array());
+        QCOMPARE(out.begin().key(), std::string("id"));
+    }
+
+    void typesAreChecked_data() {
+        QTest::addColumn<QString>("reader");
+        QTest::addColumn<QString>("json");
+        QTest::addColumn<bool>("readable");
+        auto row = [](const char *name, const char *reader, const char *json, bool ok) {
+            QTest::newRow(name) << QString::fromLatin1(reader) << QString::fromLatin1(json) << ok;
+        };
+        row("library year as number", "perpustakaan.one", R"({"tahunBerdiri": 1998})", true);
+        row("library year as text", "perpustakaan.one", R"({"tahunBerdiri": "1998"})", true);
+        row("password-change library year as text", "auth.changePassword",
+            R"({"perpustakaan": {"tahunBerdiri": "1998"}})", false);
+        row("password-change library year as integer", "auth.changePassword",
+            R"({"perpustakaan": {"tahunBerdiri": 1998}})", true);
+        row("change-access token as text", "hakAkses.change", R"({"user": {"token": "5"}})", false);
+        row("change-access token as integer", "hakAkses.change", R"({"user": {"token": 5}})", true);
+        row("check-access token is any", "hakAkses.check", R"({"user": {"token": "5"}})", true);
+        row("check-access role must be an object", "hakAkses.check", R"({"user": {"role": "x"}})",
+            false);
+        row("profile balance as text", "auth.profile", R"({"token": "150.00"})", true);
+        row("profile balance as number", "auth.profile", R"({"token": 150})", false);
+        row("change-password token object", "auth.changePassword",
+            R"({"token": {"accessToken": "a"}})", true);
+        row("redeem balance as integer", "voucher.redeem", R"({"token": 5})", true);
+        row("redeem balance as text", "voucher.redeem", R"({"token": "5"})", false);
+        row("text among page numbers", "poinMembaca.status", R"({"halamanDibaca": [1, "x"]})",
+            false);
+        row("percentage as text", "poinMembaca.status", R"({"persentaseBacaBuku": "85"})", false);
+        row("unreadable date", "perpustakaan.one", R"({"createdAt": "kemarin"})", false);
+        row("object where a list belongs", "perpustakaan.one", R"({"banner": {}})", false);
+        row("number where text belongs", "perpustakaan.one", R"({"nama": 5})", false);
+        row("text where a boolean belongs", "perpustakaan.one", R"({"isAktif": "true"})", false);
+        row("fraction where an integer belongs", "bukuPerpustakaan.all",
+            R"({"payload": [{"jumlahSoftCopy": 1.5}]})", false);
+        row("category of a list entry is any", "bukuPerpustakaan.all",
+            R"({"payload": [{"katalogBukuPerpustakaan": "kat"}]})", true);
+        row("category of one library book is an object", "bukuPerpustakaan.one",
+            R"({"katalogBukuPerpustakaan": "kat"})", false);
+        row("login password date is any", "auth.login",
+            R"({"user": {"passwordUpdatedAt": "bukan tanggal"}})", true);
+        row("reset password date is a date", "auth.forgot",
+            R"({"user": {"passwordUpdatedAt": "bukan tanggal"}})", false);
+        row("result that is not an object", "koleksi.all", R"([])", false);
+        row("deleted category date must parse", "katalogPerpus.all",
+            R"({"listKatalogBukuPerpustakaan": [{"deletedAt": "x"}]})", false);
+    }
+    void typesAreChecked() {
+        QFETCH(QString, reader);
+        QFETCH(QString, json);
+        QFETCH(bool, readable);
+        bool ok = true;
+        try {
+            readAndWrite(reader, Json::parse(json.toStdString()));
+        } catch (const api::RecordReadError &) {
+            ok = false;
+        }
+        QCOMPARE(ok, readable);
+    }
+
+    void everyReaderTakesAnEmptyResult() {
+        for (const auto &r : api::allRecordReaders()) {
+            const Json out = r.readAndWrite(Json::object());
+            QVERIFY2(out.is_object(), r.name.c_str());
+        }
+    }
+
+    void percentageIsReadFromIntegerOrFraction_data() {
+        QTest::addColumn<QString>("json");
+        QTest::addColumn<double>("expected");
+        QTest::newRow("integer") << QStringLiteral(R"({"persentaseBacaBuku": 85})") << 85.0;
+        QTest::newRow("fraction") << QStringLiteral(R"({"persentaseBacaBuku": 85.5})") << 85.5;
+    }
+    void percentageIsReadFromIntegerOrFraction() {
+        QFETCH(QString, json);
+        QFETCH(double, expected);
+        const auto s =
+            api::readRecord<api::poin_membaca::StatusPoinMembaca>(Json::parse(json.toStdString()));
+        QCOMPARE(*s.persentaseBacaBuku, expected);
+        QVERIFY(s.halamanDibaca.isEmpty() && s.detail.isEmpty() && !s.buku);
+    }
+
+    void statusFixtureIsRead() {
+        const auto s =
+            api::readRecord<api::poin_membaca::StatusPoinMembaca>(fixture("status_poin.json"));
+        QCOMPARE(s.halamanDibaca, (QList<qint64>{1, 2, 3}));
+        QCOMPARE(s.detail.size(), 1);
+        QCOMPARE(s.detail[0].durasi, (QList<qint64>{3, 4}));
+        QCOMPARE(*s.buku->judul, QStringLiteral("Laskar Ilmu"));
+    }
+
+    void timestampsKeepTheirZone_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("written");
+        QTest::newRow("utc") << QStringLiteral("2024-06-01T09:30:15.250Z")
+                             << QStringLiteral("2024-06-01T09:30:15.250Z");
+        QTest::newRow("offset") << QStringLiteral("2024-06-01T16:30:15.000+07:00")
+                                << QStringLiteral("2024-06-01T16:30:15.000+07:00");
+        QTest::newRow("no fraction") << QStringLiteral("2024-06-01T09:30:15Z")
+                                     << QStringLiteral("2024-06-01T09:30:15.000Z");
+        QTest::newRow("microseconds") << QStringLiteral("2024-06-01T09:30:15.250123Z")
+                                      << QStringLiteral("2024-06-01T09:30:15.250Z");
+    }
+    void timestampsKeepTheirZone() {
+        QFETCH(QString, text);
+        QFETCH(QString, written);
+        Json in = Json::object();
+        in["createdAt"] = text.toStdString();
+        const auto p = api::readRecord<api::perpustakaan::Perpustakaan>(in);
+        QVERIFY(p.createdAt && p.createdAt->isValid());
+        QCOMPARE(QString::fromStdString(api::writeRecord(p).at("createdAt").get<std::string>()),
+                 written);
+    }
+
+    // A catalogue entry becomes the wishlist's library item through the JSON form and back:
+    // the keys both know travel, the others are dropped.
+    void catalogueEntryConvertsToWishlistItemAndBack() {
+        const auto page = api::readRecord<api::buku_perpustakaan::ModelAllBukuPerpustakaan>(
+            fixture("catalogue_page.json"));
+        const auto &entry = page.payload.first();
+        const auto item = api::wishlist::fromCatalogue(entry);
+        QCOMPARE(*item.id, QStringLiteral("bp-1"));
+        QCOMPARE(*item.jumlahSiapPinjam, 3);
+        QCOMPARE(*item.buku->judul, QStringLiteral("Laskar Ilmu"));
+        QCOMPARE(*item.buku->hargaSewa, 250);
+        QCOMPARE(*item.buku->promo->id, QStringLiteral("pr-1"));
+        const Json itemJson = api::writeRecord(item);
+        QVERIFY(!itemJson.contains("katalogBukuPerpustakaan"));
+        QVERIFY(!itemJson.at("buku").contains("peringatan"));
+        QVERIFY(!itemJson.at("buku").at("promo").contains("mulaiPromo"));
+
+        const auto back = api::wishlist::toCatalogue(item);
+        QCOMPARE(*back.buku->judul, QStringLiteral("Laskar Ilmu"));
+        QCOMPARE(*back.buku->assetSampulId, QStringLiteral("cov-1"));
+        QVERIFY(!back.buku->bahasa && !back.buku->peringatan && !back.katalogBukuPerpustakaan);
+        QVERIFY(back.buku->promo && !back.buku->promo->mulaiPromo);
+    }
+
+    void onlyVisibleEntriesInServerOrder() {
+        const auto page = api::readRecord<api::buku_perpustakaan::ModelAllBukuPerpustakaan>(
+            fixture("catalogue_page.json"));
+        QStringList ids;
+        for (const auto &e : api::buku_perpustakaan::visibleEntries(page.payload))
+            ids << *e.id;
+        QCOMPARE(ids, (QStringList{QStringLiteral("bp-1"), QStringLiteral("bp-3")}));
+        // An entry without the flag is not shown either.
+        api::buku_perpustakaan::Payload unflagged;
+        QVERIFY(api::buku_perpustakaan::visibleEntries({unflagged}).isEmpty());
+    }
+
+    void deletedCategoriesAreLeftOut() {
+        const auto all = api::readRecord<api::katalog_perpus::KatalogPerpusAll>(Json::parse(
+            R"({"listKatalogBukuPerpustakaan": [{"id": "a"}, {"id": "b", "deletedAt": "2024-01-01T00:00:00Z"}, {"id": "c"}]})"));
+        QStringList ids;
+        for (const auto &k : api::katalog_perpus::liveCategories(all.listKatalogBukuPerpustakaan))
+            ids << *k.id;
+        QCOMPARE(ids, (QStringList{QStringLiteral("a"), QStringLiteral("c")}));
+    }
+
+    void priceInTokens_data() {
+        QTest::addColumn<bool>("present");
+        QTest::addColumn<qint64>("hargaSewa");
+        QTest::addColumn<qint64>("tokens");
+        QTest::newRow("250") << true << qint64(250) << qint64(2);
+        QTest::newRow("99") << true << qint64(99) << qint64(0);
+        QTest::newRow("100") << true << qint64(100) << qint64(1);
+        QTest::newRow("negative toward zero") << true << qint64(-150) << qint64(-1);
+        QTest::newRow("absent") << false << qint64(0) << qint64(0);
+    }
+    void priceInTokens() {
+        QFETCH(bool, present);
+        QFETCH(qint64, hargaSewa);
+        QFETCH(qint64, tokens);
+        const std::optional<qint64> price = present ? std::optional(hargaSewa) : std::nullopt;
+        QCOMPARE(api::buku::priceInTokens(price), tokens);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestRecords)
+#include "tst_records.moc"
