@@ -1,5 +1,7 @@
 #include "api_client.h"
 
+#include "record.h"
+
 #include "api_interceptor.h"
 #include "api_path.h"
 
@@ -47,39 +49,9 @@ bool isTransportError(QNetworkReply::NetworkError error) {
            error == QNetworkReply::ProtocolUnknownError || error == QNetworkReply::ProtocolFailure;
 }
 
-// Answers nest a few levels; copying and printing JSON recurse, so a hostile answer nested a
-// million levels deep must never become a JSON value.
-constexpr int kMaxJsonDepth = 128;
-
-bool nestsTooDeep(const QByteArray &text) {
-    int depth = 0;
-    bool inString = false;
-    bool escaped = false;
-    for (const char c : text) {
-        if (inString) {
-            if (escaped)
-                escaped = false;
-            else if (c == '\\')
-                escaped = true;
-            else if (c == '"')
-                inString = false;
-        } else if (c == '"') {
-            inString = true;
-        } else if (c == '[' || c == '{') {
-            if (++depth > kMaxJsonDepth)
-                return true;
-        } else if (c == ']' || c == '}') {
-            --depth;
-        }
-    }
-    return false;
-}
-
-// The JSON of a body, discarded when it is not JSON or nests too deep.
+// The JSON of a body, discarded when it is not JSON or nests deeper than any answer can.
 ordered_json parseBody(const QByteArray &body) {
-    if (nestsTooDeep(body))
-        return ordered_json(ordered_json::value_t::discarded);
-    return ordered_json::parse(body.begin(), body.end(), nullptr, false);
+    return api::parseJson(body.constData(), std::size_t(body.size()));
 }
 
 bool hasDotSegment(const QUrl &url) {
