@@ -28,6 +28,11 @@ public:
 // A request that needs no record (downloads, calls whose answer is ignored).
 using NoRecord = std::monostate;
 
+namespace api::detail {
+// Records declared by a field table (record.h) are read by walking it; defined there.
+template <class R> R readByFields(const ordered_json &object);
+} // namespace api::detail
+
 // How the client reads a record of type T out of a "result" object, unless the request brings its
 // own reader in APIParam::fromJson. Record types plug in by declaring one of
 //     static std::optional<T> fromJson(const ordered_json &object);   // empty: unreadable
@@ -38,6 +43,8 @@ template <typename T> std::optional<T> readRecord(const ordered_json &object) {
         return object;
     } else if constexpr (std::is_same_v<T, NoRecord>) {
         return NoRecord{};
+    } else if constexpr (requires { T::fields(); }) {
+        return api::detail::readByFields<T>(object);
     } else if constexpr (requires {
                              { T::fromJson(object) } -> std::same_as<std::optional<T>>;
                          }) {

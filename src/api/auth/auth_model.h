@@ -26,7 +26,7 @@ struct Version {
     }
 };
 
-namespace login {
+namespace signin {
 struct Perpustakaan {
     using Self = Perpustakaan;
     Text id;
@@ -74,12 +74,12 @@ struct Token {
         return std::tuple{TORAVI_FIELD(accessToken), TORAVI_FIELD(refreshToken)};
     }
 };
-} // namespace login
+} // namespace signin
 
 struct AuthLogin {
     using Self = AuthLogin;
-    std::optional<login::User> user;
-    std::optional<login::Token> token;
+    std::optional<signin::User> user;
+    std::optional<signin::Token> token;
     static constexpr auto fields() { return std::tuple{TORAVI_FIELD(user), TORAVI_FIELD(token)}; }
 };
 

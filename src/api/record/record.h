@@ -19,6 +19,8 @@
 #include <QRegularExpression>
 #include <QString>
 
+#include "api_response.h"
+
 #include <nlohmann/json.hpp>
 
 #include <optional>
@@ -31,10 +33,8 @@ namespace api {
 
 using Json = nlohmann::ordered_json;
 
-class RecordReadError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
+// The client turns this failure into a response without a record.
+using RecordReadError = ::RecordReadError;
 
 template <class R, class M> struct Field {
     const char *key;
@@ -190,6 +190,8 @@ template <class R> Json writeObject(const R &r) {
     std::apply([&](const auto &...f) { ((o[f.key] = writeField(r, f)), ...); }, R::fields());
     return o;
 }
+
+template <class R> R readByFields(const Json &object) { return readObject<R>(object, "result"); }
 
 } // namespace detail
 

@@ -1,0 +1,46 @@
+#include "perpustakaan_data.h"
+
+#include "api_call.h"
+#include "api_path.h"
+
+namespace api::perpustakaan {
+
+QCoro::Task<APIResponse<Perpustakaan>> getOnePerpustakaan(QString kode) {
+    co_return co_await APIClient::instance()->get(
+        recordParam<Perpustakaan>(APIPath::perpustakaanGetOne(kode)));
+}
+
+QCoro::Task<APIResponse<BannerDefault>> getBannerDefault() {
+    co_return co_await APIClient::instance()->get(
+        recordParam<BannerDefault>(APIPath::defaultBanner));
+}
+
+} // namespace api::perpustakaan
+
+namespace api::hak_akses {
+
+QCoro::Task<APIResponse<ModelAllAccess>> getAllAccess() {
+    co_return co_await APIClient::instance()->get(recordParam<ModelAllAccess>(APIPath::allAccess));
+}
+
+QCoro::Task<APIResponse<ModelLastAccess>> getLastAccess() {
+    co_return co_await APIClient::instance()->get(
+        recordParam<ModelLastAccess>(APIPath::lastAccess));
+}
+
+QCoro::Task<APIResponse<ModelChangeAccess>> changeAccess(QString perpustakaanId) {
+    co_return co_await APIClient::instance()->post(
+        recordParam<ModelChangeAccess>(APIPath::changeAccess(perpustakaanId)));
+}
+
+QCoro::Task<APIResponse<ModelCheckAccess>> checkAccess(QString perpustakaanId) {
+    co_return co_await APIClient::instance()->post(
+        recordParam<ModelCheckAccess>(APIPath::checkAccess(perpustakaanId)));
+}
+
+QCoro::Task<APIResponse<ModelSetDefaultAccessRight>> setDefaultAccessRight() {
+    co_return co_await APIClient::instance()->post(
+        recordParam<ModelSetDefaultAccessRight>(APIPath::setDefaultAccessRight));
+}
+
+} // namespace api::hak_akses
