@@ -1,5 +1,7 @@
 #include "api_interceptor.h"
 
+#include "auth_model.h"
+
 #include "api_path.h"
 #include "navigator.h"
 #include "shared_preferences_manager.h"
@@ -12,14 +14,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-std::optional<QString> optionalText(const ordered_json &object, const char *key) {
-    const auto it = object.find(key);
-    if (it == object.end() || it->is_null())
-        return std::nullopt;
-    if (!it->is_string())
-        throw RecordReadError(std::string(key) + " is not text");
-    return QString::fromStdString(it->get<std::string>());
-}
 
 PrefValue prefOf(const std::optional<QString> &text) {
     return text ? PrefValue(*text) : PrefValue(std::monostate{});
@@ -34,22 +28,14 @@ QCoro::Task<Tokens> getTokens() {
     co_return tokens;
 }
 
-std::optional<RefreshedTokens> RefreshedTokens::fromJson(const ordered_json &result) {
-    if (!result.is_object())
-        return std::nullopt;
-    RefreshedTokens tokens;
-    const auto it = result.find("token");
-    if (it == result.end() || it->is_null())
-        return tokens;
-    if (!it->is_object())
-        return std::nullopt;
+// The new pair of a refresh answer, or nothing when the answer cannot be read.
+std::optional<api::auth::signin::Token> refreshedPair(const ordered_json &result) {
     try {
-        tokens.accessToken = optionalText(*it, "accessToken");
-        tokens.refreshToken = optionalText(*it, "refreshToken");
+        return api::readRecord<api::auth::RefreshAnswer>(result).token.value_or(
+            api::auth::signin::Token{});
     } catch (const RecordReadError &) {
         return std::nullopt;
     }
-    return tokens;
 }
 
 APIInterceptor::APIInterceptor(APIClient *client, QObject *parent)
@@ -110,8 +96,8 @@ QCoro::Task<HttpResult> APIInterceptor::onAccessExpired(HttpRequest request, Htt
         co_return error;
     if (!refreshed.isSuccess())
         co_return refreshed;
-    const auto pair = RefreshedTokens::fromJson(
-        APIClient::toResponse<ordered_json>(refreshed, {}).data.value_or(ordered_json()));
+    const auto pair =
+        refreshedPair(APIClient::toResponse<ordered_json>(refreshed, {}).data.value_or(ordered_json()));
     if (!pair) {
         qCWarning(lcApi) << "The refresh answer could not be read; the request fails";
         co_return error;

@@ -18,14 +18,6 @@ struct Tokens {
 };
 QCoro::Task<Tokens> getTokens();
 
-// The pair in the refresh answer ("result"."token"). Kept here, small, until the authentication
-// records exist; a member that is absent stays absent, a member of another type fails the read.
-struct RefreshedTokens {
-    std::optional<QString> accessToken;
-    std::optional<QString> refreshToken;
-    static std::optional<RefreshedTokens> fromJson(const ordered_json &result);
-};
-
 // Sits inside APIClient and sees every request and every failed request.
 //
 // Before a request it sets "Authorization: Bearer <access token>" ("Bearer null" without one).

@@ -83,6 +83,13 @@ struct AuthLogin {
     static constexpr auto fields() { return std::tuple{TORAVI_FIELD(user), TORAVI_FIELD(token)}; }
 };
 
+// The answer of "/auth/refresh": the new pair under "token".
+struct RefreshAnswer {
+    using Self = RefreshAnswer;
+    std::optional<signin::Token> token;
+    static constexpr auto fields() { return std::tuple{TORAVI_FIELD(token)}; }
+};
+
 namespace registration {
 struct User {
     using Self = User;
