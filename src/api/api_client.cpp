@@ -252,8 +252,12 @@ QCoro::Task<APIClient::Hop> APIClient::transferOnce(const HttpRequest &request, 
     if (body)
         nr.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
 
-    QNetworkReply *reply =
-        body ? m_nam->sendCustomRequest(nr, method, *body) : m_nam->sendCustomRequest(nr, method);
+    // A POST, PATCH or DELETE without data still announces its empty body: a peer that meets a
+    // body-carrying method without a length waits for one until the time-out.
+    const bool carriesBody = method != "GET" && method != "HEAD";
+    QNetworkReply *reply = body          ? m_nam->sendCustomRequest(nr, method, *body)
+                           : carriesBody ? m_nam->sendCustomRequest(nr, method, QByteArray())
+                                         : m_nam->sendCustomRequest(nr, method);
     // Every connection below dies with `guard`, before this frame's locals do.
     auto guard = std::make_unique<QObject>();
     QTimer timer;

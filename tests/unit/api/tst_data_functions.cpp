@@ -52,6 +52,9 @@ private slots:
         QCOMPARE(r.body, c.body);
         if (!c.body.isEmpty())
             QVERIFY(r.header("Content-Type").startsWith("application/json"));
+        // Every body-carrying request announces its length, also an empty one.
+        if (c.method != "GET")
+            QCOMPARE(r.header("Content-Length"), QByteArray::number(c.body.size()));
     }
 
     void answerIsReadIntoItsRecord() {
