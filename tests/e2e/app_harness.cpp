@@ -1,0 +1,109 @@
+#include "app_harness.h"
+
+#include "api_shell.h"
+#include "app_frame.h"
+#include "app_setup.h"
+#include "navigator.h"
+#include "registry.h"
+#include "settings.h"
+#include "shared_preferences_manager.h"
+
+#include <QTest>
+#include <QtQml/qqmlextensionplugin.h>
+
+Q_IMPORT_QML_PLUGIN(ToraviPlugin)
+
+namespace {
+QQuickItem *findIn(QQuickItem *item, const QString &name) {
+    if (!item || !item->isVisible())
+        return nullptr;
+    if (item->objectName() == name)
+        return item;
+    // Later children lie on top, so the topmost match wins.
+    const auto children = item->childItems();
+    for (auto it = children.crbegin(); it != children.crend(); ++it)
+        if (QQuickItem *found = findIn(*it, name))
+            return found;
+    return nullptr;
+}
+} // namespace
+
+bool AppHarness::start(bool withService, int width, int height) {
+    m_home = std::make_unique<QTemporaryDir>();
+    SharedPreferencesManager::Location where;
+    where.filePath = m_home->filePath(QStringLiteral("preferences.json"));
+    where.secrets = SharedPreferencesManager::defaultLocation().secrets;
+    where.secrets.useKeyring = false;
+    where.secrets.keyFilePath = m_home->filePath(QStringLiteral("key"));
+    SharedPreferencesManager::setLocation(where);
+    qputenv("LOCALAPPDATA", m_home->path().toLocal8Bit());
+
+    Settings::Values values;
+    if (withService) {
+        if (!m_service.start()) {
+            m_error = m_service.error();
+            return false;
+        }
+        values.apiUrl = QStringLiteral("http://127.0.0.1:%1").arg(m_service.port());
+    } else {
+        values.apiUrl = QStringLiteral("http://127.0.0.1:9"); // nothing listens there
+    }
+    Settings::instance()->setValues(values);
+
+    AppSetup::initApplication();
+    AppFrame::instance()->start({}, Navigator::instance(), Registry::instance());
+    ApiShell::connectNavigator();
+    m_engine = std::make_unique<QQmlApplicationEngine>();
+    AppSetup::prepareEngine(*m_engine);
+    m_engine->load(AppSetup::mainQml());
+    if (m_engine->rootObjects().isEmpty()) {
+        m_error = QStringLiteral("the window did not load");
+        return false;
+    }
+    m_window = qobject_cast<QQuickWindow *>(m_engine->rootObjects().first());
+    m_window->resize(width, height);
+    if (!QTest::qWaitForWindowExposed(m_window)) {
+        m_error = QStringLiteral("the window was not shown");
+        return false;
+    }
+    return true;
+}
+
+void AppHarness::stop() {
+    m_engine.reset();
+    Registry::instance()->reset();
+    m_service.stop();
+}
+
+QString AppHarness::prefsPath() const { return SharedPreferencesManager::location().filePath; }
+
+QQuickItem *AppHarness::find(const QString &objectName) const {
+    if (!m_window)
+        return nullptr;
+    QQuickItem *root = m_window->contentItem();
+    while (root->parentItem())
+        root = root->parentItem();
+    return findIn(root, objectName);
+}
+
+bool AppHarness::isShown(const QString &objectName) const { return find(objectName) != nullptr; }
+
+bool AppHarness::click(const QString &objectName) {
+    QQuickItem *item = find(objectName);
+    if (!item)
+        return false;
+    const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+    QTest::mouseClick(m_window, Qt::LeftButton, {}, centre.toPoint());
+    return true;
+}
+
+bool AppHarness::type(const QString &objectName, const QString &text) {
+    if (!click(objectName))
+        return false;
+    QTest::keyClick(m_window, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(m_window, Qt::Key_Delete);
+    QTest::keyClicks(m_window, text);
+    return true;
+}
+
+void AppHarness::pressKey(Qt::Key key) { QTest::keyClick(m_window, key); }

@@ -1,0 +1,44 @@
+#pragma once
+
+// The whole application (real controllers, real QML) against the reference service, driven
+// through its screens the way a member would: find a control by its objectName, click it, type.
+
+#include "service_fixture.h"
+
+#include <QPointer>
+#include <QQmlApplicationEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+
+#include <memory>
+
+class AppHarness {
+public:
+    // Starts the service (unless `withService` is false: nothing answers then), points the
+    // settings and the preference store at it and at a temporary folder, and opens the window.
+    bool start(bool withService = true, int width = 1280, int height = 800);
+    void stop();
+    ~AppHarness() { stop(); }
+
+    [[nodiscard]] QString error() const { return m_error; }
+    [[nodiscard]] svctest::Service &service() { return m_service; }
+    [[nodiscard]] QQuickWindow *window() const { return m_window; }
+    [[nodiscard]] QString prefsPath() const;
+
+    // The visible item with this objectName, searched over the pages and the popups.
+    [[nodiscard]] QQuickItem *find(const QString &objectName) const;
+    [[nodiscard]] bool isShown(const QString &objectName) const;
+    // Clicks the middle of the control.
+    bool click(const QString &objectName);
+    // Clicks into the field, selects what it holds and types the text.
+    bool type(const QString &objectName, const QString &text);
+    void pressKey(Qt::Key key);
+
+private:
+    svctest::Service m_service;
+    std::unique_ptr<QTemporaryDir> m_home;
+    std::unique_ptr<QQmlApplicationEngine> m_engine;
+    QPointer<QQuickWindow> m_window;
+    QString m_error;
+};
