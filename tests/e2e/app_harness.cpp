@@ -8,7 +8,7 @@
 #include "settings.h"
 #include "shared_preferences_manager.h"
 
-#include <QTest>
+#include <QtTest>
 #include <QtQml/qqmlextensionplugin.h>
 
 Q_IMPORT_QML_PLUGIN(ToraviPlugin)
