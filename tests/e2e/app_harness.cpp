@@ -102,7 +102,9 @@ bool AppHarness::type(const QString &objectName, const QString &text) {
         return false;
     QTest::keyClick(m_window, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(m_window, Qt::Key_Delete);
-    QTest::keyClicks(m_window, text);
+    // QWindow has no keyClicks; one key per character.
+    for (const QChar c : text)
+        QTest::keyClick(m_window, c.toLatin1());
     return true;
 }
 
