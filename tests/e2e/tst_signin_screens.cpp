@@ -50,19 +50,25 @@ class TestSignInScreens : public QObject {
         const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
         QTest::mouseClick(window, Qt::LeftButton, {}, centre.toPoint());
     }
+    // Key by key, as keyClicks exists only for widgets.
+    void keys(const QString &text) {
+        for (const QChar ch : text)
+            QTest::keyClick(window, ch.toLatin1());
+    }
     void type(const QString &field, const QString &text) {
         QQuickItem *in = input(field);
         QVERIFY2(in, qPrintable(field));
         click(in);
         QTRY_VERIFY(in->hasActiveFocus());
-        QTest::keyClicks(window, text);
+        keys(text);
         QCOMPARE(in->property("text").toString(), text);
     }
     void openSignIn() {
         auto *nav = Navigator::instance();
         nav->clearAndOpen(u"/auth-library"_s);
         nav->push(u"/auth-user"_s, toravi01);
-        QTRY_VERIFY(find(u"usernameField"_s));
+        if (window)
+            QTRY_VERIFY(find(u"usernameField"_s));
     }
 
 private slots:
@@ -104,11 +110,16 @@ private slots:
 
     void wrongPasswordShowsTheServiceMessage() {
         openSignIn();
-        QCOMPARE(find(u"libraryName"_s)->property("text").toString(),
+        if (QTest::currentTestFailed())
+            return;
+        QQuickItem *name = find(u"libraryName"_s);
+        QVERIFY(name);
+        QCOMPARE(name->property("text").toString(),
                  toravi01.value(u"nama"_s).toString());
         type(u"usernameField"_s, u"siswa"_s);
         type(u"passwordField"_s, u"Salah#2024"_s);
         QQuickItem *masuk = find(u"masukButton"_s);
+        QVERIFY(masuk);
         QTRY_VERIFY(masuk->isEnabled());
         click(masuk);
         QQuickItem *error = nullptr;
@@ -121,10 +132,12 @@ private slots:
 
     void memberSignsInWithEnterOnThePassword() {
         openSignIn();
+        if (QTest::currentTestFailed())
+            return;
         type(u"usernameField"_s, u"siswa"_s);
         QTest::keyClick(window, Qt::Key_Return); // on to the password
         QTRY_VERIFY(input(u"passwordField"_s)->hasActiveFocus());
-        QTest::keyClicks(window, u"Baca#2024"_s);
+        keys(u"Baca#2024"_s);
         QTest::keyClick(window, Qt::Key_Return);
         QTRY_COMPARE_WITH_TIMEOUT(Navigator::instance()->names(), QStringList{u"/"_s}, 10000);
         const auto stored = QCoro::waitFor(SharedPreferencesManager::readPref<QString>(u"color"_s));

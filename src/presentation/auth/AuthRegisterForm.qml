@@ -11,11 +11,17 @@ ColumnLayout {
     readonly property bool loading: controller.registerState === ButtonState.Loading
     property string passwordConfirm: ""
     readonly property string passwordProblem: controller._validatePassword(controller.password)
-    readonly property string confirmProblem: {
-        // Reads the password too, so the message follows both texts.
-        controller.password
-        return controller._validatePasswordConfirm(passwordConfirm)
+    // Follows both texts: the confirmation here and the password in the controller.
+    property string confirmProblem: ""
+    function recheckConfirmation() {
+        confirmProblem = controller._validatePasswordConfirm(passwordConfirm)
     }
+    onPasswordConfirmChanged: recheckConfirmation()
+    Connections {
+        target: form.controller
+        function onPasswordChanged() { form.recheckConfirmation() }
+    }
+    Component.onCompleted: recheckConfirmation()
 
     spacing: 16
 

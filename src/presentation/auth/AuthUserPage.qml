@@ -11,7 +11,7 @@ Page {
 
     readonly property AuthUserController controller: Registry.find("AuthUserController")
     readonly property real pad: ResponsiveHelper.getHorizontalPadding(width)
-    readonly property real contentWidth: Math.min(width, ResponsiveHelper.getMaxContentWidth(width))
+    readonly property real bodyWidth: Math.min(width, ResponsiveHelper.getMaxContentWidth(width))
 
     background: Rectangle { color: AppTheme.background }
 
@@ -28,7 +28,7 @@ Page {
         ColumnLayout {
             id: column
             x: (scroller.width - width) / 2
-            width: page.contentWidth
+            width: page.bodyWidth
             spacing: 0
 
             LibraryHeader {

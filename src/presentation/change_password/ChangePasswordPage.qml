@@ -11,7 +11,7 @@ Page {
 
     readonly property ChangePasswordController controller: Registry.find("ChangePasswordController")
     readonly property real pad: ResponsiveHelper.getHorizontalPadding(width)
-    readonly property real contentWidth: Math.min(width, ResponsiveHelper.getMaxContentWidth(width))
+    readonly property real bodyWidth: Math.min(width, ResponsiveHelper.getMaxContentWidth(width))
 
     background: Rectangle { color: AppTheme.background }
 
@@ -59,7 +59,7 @@ Page {
             id: formLoader
             x: (scroller.width - width) / 2
             y: page.pad
-            width: page.contentWidth - 2 * page.pad
+            width: page.bodyWidth - 2 * page.pad
             // At least the screen's height, so that "Kirim" sits at the foot.
             height: Math.max(implicitHeight, scroller.height - 2 * page.pad)
             active: page.controller !== null
