@@ -114,8 +114,7 @@ private slots:
             return;
         QQuickItem *name = find(u"libraryName"_s);
         QVERIFY(name);
-        QCOMPARE(name->property("text").toString(),
-                 toravi01.value(u"nama"_s).toString());
+        QCOMPARE(name->property("text").toString(), toravi01.value(u"nama"_s).toString());
         type(u"usernameField"_s, u"siswa"_s);
         type(u"passwordField"_s, u"Salah#2024"_s);
         QQuickItem *masuk = find(u"masukButton"_s);
@@ -128,6 +127,10 @@ private slots:
         QVERIFY(error->property("text").toString() != u"Kesalahan koneksi"_s);
         QVERIFY(!masuk->isEnabled());
         QCOMPARE(Navigator::instance()->currentName(), u"/auth-user"_s);
+        // Escape closes dialogs, never the sign-in page.
+        QTest::keyClick(window, Qt::Key_Escape);
+        QCOMPARE(Navigator::instance()->names(),
+                 (QStringList{u"/auth-library"_s, u"/auth-user"_s}));
     }
 
     void memberSignsInWithEnterOnThePassword() {
