@@ -1,5 +1,7 @@
 #include "app_routes.h"
 
+#include "auth_user_controller.h"
+#include "change_password_controller.h"
 #include "registry.h"
 
 namespace {
@@ -16,9 +18,12 @@ RouteTable AppRoutes::pages() {
         {QStringLiteral("/offline"), kPlaceholder, QStringLiteral("OfflineBinding"), {}},
         {QStringLiteral("/offline-read"), kPlaceholder, QStringLiteral("OfflineReadBinding"), {}},
         {QStringLiteral("/update"), kPlaceholder, {}, {}},
-        {QStringLiteral("/auth-library"), kPlaceholder, QStringLiteral("AuthBinding"), {}},
-        {QStringLiteral("/auth-user"), kPlaceholder, QStringLiteral("AuthBinding"), {}},
-        {QStringLiteral("/auth-register"), kPlaceholder, QStringLiteral("AuthBinding"), {}},
+        {QStringLiteral("/auth-library"), kPlaceholder, QStringLiteral("AuthBinding"),
+         [](Registry &r) { r.lazyPut<AuthUserController>(); }},
+        {QStringLiteral("/auth-user"), QStringLiteral("presentation/auth/AuthUserPage.qml"),
+         QStringLiteral("AuthBinding"), [](Registry &r) { r.lazyPut<AuthUserController>(); }},
+        {QStringLiteral("/auth-register"), QStringLiteral("presentation/auth/AuthRegisterPage.qml"),
+         QStringLiteral("AuthBinding"), [](Registry &r) { r.lazyPut<AuthUserController>(); }},
         {QStringLiteral("/"), kPlaceholder, QStringLiteral("NavigatorBinding"), {}},
         {QStringLiteral("/index"), kPlaceholder, QStringLiteral("IndexBinding"), {}},
         {QStringLiteral("/token"), kPlaceholder, QStringLiteral("TokenBinding"), {}},
@@ -33,7 +38,10 @@ RouteTable AppRoutes::pages() {
         {QStringLiteral("/recommendation"), kPlaceholder, QStringLiteral("RecommendationBinding"), {}},
         {QStringLiteral("/wishlist"), kPlaceholder, QStringLiteral("WishlistBinding"), {}},
         {QStringLiteral("/profile"), kPlaceholder, {}, {}},
-        {QStringLiteral("/reset-password"), kPlaceholder, QStringLiteral("ChangePasswordBinding"), {}},
+        {QStringLiteral("/reset-password"),
+         QStringLiteral("presentation/change_password/ChangePasswordPage.qml"),
+         QStringLiteral("ChangePasswordBinding"),
+         [](Registry &r) { r.lazyPut<ChangePasswordController>(); }},
         {QStringLiteral("/faq"), kPlaceholder, QStringLiteral("FAQBinding"), {}},
         {QStringLiteral("/about-app"), kPlaceholder, {}, {}},
         {QStringLiteral("/about-library"), kPlaceholder, QStringLiteral("AboutLibraryBinding"), {}},

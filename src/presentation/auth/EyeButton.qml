@@ -1,0 +1,26 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.impl
+import Toravi
+
+// The eye at the end of a password field: open while the text shows, crossed out while hidden.
+AbstractButton {
+    id: root
+    property bool hidden: true
+    property int tone: EyeTone.Muted
+
+    implicitWidth: 50
+    implicitHeight: 40
+    focusPolicy: Qt.NoFocus
+    Accessible.name: hidden ? "Tampilkan password" : "Sembunyikan password"
+
+    contentItem: Item {
+        IconImage {
+            anchors.centerIn: parent
+            source: root.hidden ? "qrc:/assets/icons/ui/eye-off.svg" : "qrc:/assets/icons/ui/eye.svg"
+            sourceSize: Qt.size(22, 22)
+            color: root.tone === EyeTone.Error ? "#C62828"
+                   : root.tone === EyeTone.Muted ? "#9E9E9E" : AppTheme.primary
+        }
+    }
+}

@@ -1,0 +1,352 @@
+#include "auth_user_controller.h"
+
+#include "app_theme.h"
+#include "auth_data.h"
+#include "auth_failure.h"
+#include "auth_validators.h"
+#include "eye_tone.h"
+#include "navigator.h"
+#include "shared_preferences_manager.h"
+#include "shared_utils.h"
+#include "snackbar.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLoggingCategory>
+#include <QPointer>
+
+Q_LOGGING_CATEGORY(lcAuthUser, "toravi.auth")
+
+using namespace Qt::StringLiterals;
+
+namespace {
+const QString kMemberRole = u"Anggota"_s;
+
+bool present(const std::optional<QString> &text) {
+    return text && !text->isEmpty();
+}
+} // namespace
+
+AuthUserController::AuthUserController(QObject *parent)
+    : Controller(parent) {
+    // The eye icon follows the error, the focus and the busy state.
+    for (auto signal :
+         {&AuthUserController::loginErrorChanged, &AuthUserController::isPasswordFocusedChanged,
+          &AuthUserController::loginStateChanged})
+        connect(this, signal, this, &AuthUserController::passwordEyeToneChanged);
+}
+
+void AuthUserController::onInit() {
+    setLibraryArgument(Navigator::instance()->currentArgument());
+    QPointer<AuthUserController> self(this);
+    [](QPointer<AuthUserController> self) -> QCoro::Task<> {
+        const auto stored = co_await SharedPreferencesManager::readPref<QString>(u"username"_s);
+        // Whatever the member typed meanwhile wins over the stored name.
+        if (self && stored && self->m_username.isEmpty())
+            self->setUsername(*stored);
+    }(self);
+}
+
+std::optional<api::perpustakaan::Perpustakaan>
+AuthUserController::libraryFromArgument(const QVariant &argument) {
+    if (argument.typeId() != QMetaType::QVariantMap)
+        return std::nullopt;
+    const QByteArray bytes =
+        QJsonDocument(QJsonObject::fromVariantMap(argument.toMap())).toJson(QJsonDocument::Compact);
+    try {
+        const api::Json json =
+            api::Json::parse(bytes.constData(), bytes.constData() + bytes.size());
+        return api::readRecord<api::perpustakaan::Perpustakaan>(json);
+    } catch (const std::exception &e) {
+        qCWarning(lcAuthUser) << "The chosen library cannot be read:" << e.what();
+        return std::nullopt;
+    }
+}
+
+void AuthUserController::setLibraryArgument(const QVariant &argument) {
+    // Without a readable library the one already chosen stays.
+    if (auto library = libraryFromArgument(argument))
+        setPerpustakaan(std::move(library));
+}
+
+void AuthUserController::setPerpustakaan(std::optional<api::perpustakaan::Perpustakaan> library) {
+    m_perpustakaan = std::move(library);
+    emit perpustakaanChanged();
+}
+
+QString AuthUserController::libraryName() const {
+    if (m_perpustakaan && present(m_perpustakaan->nama))
+        return *m_perpustakaan->nama;
+    return u"-"_s;
+}
+
+QUrl AuthUserController::libraryLogoUrl() const {
+    if (!m_perpustakaan || !m_perpustakaan->assetLogo || !m_perpustakaan->assetLogo->id)
+        return {};
+    return Utils::publicAssetUrl(*m_perpustakaan->assetLogo->id);
+}
+
+QStringList AuthUserController::jenisKelaminOptions() const {
+    return {kDefaultJenisKelamin, u"Perempuan"_s};
+}
+
+int AuthUserController::passwordEyeTone() const {
+    return EyeTone::of(m_isLoginError, m_isPasswordFocused, m_loginState == ButtonState::Loading);
+}
+
+// --- sign-in -------------------------------------------------------------------------------
+
+void AuthUserController::onLoginFormChange(const QString &) {
+    if (m_isLoginError) {
+        setLoginError(false, {});
+        setLoginState(ButtonState::Enable);
+    }
+    setLoginState(!m_username.isEmpty() && !m_password.isEmpty() ? ButtonState::Enable
+                                                                 : ButtonState::Disable);
+}
+
+void AuthUserController::setPasswordFocus(const QVariant &focused) {
+    if (!focused.isValid() || focused.isNull())
+        return;
+    const bool v = focused.toBool();
+    if (v == m_isPasswordFocused)
+        return;
+    m_isPasswordFocused = v;
+    emit isPasswordFocusedChanged();
+}
+
+void AuthUserController::toggleObscure(const QVariant &value) {
+    const bool v = (value.isValid() && !value.isNull()) ? value.toBool() : !m_isObscure;
+    if (v == m_isObscure)
+        return;
+    m_isObscure = v;
+    emit isObscureChanged();
+}
+
+QCoro::Task<> AuthUserController::submitLogin() {
+    QPointer<AuthUserController> self(this);
+    setLoginState(ButtonState::Loading);
+    const QString username = m_username;
+    const QString idPerpustakaan =
+        m_perpustakaan ? m_perpustakaan->id.value_or(QString()) : QString();
+    const auto library = m_perpustakaan;
+
+    const auto response =
+        co_await api::auth::login(idPerpustakaan, api::auth::hashString(m_password), username);
+    if (!self)
+        co_return;
+
+    if (!response.data) {
+        setLoginError(true, formFailureText(response));
+        setLoginState(ButtonState::Disable);
+        co_return;
+    }
+
+    const auto &answer = *response.data;
+    const auto &user = answer.user;
+    const bool member = user && user->role && user->role->nama == kMemberRole;
+    if (!member) {
+        setLoginError(true, kMemberOnly);
+        setLoginState(ButtonState::Disable);
+        co_return;
+    }
+
+    // Half a sign-in would leave the app signed in without tokens or without a library to show.
+    const bool complete = answer.token && present(answer.token->accessToken) &&
+                          present(answer.token->refreshToken) && user->perpustakaan &&
+                          present(user->perpustakaan->id);
+    if (!complete) {
+        qCWarning(lcAuthUser) << "Sign-in answer lacks the token pair or the library id";
+        setLoginError(true, kIncompleteAnswer);
+        setLoginState(ButtonState::Disable);
+        co_return;
+    }
+
+    const auto text = [](const std::optional<QString> &v) -> PrefValue {
+        if (v)
+            return *v;
+        return std::monostate{};
+    };
+    PrefEntries entries;
+    entries.append({u"isLogin"_s, true});
+    entries.append({u"access"_s, *answer.token->accessToken});
+    entries.append({u"refresh"_s, *answer.token->refreshToken});
+    entries.append({u"username"_s, username});
+    entries.append({u"idUser"_s, text(user->id)});
+    entries.append({u"kodePerpustakaan"_s, library ? text(library->kode) : PrefValue{}});
+    entries.append({u"idPerpustakaan"_s, *user->perpustakaan->id});
+    entries.append({u"color"_s, library ? text(library->warnaDasar) : PrefValue{}});
+    const auto written = co_await SharedPreferencesManager::writePrefs(entries);
+    if (!self)
+        co_return;
+    if (!written.ok) {
+        qCWarning(lcAuthUser) << "Sign-in could not be stored:" << written.error;
+        setLoginError(true, u"Gagal menyimpan data login. Silakan coba lagi."_s);
+        setLoginState(ButtonState::Disable);
+        co_return;
+    }
+    Navigator::instance()->clearAndOpen(u"/"_s);
+}
+
+void AuthUserController::backToLibrary() {
+    AppTheme::instance()->changePerpusTheme();
+    Navigator::instance()->clearAndOpen(u"/auth-library"_s);
+}
+
+void AuthUserController::openRegister() {
+    Navigator::instance()->push(u"/auth-register"_s);
+}
+
+// --- password reset ------------------------------------------------------------------------
+
+void AuthUserController::onForgotFormChange(const QString &) {
+    if (m_isForgotError) {
+        setForgotError(false, {});
+        setForgotState(ButtonState::Enable);
+    }
+    setForgotState(AuthValidators::isEmail(m_email) ? ButtonState::Enable : ButtonState::Disable);
+}
+
+QCoro::Task<> AuthUserController::submitForgot() {
+    QPointer<AuthUserController> self(this);
+    setForgotState(ButtonState::Loading);
+    const auto response = co_await api::auth::forgotPassword(m_email);
+    if (!self)
+        co_return;
+    if (!response.data) {
+        setForgotError(true, formFailureText(response));
+        setForgotState(ButtonState::Disable);
+        co_return;
+    }
+    setIsForgotSent(true);
+    setForgotState(ButtonState::Enable);
+}
+
+// --- registration --------------------------------------------------------------------------
+
+QString AuthUserController::_validatePassword(const QString &text) const {
+    return AuthValidators::passwordProblem(text);
+}
+
+QString AuthUserController::_validatePasswordConfirm(const QString &text) const {
+    return AuthValidators::confirmationProblem(text, m_password);
+}
+
+void AuthUserController::onRegisterFormChange(const QString &) {
+    if (m_isRegisterError)
+        setRegisterError(false, {});
+    const bool ready = m_username.size() >= 3 && AuthValidators::isEmail(m_email) &&
+                       !m_password.isEmpty() && !m_nama.isEmpty();
+    setRegisterState(ready ? ButtonState::Enable : ButtonState::Disable);
+}
+
+void AuthUserController::_clearRegisterForm() {
+    setUsername({});
+    setEmail({});
+    setPassword({});
+    setNama({});
+    setNoTelepon({});
+    setJenisKelamin(kDefaultJenisKelamin);
+}
+
+QCoro::Task<> AuthUserController::submitRegister() {
+    QPointer<AuthUserController> self(this);
+    setRegisterState(ButtonState::Loading);
+    const QString kode = m_perpustakaan ? m_perpustakaan->kode.value_or(QString()) : QString();
+    if (kode.isEmpty()) {
+        setRegisterError(true, kNoLibraryCode);
+        setRegisterState(ButtonState::Enable);
+        co_return;
+    }
+    const auto response =
+        co_await api::auth::registerUser(m_email, m_jenisKelamin, kode, m_nama, m_noTelepon,
+                                         api::auth::hashString(m_password), m_username);
+    if (!self)
+        co_return;
+    if (response.data) {
+        setRegisterError(false, {});
+        _clearRegisterForm();
+        setRegisterState(ButtonState::Enable);
+        Navigator::instance()->back();
+        Snackbar::instance()->success(kRegistered, u"Sukses"_s);
+        co_return;
+    }
+    setRegisterError(true, formFailureText(response));
+    setRegisterState(ButtonState::Enable);
+}
+
+// --- setters -------------------------------------------------------------------------------
+
+#define TORAVI_SETTER(Name, member, signal)                                                        \
+    void AuthUserController::Name(const QString &v) {                                              \
+        if (member == v)                                                                           \
+            return;                                                                                \
+        member = v;                                                                                \
+        emit signal();                                                                             \
+    }
+TORAVI_SETTER(setUsername, m_username, usernameChanged)
+TORAVI_SETTER(setPassword, m_password, passwordChanged)
+TORAVI_SETTER(setEmail, m_email, emailChanged)
+TORAVI_SETTER(setNama, m_nama, namaChanged)
+TORAVI_SETTER(setNoTelepon, m_noTelepon, noTeleponChanged)
+TORAVI_SETTER(setJenisKelamin, m_jenisKelamin, jenisKelaminChanged)
+#undef TORAVI_SETTER
+
+void AuthUserController::setIsForgot(bool v) {
+    if (m_isForgot == v)
+        return;
+    m_isForgot = v;
+    emit isForgotChanged();
+}
+
+void AuthUserController::setIsForgotSent(bool v) {
+    if (m_isForgotSent == v)
+        return;
+    m_isForgotSent = v;
+    emit isForgotSentChanged();
+}
+
+void AuthUserController::setLoginState(ButtonState::Value s) {
+    if (m_loginState == s)
+        return;
+    m_loginState = s;
+    emit loginStateChanged();
+}
+
+void AuthUserController::setRegisterState(ButtonState::Value s) {
+    if (m_registerState == s)
+        return;
+    m_registerState = s;
+    emit registerStateChanged();
+}
+
+void AuthUserController::setForgotState(ButtonState::Value s) {
+    if (m_forgotState == s)
+        return;
+    m_forgotState = s;
+    emit forgotStateChanged();
+}
+
+void AuthUserController::setLoginError(bool isError, const QString &text) {
+    if (m_isLoginError == isError && m_loginError == text)
+        return;
+    m_isLoginError = isError;
+    m_loginError = text;
+    emit loginErrorChanged();
+}
+
+void AuthUserController::setRegisterError(bool isError, const QString &text) {
+    if (m_isRegisterError == isError && m_registerError == text)
+        return;
+    m_isRegisterError = isError;
+    m_registerError = text;
+    emit registerErrorChanged();
+}
+
+void AuthUserController::setForgotError(bool isError, const QString &text) {
+    if (m_isForgotError == isError && m_forgotError == text)
+        return;
+    m_isForgotError = isError;
+    m_forgotError = text;
+    emit forgotErrorChanged();
+}

@@ -1,0 +1,69 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.impl
+import QtQuick.Layouts
+import Toravi
+
+// Change of the password: old, new, confirmation, and "Kirim" at the foot.
+Page {
+    id: page
+    objectName: "changePasswordPage"
+
+    readonly property ChangePasswordController controller: Registry.find("ChangePasswordController")
+    readonly property real pad: ResponsiveHelper.getHorizontalPadding(width)
+    readonly property real bodyWidth: Math.min(width, ResponsiveHelper.getMaxContentWidth(width))
+
+    background: Rectangle { color: AppTheme.background }
+
+    header: ToolBar {
+        height: AppTheme.appBarHeight
+        background: Rectangle { color: AppTheme.appBarBackground }
+        ToolButton {
+            id: backButton
+            objectName: "changePasswordBackButton"
+            anchors.left: parent.left
+            anchors.leftMargin: 4
+            anchors.verticalCenter: parent.verticalCenter
+            width: 44
+            height: 44
+            Accessible.name: "Kembali"
+            contentItem: Item {
+                IconImage {
+                    anchors.centerIn: parent
+                    source: "qrc:/assets/icons/ui/arrow-back.svg"
+                    sourceSize: Qt.size(24, 24)
+                    color: AppTheme.appBarForeground
+                }
+            }
+            onClicked: Navigator.back()
+        }
+        Label {
+            anchors.left: backButton.right
+            anchors.leftMargin: 12
+            anchors.verticalCenter: parent.verticalCenter
+            text: "Keamanan Akun"
+            font: AppTheme.appBarTitleFont
+            color: AppTheme.appBarForeground
+        }
+    }
+
+    Flickable {
+        id: scroller
+        anchors.fill: parent
+        contentWidth: width
+        contentHeight: Math.max(height, formLoader.implicitHeight + 2 * page.pad)
+        boundsBehavior: Flickable.StopAtBounds
+        ScrollBar.vertical: ScrollBar {}
+
+        Loader {
+            id: formLoader
+            x: (scroller.width - width) / 2
+            y: page.pad
+            width: page.bodyWidth - 2 * page.pad
+            // At least the screen's height, so that "Kirim" sits at the foot.
+            height: Math.max(implicitHeight, scroller.height - 2 * page.pad)
+            active: page.controller !== null
+            sourceComponent: ChangePasswordForm { controller: page.controller }
+        }
+    }
+}

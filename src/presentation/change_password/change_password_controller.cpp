@@ -1,0 +1,118 @@
+#include "change_password_controller.h"
+
+#include "auth_data.h"
+#include "auth_failure.h"
+#include "eye_tone.h"
+#include "navigator.h"
+#include "shared_preferences_manager.h"
+#include "snackbar.h"
+
+#include <QLoggingCategory>
+#include <QPointer>
+
+Q_LOGGING_CATEGORY(lcChangePassword, "toravi.auth")
+
+using namespace Qt::StringLiterals;
+
+ChangePasswordController::ChangePasswordController(QObject *parent)
+    : Controller(parent) {
+    for (auto signal :
+         {&ChangePasswordController::focusChanged, &ChangePasswordController::buttonStateChanged,
+          &ChangePasswordController::errorChanged})
+        connect(this, signal, this, &ChangePasswordController::eyeTonesChanged);
+}
+
+int ChangePasswordController::eyeTone(const QString &field) const {
+    return EyeTone::of(m_isError, m_focus == field, m_buttonState == ButtonState::Loading);
+}
+
+void ChangePasswordController::onFormChange(const QString &) {
+    if (m_isError) {
+        setError(false, {});
+        setButtonState(ButtonState::Enable);
+    }
+    const bool ready = !m_old.isEmpty() && !m_new.isEmpty() && !m_confirm.isEmpty() &&
+                       m_new == m_confirm && m_old != m_new;
+    setButtonState(ready ? ButtonState::Enable : ButtonState::Disable);
+}
+
+QCoro::Task<> ChangePasswordController::submit() {
+    QPointer<ChangePasswordController> self(this);
+    setButtonState(ButtonState::Loading);
+    const auto response = co_await api::auth::changePassword(api::auth::hashString(m_old),
+                                                             api::auth::hashString(m_new));
+    if (!self)
+        co_return;
+    if (!response.data) {
+        setError(true, formFailureText(response));
+        setButtonState(ButtonState::Disable);
+        co_return;
+    }
+    Snackbar::instance()->success(kChanged);
+    const auto &token = response.data->token;
+    const QString access = token ? token->accessToken.value_or(QString()) : QString();
+    if (access.isEmpty())
+        qCWarning(lcChangePassword) << "Password changed, but the answer carries no access token";
+    const bool stored = co_await SharedPreferencesManager::writePref(u"access"_s, access);
+    if (!stored)
+        qCWarning(lcChangePassword) << "The new access token could not be stored";
+    if (!self)
+        co_return;
+    setButtonState(ButtonState::Enable);
+    Navigator::instance()->back();
+}
+
+void ChangePasswordController::toggleObscure(const QString &field) {
+    if (field == kOld)
+        m_oldObscure = !m_oldObscure;
+    else if (field == kNew)
+        m_newObscure = !m_newObscure;
+    else if (field == kConfirm)
+        m_confirmObscure = !m_confirmObscure;
+    else
+        return;
+    emit obscureChanged();
+}
+
+void ChangePasswordController::setOldPassword(const QString &v) {
+    if (m_old == v)
+        return;
+    m_old = v;
+    emit oldPasswordChanged();
+}
+
+void ChangePasswordController::setNewPassword(const QString &v) {
+    if (m_new == v)
+        return;
+    m_new = v;
+    emit newPasswordChanged();
+}
+
+void ChangePasswordController::setConfirmPassword(const QString &v) {
+    if (m_confirm == v)
+        return;
+    m_confirm = v;
+    emit confirmPasswordChanged();
+}
+
+void ChangePasswordController::setFocus(const QString &field) {
+    if (m_focus == field)
+        return;
+    m_focus = field;
+    emit focusChanged();
+}
+
+void ChangePasswordController::setButtonState(ButtonState::Value s) {
+    if (m_buttonState == s)
+        return;
+    m_buttonState = s;
+    emit buttonStateChanged();
+}
+
+void ChangePasswordController::setError(bool isError, const QString &message) {
+    if (m_isError == isError && m_errorMessage == message)
+        return;
+    m_isError = isError;
+    m_errorMessage = message;
+    emit errorChanged();
+}

@@ -1,0 +1,64 @@
+#pragma once
+
+// What the sign-in controller tests share: a loopback server as the API root, the preference
+// store in a folder of the test's own, the application's routes.
+
+#include "app_routes.h"
+#include "navigator.h"
+#include "registry.h"
+#include "settings.h"
+#include "shared_preferences_manager.h"
+
+#include <QFile>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <nlohmann/json.hpp>
+
+#include <memory>
+
+class AuthTestEnv {
+public:
+    void pointAt(const QString &apiUrl) {
+        Settings::Values values;
+        values.apiUrl = apiUrl;
+        Settings::instance()->setValues(values);
+        if (Navigator::instance()->routes().isEmpty())
+            Navigator::instance()->setRoutes(AppRoutes::pages());
+    }
+
+    // An empty preference store, as on a new device.
+    void freshPrefs() {
+        m_dir = std::make_unique<QTemporaryDir>();
+        SharedPreferencesManager::Location where;
+        where.filePath = m_dir->filePath(QStringLiteral("preferences.json"));
+        where.secrets = SharedPreferencesManager::defaultLocation().secrets;
+        where.secrets.useKeyring = false;
+        where.secrets.keyFilePath = m_dir->filePath(QStringLiteral("preferences.key"));
+        SharedPreferencesManager::setLocation(where);
+    }
+
+    static PrefValue pref(const QString &key) {
+        return QCoro::waitFor(SharedPreferencesManager::readValue(key));
+    }
+    static bool write(PrefEntries entries) {
+        return QCoro::waitFor(SharedPreferencesManager::writePrefs(std::move(entries))).ok;
+    }
+
+    // Keys of the store file in the order they were first written.
+    [[nodiscard]] QStringList storedKeys() const {
+        QFile f(SharedPreferencesManager::location().filePath);
+        if (!f.open(QIODevice::ReadOnly))
+            return {};
+        const QByteArray bytes = f.readAll();
+        const auto j = nlohmann::ordered_json::parse(bytes.begin(), bytes.end(), nullptr, false);
+        QStringList keys;
+        if (j.is_object())
+            for (auto it = j.begin(); it != j.end(); ++it)
+                keys << QString::fromStdString(it.key());
+        return keys;
+    }
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+};
