@@ -1,6 +1,8 @@
 #include "app_routes.h"
 
+#include "auth_binding.h"
 #include "registry.h"
+#include "splash_binding.h"
 
 namespace {
 
@@ -12,11 +14,13 @@ const QString kPlaceholder = QStringLiteral("shell/PlaceholderPage.qml");
 RouteTable AppRoutes::pages() {
     // name, screen, binding name, binding
     return {
-        {QStringLiteral("/splash"), kPlaceholder, QStringLiteral("SplashBinding"), {}},
+        {QStringLiteral("/splash"), QStringLiteral("presentation/splash/SplashPage.qml"),
+         QStringLiteral("SplashBinding"), SplashBinding::dependencies},
         {QStringLiteral("/offline"), kPlaceholder, QStringLiteral("OfflineBinding"), {}},
         {QStringLiteral("/offline-read"), kPlaceholder, QStringLiteral("OfflineReadBinding"), {}},
-        {QStringLiteral("/update"), kPlaceholder, {}, {}},
-        {QStringLiteral("/auth-library"), kPlaceholder, QStringLiteral("AuthBinding"), {}},
+        {QStringLiteral("/update"), QStringLiteral("presentation/update/UpdatePage.qml"), {}, {}},
+        {QStringLiteral("/auth-library"), QStringLiteral("presentation/auth/AuthLibraryPage.qml"),
+         QStringLiteral("AuthBinding"), AuthBinding::dependencies},
         {QStringLiteral("/auth-user"), kPlaceholder, QStringLiteral("AuthBinding"), {}},
         {QStringLiteral("/auth-register"), kPlaceholder, QStringLiteral("AuthBinding"), {}},
         {QStringLiteral("/"), kPlaceholder, QStringLiteral("NavigatorBinding"), {}},
