@@ -11,6 +11,7 @@
 #include "settings.h"
 #include "shared_preferences_manager.h"
 
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -25,10 +26,15 @@ inline Reply message(int status, const char *text) {
     return Reply::json(status, {{"message", text}});
 }
 
-// The service cannot be reached: the connection closes without an answer.
-inline Reply noConnection() {
-    return Reply::json(200, {{"result", nlohmann::ordered_json::object()}})
-        .endingWith(Reply::Ending::Drop);
+// An API root where nothing listens: every request fails without an answer. (A dropped
+// connection would not do: the network layer sends the request once more on its own.)
+inline QString unreachableUrl() {
+    QTcpServer probe;
+    if (!probe.listen(QHostAddress::LocalHost, 0))
+        return u"http://127.0.0.1:9"_s;
+    const quint16 port = probe.serverPort();
+    probe.close();
+    return u"http://127.0.0.1:%1"_s.arg(port);
 }
 
 inline void usePrefsIn(const QTemporaryDir &dir) {
@@ -53,9 +59,9 @@ inline void resetTheme() {
     QCoro::waitFor(AppTheme::instance()->changePerpusThemeAsync({}));
 }
 
-inline void pointApiAt(const ScriptServer &server) {
-    Settings::Values values;
-    values.apiUrl = server.url();
+inline void pointApiAt(const QString &url) {
+    Settings::Values values = Settings::instance()->values();
+    values.apiUrl = url;
     Settings::instance()->setValues(values);
 }
 

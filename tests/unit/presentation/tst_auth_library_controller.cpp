@@ -50,7 +50,7 @@ private slots:
 
     void init() {
         server = std::make_unique<ScriptServer>();
-        pointApiAt(*server);
+        pointApiAt(server->url());
         registry = std::make_unique<Registry>(nullptr);
         nav = std::make_unique<Navigator>(registry.get());
         nav->setRoutes(AppRoutes::pages());
@@ -115,7 +115,7 @@ private slots:
 
     void lookupFailureShowsUnderTheField_data() {
         QTest::addColumn<QString>("typed");
-        QTest::addColumn<QByteArray>("path");
+        QTest::addColumn<QByteArray>("path"); // none: the service cannot be reached
         QTest::addColumn<Reply>("answer");
         QTest::addColumn<QString>("error");
         QTest::newRow("unknown code: the server's message")
@@ -125,8 +125,8 @@ private slots:
         QTest::newRow("empty field: sent anyway, the server's answer shown")
             << QString() << QByteArray("/perpustakaan/") << message(404, "Alamat tidak ditemukan")
             << u"Alamat tidak ditemukan"_s;
-        QTest::newRow("no connection") << u"TORAVI01"_s << QByteArray("/perpustakaan/TORAVI01")
-                                       << noConnection() << u"Kesalahan koneksi"_s;
+        QTest::newRow("no connection")
+            << u"TORAVI01"_s << QByteArray() << Reply{} << u"Kesalahan koneksi"_s;
         QTest::newRow("an answer without a message still explains")
             << u"TORAVI01"_s << QByteArray("/perpustakaan/TORAVI01")
             << Reply::text(502, "Bad Gateway") << u"Terjadi kesalahan pada server (HTTP 502)"_s;
@@ -139,16 +139,21 @@ private slots:
         QFETCH(QByteArray, path);
         QFETCH(Reply, answer);
         QFETCH(QString, error);
-        server->on(path, answer);
+        if (path.isEmpty())
+            pointApiAt(unreachableUrl());
+        else
+            server->on(path, answer);
         open();
         if (!typed.isEmpty())
             controller->onKodeChanged(typed);
 
         QCoro::waitFor(controller->submit());
 
-        QCOMPARE(server->requests().size(), 1);
-        QCOMPARE(server->requests().first().method, QByteArray("GET"));
-        QCOMPARE(server->requests().first().path, path);
+        QCOMPARE(server->requests().size(), path.isEmpty() ? 0 : 1);
+        if (!path.isEmpty()) {
+            QCOMPARE(server->requests().first().method, QByteArray("GET"));
+            QCOMPARE(server->requests().first().path, path);
+        }
         QVERIFY(controller->isError());
         QCOMPARE(controller->errorMessage(), error);
         QCOMPARE(controller->buttonState(), ButtonState::Disable);

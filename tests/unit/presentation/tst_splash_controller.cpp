@@ -51,7 +51,7 @@ private slots:
 
     void init() {
         server = std::make_unique<ScriptServer>();
-        pointApiAt(*server);
+        pointApiAt(server->url());
         registry = std::make_unique<Registry>(nullptr);
         nav = std::make_unique<Navigator>(registry.get());
         nav->setRoutes(routesWithoutSplashBinding());
@@ -68,7 +68,7 @@ private slots:
 
     void checkLeadsWhereTheAnswerSays_data() {
         QTest::addColumn<QString>("storedColor");
-        QTest::addColumn<Reply>("answer");
+        QTest::addColumn<Reply>("answer"); // none: the service cannot be reached
         QTest::addColumn<int>("outcome");
         QTest::addColumn<QStringList>("stack");
         QTest::addColumn<uint>("primary");
@@ -85,8 +85,7 @@ private slots:
             << QString() << validAnswer() << int(Outcome::Home) << QStringList{u"/"_s}
             << uint(kDefaultPrimary);
         QTest::newRow("no connection: dialog in the stored colour")
-            << u"Zodedo"_s << noConnection() << int(Outcome::NoConnection) << dialog
-            << uint(0xFF158694);
+            << u"Zodedo"_s << Reply{} << int(Outcome::NoConnection) << dialog << uint(0xFF158694);
         QTest::newRow("refused sign-in keeps the colours as they are")
             << u"Vovad"_s << message(401, "Waktu login sudah habis, silakan login kembali")
             << int(Outcome::SignIn) << signIn << uint(kDefaultPrimary);
@@ -101,7 +100,11 @@ private slots:
         QFETCH(QStringList, stack);
         QFETCH(uint, primary);
         QVERIFY(storePrefs({{u"color"_s, textOrNothing(storedColor)}}));
-        server->on("/auth/validate", answer);
+        const bool reachable = outcome != int(Outcome::NoConnection);
+        if (reachable)
+            server->on("/auth/validate", answer);
+        else
+            pointApiAt(unreachableUrl());
 
         SplashController controller(nav.get());
         QCOMPARE(int(QCoro::waitFor(controller.check())), outcome);
@@ -111,8 +114,9 @@ private slots:
         QCOMPARE(controller.validation().has_value(), outcome == int(Outcome::Home));
         QVERIFY(!controller.isChecking());
         const auto sent = server->requestsTo("/auth/validate");
-        QCOMPARE(sent.size(), 1);
-        QCOMPARE(sent.first().method, QByteArray("POST"));
+        QCOMPARE(sent.size(), reachable ? 1 : 0);
+        if (reachable)
+            QCOMPARE(sent.first().method, QByteArray("POST"));
     }
 
     void storedTokenTravelsWithTheCheck() {
@@ -125,7 +129,7 @@ private slots:
     }
 
     void errorDialogCannotBeDismissed() {
-        server->on("/auth/validate", noConnection());
+        pointApiAt(unreachableUrl());
         SplashController controller(nav.get());
         QCOMPARE(QCoro::waitFor(controller.check()), Outcome::NoConnection);
         QVERIFY(!nav->dismissTop());
@@ -136,9 +140,12 @@ private slots:
     }
 
     void reloadClosesDialogAndSnackbarAndChecksAgain() {
-        server->onSequence("/auth/validate", {noConnection(), validAnswer()});
+        pointApiAt(unreachableUrl());
         SplashController controller(nav.get());
         QCOMPARE(QCoro::waitFor(controller.check()), Outcome::NoConnection);
+        // The service is back.
+        server->on("/auth/validate", validAnswer());
+        pointApiAt(server->url());
         Snackbar::instance()->show(Qt::red, u"Terjadi kesalahan koneksi"_s);
         QTRY_VERIFY(Snackbar::instance()->isVisible());
 
@@ -147,21 +154,24 @@ private slots:
         QCOMPARE(nav->names(), QStringList{u"/splash"_s});
         QTRY_VERIFY(!Snackbar::instance()->isVisible());
         QTRY_COMPARE(nav->names(), QStringList{u"/"_s});
-        QCOMPARE(server->requestsTo("/auth/validate").size(), 2);
+        QCOMPARE(server->requestsTo("/auth/validate").size(), 1);
     }
 
     void reloadRetriesAsOftenAsAsked() {
-        server->on("/auth/validate", noConnection());
+        pointApiAt(unreachableUrl());
         SplashController controller(nav.get());
         QCOMPARE(QCoro::waitFor(controller.check()), Outcome::NoConnection);
-        controller.reload();
-        QTRY_VERIFY(!controller.isChecking());
-        QCOMPARE(nav->names(), (QStringList{u"/splash"_s, SplashController::kErrorDialog}));
-        QCOMPARE(server->requestsTo("/auth/validate").size(), 2);
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            controller.reload();
+            QCOMPARE(nav->names(), QStringList{u"/splash"_s});
+            QVERIFY(controller.isChecking());
+            QTRY_VERIFY(!controller.isChecking());
+            QCOMPARE(nav->names(), (QStringList{u"/splash"_s, SplashController::kErrorDialog}));
+        }
     }
 
     void modeOfflineOpensTheOfflineLibrary() {
-        server->on("/auth/validate", noConnection());
+        pointApiAt(unreachableUrl());
         SplashController controller(nav.get());
         QCOMPARE(QCoro::waitFor(controller.check()), Outcome::NoConnection);
         controller.openOffline();
