@@ -59,7 +59,8 @@ class TestLibrarySignInE2E : public QObject {
         QTRY_VERIFY(input->hasActiveFocus());
         QTest::keyClick(window, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClick(window, Qt::Key_Backspace);
-        QTest::keyClicks(window, code);
+        for (const QChar c : code)
+            QTest::keyClick(window, c.toLatin1());
         QTest::keyClick(window, Qt::Key_Return);
     }
 

@@ -89,8 +89,8 @@ Item {
             tryVerify(() => s.field.editing)
             keyClick(Qt.Key_T)
             keyClick(Qt.Key_O)
-            compare(s.c.edits, ["T", "TO"])
-            compare(s.field.text, "TO")
+            compare(s.c.edits, ["t", "to"])
+            compare(s.field.text, "to")
         }
 
         // Enter looks the library up even while "Lanjut" is disabled (an empty field too).

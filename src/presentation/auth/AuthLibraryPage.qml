@@ -10,7 +10,7 @@ Page {
 
     // Tests hand in a stand-in.
     property var controller: Registry.find("AuthLibraryController")
-    readonly property real contentWidth: Math.min(width, ResponsiveHelper.getMaxContentWidth(width))
+    readonly property real boxWidth: Math.min(width, ResponsiveHelper.getMaxContentWidth(width))
     readonly property real sidePadding: ResponsiveHelper.getHorizontalPadding(width)
     // The sign-in brand colour, the same for every library.
     readonly property color brandBlue: "#3DA3DC"
@@ -29,7 +29,7 @@ Page {
 
         ColumnLayout {
             id: content
-            width: page.contentWidth
+            width: page.boxWidth
             height: scroller.contentHeight
             x: (scroller.width - width) / 2
             spacing: 0

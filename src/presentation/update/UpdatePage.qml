@@ -8,7 +8,7 @@ Page {
     id: page
     objectName: "updatePage"
 
-    readonly property real contentWidth: Math.min(width, ResponsiveHelper.getMaxContentWidth(width))
+    readonly property real boxWidth: Math.min(width, ResponsiveHelper.getMaxContentWidth(width))
     readonly property real sidePadding: ResponsiveHelper.getHorizontalPadding(width)
 
     background: Rectangle { color: AppTheme.background }
@@ -23,7 +23,7 @@ Page {
 
         ColumnLayout {
             id: column
-            width: Math.min(page.contentWidth - 2 * page.sidePadding, 480)
+            width: Math.min(page.boxWidth - 2 * page.sidePadding, 480)
             x: (scroller.width - width) / 2
             y: Math.max(0, (scroller.height - implicitHeight) / 2)
             spacing: 16
