@@ -43,6 +43,8 @@ Page {
                 id: form
                 objectName: "authLibraryForm"
                 Layout.fillWidth: true
+                // A nested layout would share out the spare height between the form's rows.
+                Layout.fillHeight: false
                 Layout.maximumWidth: 560
                 Layout.alignment: Qt.AlignHCenter
                 Layout.leftMargin: page.sidePadding
@@ -50,13 +52,14 @@ Page {
                 Layout.topMargin: 24
                 spacing: 16
 
+                // One short line: a wrapping text would keep the height of an earlier width.
                 Text {
-                    Layout.fillWidth: true
+                    Layout.alignment: Qt.AlignHCenter
+                    Layout.maximumWidth: form.width
                     text: "Masukkan kode perpustakaan Anda"
                     font: AppTextStyle.ts10Light
                     color: AppTheme.onSurface
-                    horizontalAlignment: Text.AlignHCenter
-                    wrapMode: Text.Wrap
+                    elide: Text.ElideRight
                 }
 
                 AppTextField {
@@ -109,6 +112,7 @@ Page {
 
             AuthLibraryFooter {
                 Layout.fillWidth: true
+                Layout.fillHeight: false
                 Layout.bottomMargin: 24
             }
         }
