@@ -54,27 +54,35 @@ Page {
 
                 // One short line: a wrapping text would keep the height of an earlier width.
                 Text {
-                    Layout.alignment: Qt.AlignHCenter
-                    Layout.maximumWidth: form.width
+                    Layout.fillWidth: true
+                    horizontalAlignment: Text.AlignHCenter
                     text: "Masukkan kode perpustakaan Anda"
                     font: AppTextStyle.ts10Light
                     color: AppTheme.onSurface
                     elide: Text.ElideRight
                 }
 
-                AppTextField {
-                    id: kodeField
-                    objectName: "kodeField"
-                    label: "Kode Perpustakaan"
-                    enabled: page.controller && page.controller.buttonState !== ButtonState.Loading
-                    isError: page.controller ? page.controller.isError : false
-                    errorText: page.controller ? page.controller.errorMessage : ""
-                    autofocus: true
-                    inputMethodHints: Qt.ImhNoPredictiveText | Qt.ImhPreferUppercase
-                    onChanged: (text) => page.controller.onKodeChanged(text)
-                    // Enter looks the library up whatever the state of "Lanjut".
-                    onSubmitted: page.controller.onSubmit()
-                    onTappedOutside: clearFocus()
+                // The layout sizes this holder only: a layout that also set the field's own
+                // height would chase the wrapping error line below it.
+                Item {
+                    Layout.fillWidth: true
+                    implicitHeight: kodeField.implicitHeight
+
+                    AppTextField {
+                        id: kodeField
+                        objectName: "kodeField"
+                        width: parent.width
+                        label: "Kode Perpustakaan"
+                        enabled: page.controller && page.controller.buttonState !== ButtonState.Loading
+                        isError: page.controller ? page.controller.isError : false
+                        errorText: page.controller ? page.controller.errorMessage : ""
+                        autofocus: true
+                        inputMethodHints: Qt.ImhNoPredictiveText | Qt.ImhPreferUppercase
+                        onChanged: (text) => page.controller.onKodeChanged(text)
+                        // Enter looks the library up whatever the state of "Lanjut".
+                        onSubmitted: page.controller.onSubmit()
+                        onTappedOutside: clearFocus()
+                    }
                 }
                 // The stored code arrives after the field is built.
                 Binding {
