@@ -71,6 +71,10 @@ Item {
             const line = findChild(s.field, "textFieldError")
             verify(line.visible)
             compare(line.text, "Perpustakaan dengan kode tersebut tidak ditemukan")
+            // The error line pushes "Lanjut" down instead of lying over it.
+            tryVerify(() => s.lanjut.mapToItem(s.page, 0, 0).y
+                            >= line.mapToItem(s.page, 0, line.height).y)
+            verify(line.height > 0)
             s.c.isError = false
             tryCompare(line, "visible", false)
         }

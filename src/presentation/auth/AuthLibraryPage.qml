@@ -62,27 +62,19 @@ Page {
                     elide: Text.ElideRight
                 }
 
-                // The layout sizes this holder only: a layout that also set the field's own
-                // height would chase the wrapping error line below it.
-                Item {
-                    Layout.fillWidth: true
-                    implicitHeight: kodeField.implicitHeight
-
-                    AppTextField {
-                        id: kodeField
-                        objectName: "kodeField"
-                        width: parent.width
-                        label: "Kode Perpustakaan"
-                        enabled: page.controller && page.controller.buttonState !== ButtonState.Loading
-                        isError: page.controller ? page.controller.isError : false
-                        errorText: page.controller ? page.controller.errorMessage : ""
-                        autofocus: true
-                        inputMethodHints: Qt.ImhNoPredictiveText | Qt.ImhPreferUppercase
-                        onChanged: (text) => page.controller.onKodeChanged(text)
-                        // Enter looks the library up whatever the state of "Lanjut".
-                        onSubmitted: page.controller.onSubmit()
-                        onTappedOutside: clearFocus()
-                    }
+                AppTextField {
+                    id: kodeField
+                    objectName: "kodeField"
+                    label: "Kode Perpustakaan"
+                    enabled: page.controller && page.controller.buttonState !== ButtonState.Loading
+                    isError: page.controller ? page.controller.isError : false
+                    errorText: page.controller ? page.controller.errorMessage : ""
+                    autofocus: true
+                    inputMethodHints: Qt.ImhNoPredictiveText | Qt.ImhPreferUppercase
+                    onChanged: (text) => page.controller.onKodeChanged(text)
+                    // Enter looks the library up whatever the state of "Lanjut".
+                    onSubmitted: page.controller.onSubmit()
+                    onTappedOutside: clearFocus()
                 }
                 // The stored code arrives after the field is built.
                 Binding {
