@@ -24,7 +24,8 @@ AppFrame *AppFrame::create(QQmlEngine *, QJSEngine *) {
 
 QString AppFrame::title() const { return QString::fromLatin1(AppInfo::title); }
 
-void AppFrame::start(const QString &errorText, Navigator *navigator, Registry *registry) {
+void AppFrame::start(const QString &errorText, Navigator *navigator, Registry *registry,
+                     const QString &initialRoute) {
     m_errorText = errorText;
     m_navigator = navigator;
     m_registry = registry;
@@ -33,7 +34,7 @@ void AppFrame::start(const QString &errorText, Navigator *navigator, Registry *r
     if (hasError())
         navigator->overrideScreen(QStringLiteral("/"), QStringLiteral("app/ErrorHandler.qml"));
     AppBindings::dependencies(*registry);
-    navigator->clearAndOpen(QString::fromLatin1(kInitialRoute));
+    navigator->clearAndOpen(initialRoute);
 }
 
 void AppFrame::copyError() {

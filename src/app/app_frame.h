@@ -26,8 +26,10 @@ public:
     static AppFrame *instance();
     static AppFrame *create(QQmlEngine *, QJSEngine *);
 
-    // Installs the routes, runs the root binding and opens the initial route.
-    void start(const QString &errorText, Navigator *navigator, Registry *registry);
+    // Installs the routes, runs the root binding and opens the initial route. Tools that show
+    // one screen open theirs instead, so that the start-up check does not lead elsewhere.
+    void start(const QString &errorText, Navigator *navigator, Registry *registry,
+               const QString &initialRoute = QString::fromLatin1(kInitialRoute));
 
     [[nodiscard]] QString title() const;
     [[nodiscard]] QString errorText() const { return m_errorText; }

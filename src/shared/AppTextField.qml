@@ -125,20 +125,29 @@ FocusScope {
         }
     }
 
-    Text {
+    // The holder takes the height of the wrapped text; a height set on the wrapping text itself
+    // would make it lay out again and chase its own implicit height (a binding loop that left
+    // the line over whatever follows the field).
+    Item {
         id: errorLine
         objectName: "textFieldError"
         anchors.top: box.bottom
         width: parent.width
         readonly property bool shown: root.isError && root.errorText.length > 0
+        readonly property alias text: errorLabel.text
         visible: shown
-        height: shown ? implicitHeight + 4 : 0
-        topPadding: 4
-        leftPadding: 16
-        text: root.errorText
-        font: AppTextStyle.ts12Reg
-        color: AppTheme.error
-        wrapMode: Text.Wrap
+        height: shown ? errorLabel.implicitHeight + 4 : 0
+
+        Text {
+            id: errorLabel
+            width: parent.width
+            topPadding: 4
+            leftPadding: 16
+            text: root.errorText
+            font: AppTextStyle.ts12Reg
+            color: AppTheme.error
+            wrapMode: Text.Wrap
+        }
     }
 
     Component {

@@ -1,8 +1,9 @@
 #include "app_routes.h"
 
-#include "auth_user_controller.h"
+#include "auth_binding.h"
 #include "change_password_controller.h"
 #include "registry.h"
+#include "splash_binding.h"
 
 namespace {
 
@@ -14,16 +15,17 @@ const QString kPlaceholder = QStringLiteral("shell/PlaceholderPage.qml");
 RouteTable AppRoutes::pages() {
     // name, screen, binding name, binding
     return {
-        {QStringLiteral("/splash"), kPlaceholder, QStringLiteral("SplashBinding"), {}},
+        {QStringLiteral("/splash"), QStringLiteral("presentation/splash/SplashPage.qml"),
+         QStringLiteral("SplashBinding"), SplashBinding::dependencies},
         {QStringLiteral("/offline"), kPlaceholder, QStringLiteral("OfflineBinding"), {}},
         {QStringLiteral("/offline-read"), kPlaceholder, QStringLiteral("OfflineReadBinding"), {}},
-        {QStringLiteral("/update"), kPlaceholder, {}, {}},
-        {QStringLiteral("/auth-library"), kPlaceholder, QStringLiteral("AuthBinding"),
-         [](Registry &r) { r.lazyPut<AuthUserController>(); }},
+        {QStringLiteral("/update"), QStringLiteral("presentation/update/UpdatePage.qml"), {}, {}},
+        {QStringLiteral("/auth-library"), QStringLiteral("presentation/auth/AuthLibraryPage.qml"),
+         QStringLiteral("AuthBinding"), AuthBinding::dependencies},
         {QStringLiteral("/auth-user"), QStringLiteral("presentation/auth/AuthUserPage.qml"),
-         QStringLiteral("AuthBinding"), [](Registry &r) { r.lazyPut<AuthUserController>(); }},
+         QStringLiteral("AuthBinding"), AuthBinding::dependencies},
         {QStringLiteral("/auth-register"), QStringLiteral("presentation/auth/AuthRegisterPage.qml"),
-         QStringLiteral("AuthBinding"), [](Registry &r) { r.lazyPut<AuthUserController>(); }},
+         QStringLiteral("AuthBinding"), AuthBinding::dependencies},
         {QStringLiteral("/"), kPlaceholder, QStringLiteral("NavigatorBinding"), {}},
         {QStringLiteral("/index"), kPlaceholder, QStringLiteral("IndexBinding"), {}},
         {QStringLiteral("/token"), kPlaceholder, QStringLiteral("TokenBinding"), {}},

@@ -1,5 +1,6 @@
 // Renders one route of the application to a PNG at a given window size, offscreen.
 #include "app_frame.h"
+#include "app_routes.h"
 #include "app_setup.h"
 #include "navigator.h"
 #include "registry.h"
@@ -14,6 +15,7 @@
 #include <QTimer>
 #include <QtQml/qqmlextensionplugin.h>
 
+#include <algorithm>
 #include <cstdio>
 
 Q_IMPORT_QML_PLUGIN(ToraviPlugin)
@@ -56,7 +58,16 @@ int main(int argc, char *argv[]) {
     QString errorText;
     if (p.isSet(startupError))
         errorText = p.value(startupError);
-    AppFrame::instance()->start(errorText, Navigator::instance(), Registry::instance());
+    const QString target = p.isSet(startupError) ? QStringLiteral("/") : p.value(route);
+    // Another route than "/splash" opens at once: the splash's sign-in check would lead away.
+    const RouteTable routes = AppRoutes::pages();
+    const bool known = std::any_of(routes.cbegin(), routes.cend(),
+                                   [&](const RouteDef &r) { return r.name == target; });
+    if (!known) {
+        std::fprintf(stderr, "Unknown route %s\n", qPrintable(target));
+        return 2;
+    }
+    AppFrame::instance()->start(errorText, Navigator::instance(), Registry::instance(), target);
 
     QVariant argument;
     if (p.isSet(arg)) {
@@ -68,12 +79,8 @@ int main(int argc, char *argv[]) {
         }
         argument = doc.toVariant();
     }
-    const QString target = p.isSet(startupError) ? QStringLiteral("/") : p.value(route);
-    if (target != QLatin1String(AppFrame::kInitialRoute) &&
-        !Navigator::instance()->clearAndOpen(target, argument)) {
-        std::fprintf(stderr, "Unknown route %s\n", qPrintable(target));
-        return 2;
-    }
+    if (argument.isValid())
+        Navigator::instance()->clearAndOpen(target, argument);
 
     QQmlApplicationEngine engine;
     AppSetup::prepareEngine(engine);

@@ -11,11 +11,13 @@
 
 #include <stdexcept>
 
-// The registry knows controllers by class name; this one stands for the real splash controller.
-class SplashController : public FakeController {
+// Stands for the real splash controller, registered under its class name, so that no check is
+// sent to a service.
+class FakeSplashController : public FakeController {
     Q_OBJECT
 public:
-    explicit SplashController(QStringList *j) : FakeController(QStringLiteral("Splash"), j) {}
+    explicit FakeSplashController(QStringList *j)
+        : FakeController(QStringLiteral("Splash"), j) {}
 };
 
 class TestStartup : public QObject {
@@ -57,7 +59,10 @@ private slots:
         auto *registry = Registry::instance();
         AppFrame::instance()->start(QStringLiteral("boom"), nav, registry);
         QCOMPARE(nav->names(), QStringList{QStringLiteral("/splash")});
-        registry->putPermanent<SplashController>(new SplashController(&journal));
+        // The binding of "/splash" made the real controller; the stand-in takes its place.
+        registry->reset();
+        registry->putPermanent(QStringLiteral("SplashController"),
+                               new FakeSplashController(&journal));
 
         nav->clearAndOpen(QStringLiteral("/"));
         QVERIFY(nav->stack().last().source.toString().endsWith(

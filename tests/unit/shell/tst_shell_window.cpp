@@ -2,6 +2,8 @@
 #include "app_setup.h"
 #include "navigator.h"
 #include "registry.h"
+#include "script_server.h"
+#include "settings.h"
 
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
@@ -17,6 +19,7 @@ class TestShellWindow : public QObject {
     Q_OBJECT
 
     QQmlApplicationEngine *engine = nullptr;
+    ScriptServer server;
     QQuickWindow *window = nullptr;
 
     static void collect(QQuickItem *item, const QString &name, QList<QQuickItem *> &out) {
@@ -40,6 +43,12 @@ class TestShellWindow : public QObject {
 private slots:
     void initTestCase() {
         AppSetup::initApplication();
+        // The start-up check of "/splash" is refused, so it settles on library sign-in.
+        server.on("/auth/validate",
+                  ScriptServer::Reply::json(401, {{"message", "Token tidak ditemukan"}}));
+        Settings::Values values;
+        values.apiUrl = server.url();
+        Settings::instance()->setValues(values);
         AppFrame::instance()->start({}, Navigator::instance(), Registry::instance());
         engine = new QQmlApplicationEngine;
         AppSetup::prepareEngine(*engine);
@@ -49,6 +58,9 @@ private slots:
         QVERIFY(window);
         QCOMPARE(window->title(), QStringLiteral("VELANTO TORAVI"));
         QVERIFY(QTest::qWaitForWindowExposed(window));
+        QTRY_COMPARE(Navigator::instance()->currentName(), QStringLiteral("/auth-library"));
+        // From here on the stack holds plain pages only.
+        Navigator::instance()->clearAndOpen(QStringLiteral("/"));
     }
     void cleanupTestCase() { delete engine; }
 

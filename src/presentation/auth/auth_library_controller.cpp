@@ -1,0 +1,135 @@
+#include "auth_library_controller.h"
+
+#include "app_theme.h"
+#include "launch_url.h"
+#include "library_route_argument.h"
+#include "navigator.h"
+#include "perpustakaan_data.h"
+#include "settings.h"
+#include "shared_preferences_manager.h"
+
+#include <QLoggingCategory>
+#include <QPointer>
+
+Q_LOGGING_CATEGORY(lcLibrarySignIn, "toravi.signin")
+
+using namespace Qt::StringLiterals;
+
+AuthLibraryController::AuthLibraryController(Navigator *navigator, QObject *parent)
+    : Controller(parent)
+    , m_navigator(navigator ? navigator : Navigator::instance()) {}
+
+void AuthLibraryController::onInit() {
+    [](AuthLibraryController *self) -> QCoro::Task<> { co_await self->loadStoredKode(); }(this);
+}
+
+QCoro::Task<> AuthLibraryController::loadStoredKode() {
+    QPointer<AuthLibraryController> self(this);
+    const std::optional<QString> stored =
+        co_await SharedPreferencesManager::readPref<QString>(u"kodePerpustakaan"_s);
+    // What the member typed meanwhile wins over the stored code.
+    if (!self || m_edited || !stored || stored->isEmpty())
+        co_return;
+    setKode(*stored);
+    setButtonState(ButtonState::Enable);
+}
+
+void AuthLibraryController::onKodeChanged(const QString &text) {
+    m_edited = true;
+    setKode(text);
+    if (m_isError) {
+        // The old text stays in errorMessage; it is just no longer shown.
+        setIsError(false);
+        setButtonState(ButtonState::Enable);
+    }
+    setButtonState(text.isEmpty() ? ButtonState::Disable : ButtonState::Enable);
+}
+
+void AuthLibraryController::onSubmit() {
+    [](AuthLibraryController *self) -> QCoro::Task<> { co_await self->submit(); }(this);
+}
+
+QCoro::Task<> AuthLibraryController::submit() {
+    // The field and the button are disabled while a lookup runs; one lookup at a time.
+    if (m_buttonState == ButtonState::Loading)
+        co_return;
+    QPointer<AuthLibraryController> self(this);
+    setButtonState(ButtonState::Loading);
+
+    auto response = co_await api::perpustakaan::getOnePerpustakaan(m_kode);
+    if (!self)
+        co_return;
+
+    if (!response.data) {
+        QString message;
+        if (response.isConnectionError()) {
+            message = kConnectionError;
+        } else {
+            message = response.message();
+            // An answer without a message still needs words under the field.
+            if (message.isEmpty())
+                message = u"Terjadi kesalahan pada server (HTTP %1)"_s.arg(
+                    response.statusCode.value_or(0));
+        }
+        qCInfo(lcLibrarySignIn) << "Library lookup failed with status"
+                                << response.statusCode.value_or(0);
+        setErrorMessage(message);
+        setIsError(true);
+        setButtonState(ButtonState::Disable);
+        co_return;
+    }
+
+    m_perpustakaan = std::move(response.data);
+    emit perpustakaanChanged();
+    setButtonState(ButtonState::Enable);
+    // Not awaited: the member sign-in opens while the colours change.
+    AppTheme::instance()->changePerpusTheme(m_perpustakaan->warnaDasar.value_or(QString()));
+    m_navigator->push(u"/auth-user"_s, LibraryRouteArgument::toArgument(*m_perpustakaan));
+}
+
+void AuthLibraryController::showRegisterInfo() {
+    m_navigator->openSheet(kRegisterInfoSheet);
+}
+
+void AuthLibraryController::closeRegisterInfo() {
+    if (m_navigator->currentName() == kRegisterInfoSheet)
+        m_navigator->back();
+}
+
+QString AuthLibraryController::supportChatUrl() {
+    const Settings *settings = Settings::instance();
+    return u"https://"_s + settings->chatHost() + u"/send?phone="_s + settings->supportPhone() +
+           u"&text="_s + kSupportMessage;
+}
+
+bool AuthLibraryController::contactSupport() {
+    return Links::launchUrl(supportChatUrl());
+}
+
+void AuthLibraryController::setKode(const QString &kode) {
+    if (m_kode == kode)
+        return;
+    m_kode = kode;
+    emit kodeChanged();
+}
+
+void AuthLibraryController::setButtonState(ButtonState::Value state) {
+    if (m_buttonState == state)
+        return;
+    m_buttonState = state;
+    emit buttonStateChanged();
+}
+
+void AuthLibraryController::setIsError(bool isError) {
+    if (m_isError == isError)
+        return;
+    m_isError = isError;
+    emit isErrorChanged();
+}
+
+void AuthLibraryController::setErrorMessage(const QString &message) {
+    if (m_errorMessage == message)
+        return;
+    m_errorMessage = message;
+    emit errorMessageChanged();
+}

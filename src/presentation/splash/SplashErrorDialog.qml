@@ -1,0 +1,66 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Toravi
+
+// The service cannot be reached at start: retry, or read the downloaded books offline. Neither a
+// tap outside nor Escape closes it; one of the two actions must be chosen.
+AppDialog {
+    id: dialog
+    objectName: "splashErrorDialog"
+    dismissible: false
+    padding: 24
+    topPadding: 20
+
+    readonly property var controller: Registry.find("SplashController")
+
+    background: Rectangle {
+        color: "#FAFAFA"
+        radius: 28
+    }
+
+    header: Text {
+        objectName: "splashErrorTitle"
+        topPadding: 24
+        leftPadding: 24
+        rightPadding: 24
+        text: "Terjadi kesalahan"
+        font: AppTextStyle.ts20Bold
+        color: AppTheme.onSurface
+        wrapMode: Text.Wrap
+    }
+
+    contentItem: Text {
+        objectName: "splashErrorText"
+        text: "Sistem sedang dalam pemeliharaan, atau periksa koneksi Anda. Tunggu beberapa saat lalu tekan \"Muat Ulang\", atau Anda ingin masuk ke mode offline? tekan \"Mode Offline\""
+        font: AppTextStyle.ts14Reg
+        color: AppTheme.onSurfaceVariant
+        wrapMode: Text.Wrap
+        lineHeight: 1.2
+    }
+
+    footer: RowLayout {
+        spacing: 8
+
+        Item { Layout.fillWidth: true }
+        AppButton {
+            id: reloadButton
+            objectName: "muatUlangButton"
+            Layout.fillWidth: false
+            Layout.bottomMargin: 16
+            type: ButtonType.Text
+            text: "Muat Ulang"
+            focus: true
+            onClicked: dialog.controller.reload()
+        }
+        AppButton {
+            objectName: "modeOfflineButton"
+            Layout.fillWidth: false
+            Layout.bottomMargin: 16
+            Layout.rightMargin: 16
+            type: ButtonType.Text
+            text: "Mode Offline"
+            onClicked: dialog.controller.openOffline()
+        }
+    }
+}

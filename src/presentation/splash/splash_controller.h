@@ -1,0 +1,68 @@
+#pragma once
+
+#include "auth_model.h"
+#include "controller.h"
+
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
+#include <qcoro/qcorotask.h>
+
+#include <optional>
+
+class Navigator;
+
+// The start-up check of the stored sign-in. It asks the service whether the stored sign-in is
+// still valid and goes on to the home route (valid), to library sign-in (refused) or to the
+// error dialog that offers a retry or the offline library (no connection). Kept for the whole
+// run: callers that want the check again clear the stack to "/splash" and call onInit().
+class SplashController : public Controller {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("SplashBinding registers the one SplashController")
+    Q_PROPERTY(bool checking READ isChecking NOTIFY checkingChanged)
+    Q_PROPERTY(QString versionText READ versionText CONSTANT)
+
+public:
+    enum class Outcome {
+        Home,         // "/" opened
+        SignIn,       // "/auth-library" opened
+        NoConnection, // the error dialog opened
+        Superseded,   // a newer check (or the end of the controller) made this one moot
+    };
+    Q_ENUM(Outcome)
+
+    static inline const QString kErrorDialog =
+        QStringLiteral("presentation/splash/SplashErrorDialog.qml");
+
+    // Without a navigator the application's own is used.
+    explicit SplashController(Navigator *navigator = nullptr, QObject *parent = nullptr);
+
+    // Starts the check without waiting for it.
+    void onInit() override;
+    // The check itself; the answer of an older run that a newer one replaced is dropped.
+    QCoro::Task<Outcome> check();
+
+    // "Muat Ulang": closes the error dialog and the snack bar, then checks again.
+    Q_INVOKABLE void reload();
+    // "Mode Offline".
+    Q_INVOKABLE void openOffline();
+
+    [[nodiscard]] bool isChecking() const { return m_checking; }
+    [[nodiscard]] QString versionText() const;
+    // The answer of the last valid check.
+    [[nodiscard]] const std::optional<api::auth::AuthValidate> &validation() const {
+        return m_validation;
+    }
+
+signals:
+    void checkingChanged();
+
+private:
+    void setChecking(bool checking);
+
+    Navigator *m_navigator;
+    std::optional<api::auth::AuthValidate> m_validation;
+    quint64 m_run = 0;
+    bool m_checking = false;
+};

@@ -1,0 +1,206 @@
+// The start-up check of the stored sign-in against a loopback server: where each answer leads,
+// in which colours, and what the error dialog's two actions do.
+#include "sign_in_fixture.h"
+#include "snackbar.h"
+#include "splash_binding.h"
+#include "splash_controller.h"
+
+using namespace signin_test;
+using Outcome = SplashController::Outcome;
+
+namespace {
+
+Reply validAnswer() {
+    return Reply::json(
+        200, {{"result",
+               {{"user", {{"id", "u-1"}, {"username", "siswa"}, {"role", {{"nama", "Anggota"}}}}},
+                {"version",
+                 {{"android", {{"versionCode", 16}, {"versionName", "1.2.7"}}},
+                  {"iOS", {{"versionCode", 16}, {"versionName", "1.2.7"}}}}}}}});
+}
+
+// The application's routes, but "/splash" without its binding: each test makes its own
+// controller instead of the one the binding would start.
+RouteTable routesWithoutSplashBinding() {
+    RouteTable routes = AppRoutes::pages();
+    for (auto &r : routes)
+        if (r.name == u"/splash"_s)
+            r.binding = {};
+    return routes;
+}
+
+constexpr QRgb kDefaultPrimary = 0xFF3DA3DC;
+
+} // namespace
+
+Q_DECLARE_METATYPE(Reply)
+
+class TestSplashController : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir prefsDir;
+    std::unique_ptr<ScriptServer> server;
+    std::unique_ptr<Registry> registry;
+    std::unique_ptr<Navigator> nav;
+
+private slots:
+    void initTestCase() {
+        QVERIFY(prefsDir.isValid());
+        usePrefsIn(prefsDir);
+    }
+
+    void init() {
+        server = std::make_unique<ScriptServer>();
+        pointApiAt(server->url());
+        registry = std::make_unique<Registry>(nullptr);
+        nav = std::make_unique<Navigator>(registry.get());
+        nav->setRoutes(routesWithoutSplashBinding());
+        nav->clearAndOpen(u"/splash"_s);
+        QVERIFY(storePrefs({{u"access"_s, PrefValue()}, {u"color"_s, PrefValue()}}));
+        resetTheme();
+    }
+
+    void cleanup() {
+        nav.reset();
+        registry.reset();
+        server.reset();
+    }
+
+    void checkLeadsWhereTheAnswerSays_data() {
+        QTest::addColumn<QString>("storedColor");
+        QTest::addColumn<Reply>("answer"); // none: the service cannot be reached
+        QTest::addColumn<int>("outcome");
+        QTest::addColumn<QStringList>("stack");
+        QTest::addColumn<uint>("primary");
+
+        const QStringList signIn{u"/auth-library"_s};
+        const QStringList dialog{u"/splash"_s, SplashController::kErrorDialog};
+        QTest::newRow("new device: refused, default colours")
+            << QString() << message(401, "Token tidak ditemukan") << int(Outcome::SignIn) << signIn
+            << uint(kDefaultPrimary);
+        QTest::newRow("valid sign-in: home in the stored colour")
+            << u"Vovad"_s << validAnswer() << int(Outcome::Home) << QStringList{u"/"_s}
+            << uint(0xFF00AB14);
+        QTest::newRow("valid sign-in without a stored colour")
+            << QString() << validAnswer() << int(Outcome::Home) << QStringList{u"/"_s}
+            << uint(kDefaultPrimary);
+        QTest::newRow("no connection: dialog in the stored colour")
+            << u"Zodedo"_s << Reply{} << int(Outcome::NoConnection) << dialog << uint(0xFF158694);
+        QTest::newRow("refused sign-in keeps the colours as they are")
+            << u"Vovad"_s << message(401, "Waktu login sudah habis, silakan login kembali")
+            << int(Outcome::SignIn) << signIn << uint(kDefaultPrimary);
+        QTest::newRow("server fault counts as a refusal")
+            << u"Vovad"_s << Reply::text(500, "Internal Server Error") << int(Outcome::SignIn)
+            << signIn << uint(kDefaultPrimary);
+    }
+    void checkLeadsWhereTheAnswerSays() {
+        QFETCH(QString, storedColor);
+        QFETCH(Reply, answer);
+        QFETCH(int, outcome);
+        QFETCH(QStringList, stack);
+        QFETCH(uint, primary);
+        QVERIFY(storePrefs({{u"color"_s, textOrNothing(storedColor)}}));
+        const bool reachable = outcome != int(Outcome::NoConnection);
+        if (reachable)
+            server->on("/auth/validate", answer);
+        else
+            pointApiAt(unreachableUrl());
+
+        SplashController controller(nav.get());
+        QCOMPARE(int(QCoro::waitFor(controller.check())), outcome);
+
+        QCOMPARE(nav->names(), stack);
+        QCOMPARE(AppTheme::instance()->primary().rgba(), primary);
+        QCOMPARE(controller.validation().has_value(), outcome == int(Outcome::Home));
+        QVERIFY(!controller.isChecking());
+        const auto sent = server->requestsTo("/auth/validate");
+        QCOMPARE(sent.size(), reachable ? 1 : 0);
+        if (reachable)
+            QCOMPARE(sent.first().method, QByteArray("POST"));
+    }
+
+    void storedTokenTravelsWithTheCheck() {
+        QVERIFY(storePrefs({{u"access"_s, u"access-token-1"_s}}));
+        server->on("/auth/validate", validAnswer());
+        SplashController controller(nav.get());
+        QCOMPARE(QCoro::waitFor(controller.check()), Outcome::Home);
+        QCOMPARE(server->requests().first().header("Authorization"),
+                 QByteArray("Bearer access-token-1"));
+    }
+
+    void errorDialogCannotBeDismissed() {
+        pointApiAt(unreachableUrl());
+        SplashController controller(nav.get());
+        QCOMPARE(QCoro::waitFor(controller.check()), Outcome::NoConnection);
+        QVERIFY(!nav->dismissTop());
+        QCOMPARE(nav->currentName(), SplashController::kErrorDialog);
+        // A second check without a connection does not stack a second dialog.
+        QCOMPARE(QCoro::waitFor(controller.check()), Outcome::NoConnection);
+        QCOMPARE(nav->names(), (QStringList{u"/splash"_s, SplashController::kErrorDialog}));
+    }
+
+    void reloadClosesDialogAndSnackbarAndChecksAgain() {
+        pointApiAt(unreachableUrl());
+        SplashController controller(nav.get());
+        QCOMPARE(QCoro::waitFor(controller.check()), Outcome::NoConnection);
+        // The service is back.
+        server->on("/auth/validate", validAnswer());
+        pointApiAt(server->url());
+        Snackbar::instance()->show(Qt::red, u"Terjadi kesalahan koneksi"_s);
+        QTRY_VERIFY(Snackbar::instance()->isVisible());
+
+        controller.reload();
+        // The dialog goes at once, the splash page under it stays for the new check.
+        QCOMPARE(nav->names(), QStringList{u"/splash"_s});
+        QTRY_VERIFY(!Snackbar::instance()->isVisible());
+        QTRY_COMPARE(nav->names(), QStringList{u"/"_s});
+        QCOMPARE(server->requestsTo("/auth/validate").size(), 1);
+    }
+
+    void reloadRetriesAsOftenAsAsked() {
+        pointApiAt(unreachableUrl());
+        SplashController controller(nav.get());
+        QCOMPARE(QCoro::waitFor(controller.check()), Outcome::NoConnection);
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            controller.reload();
+            QCOMPARE(nav->names(), QStringList{u"/splash"_s});
+            QVERIFY(controller.isChecking());
+            QTRY_VERIFY(!controller.isChecking());
+            QCOMPARE(nav->names(), (QStringList{u"/splash"_s, SplashController::kErrorDialog}));
+        }
+    }
+
+    void modeOfflineOpensTheOfflineLibrary() {
+        pointApiAt(unreachableUrl());
+        SplashController controller(nav.get());
+        QCOMPARE(QCoro::waitFor(controller.check()), Outcome::NoConnection);
+        controller.openOffline();
+        QCOMPARE(nav->names(), QStringList{u"/offline"_s});
+    }
+
+    void versionTextNamesTheApplicationVersion() {
+        SplashController controller(nav.get());
+        QCOMPARE(controller.versionText(), u"Version 1.2.7"_s);
+    }
+
+    // The binding makes the one controller of the run and starts its check once; running the
+    // binding again (re-entering "/splash") keeps it and starts nothing.
+    void bindingStartsTheCheckOnceAndKeepsItsController() {
+        server->on("/auth/validate", message(401, "Token tidak ditemukan"));
+        Registry own(nullptr);
+        SplashBinding::dependencies(own);
+        auto *first = own.find<SplashController>();
+        QVERIFY(first);
+        QTRY_COMPARE(server->requestsTo("/auth/validate").size(), 1);
+        QTRY_VERIFY(!first->isChecking());
+
+        SplashBinding::dependencies(own);
+        QCoreApplication::processEvents();
+        QCOMPARE(own.find<SplashController>(), first);
+        QVERIFY(!first->isChecking());
+        QCOMPARE(server->requestsTo("/auth/validate").size(), 1);
+    }
+};
+
+QTEST_MAIN(TestSplashController)
+#include "tst_splash_controller.moc"
