@@ -38,7 +38,10 @@ Page {
             }
 
             Loader {
+                // A form reads best at a moderate width, also on a wide desktop window.
                 Layout.fillWidth: true
+                Layout.maximumWidth: 560
+                Layout.alignment: Qt.AlignHCenter
                 Layout.leftMargin: page.pad
                 Layout.rightMargin: page.pad
                 Layout.topMargin: 24

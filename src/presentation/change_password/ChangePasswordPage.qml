@@ -11,7 +11,9 @@ Page {
 
     readonly property ChangePasswordController controller: Registry.find("ChangePasswordController")
     readonly property real pad: ResponsiveHelper.getHorizontalPadding(width)
-    readonly property real bodyWidth: Math.min(width, ResponsiveHelper.getMaxContentWidth(width))
+    // A form reads best at a moderate width, also on a wide desktop window.
+    readonly property real bodyWidth: Math.min(width, ResponsiveHelper.getMaxContentWidth(width),
+                                               560 + 2 * pad)
 
     background: Rectangle { color: AppTheme.background }
 
