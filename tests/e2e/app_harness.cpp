@@ -29,14 +29,8 @@ QQuickItem *findIn(QQuickItem *item, const QString &name) {
 } // namespace
 
 bool AppHarness::start(bool withService, int width, int height) {
-    m_home = std::make_unique<QTemporaryDir>();
-    SharedPreferencesManager::Location where;
-    where.filePath = m_home->filePath(QStringLiteral("preferences.json"));
-    where.secrets = SharedPreferencesManager::defaultLocation().secrets;
-    where.secrets.useKeyring = false;
-    where.secrets.keyFilePath = m_home->filePath(QStringLiteral("key"));
-    SharedPreferencesManager::setLocation(where);
-    qputenv("LOCALAPPDATA", m_home->path().toLocal8Bit());
+    m_prefs = std::make_unique<TempPreferences>();
+    qputenv("LOCALAPPDATA", m_prefs->folder().toLocal8Bit());
 
     Settings::Values values;
     if (withService) {
@@ -75,7 +69,7 @@ void AppHarness::stop() {
     m_service.stop();
 }
 
-QString AppHarness::prefsPath() const { return SharedPreferencesManager::location().filePath; }
+QString AppHarness::prefsPath() const { return m_prefs ? m_prefs->filePath() : QString(); }
 
 QQuickItem *AppHarness::find(const QString &objectName) const {
     if (!m_window)

@@ -4,6 +4,7 @@
 // through its screens the way a member would: find a control by its objectName, click it, type.
 
 #include "service_fixture.h"
+#include "temp_preferences.h"
 
 #include <QPointer>
 #include <QQmlApplicationEngine>
@@ -37,7 +38,7 @@ public:
 
 private:
     svctest::Service m_service;
-    std::unique_ptr<QTemporaryDir> m_home;
+    std::unique_ptr<TempPreferences> m_prefs;
     std::unique_ptr<QQmlApplicationEngine> m_engine;
     QPointer<QQuickWindow> m_window;
     QString m_error;

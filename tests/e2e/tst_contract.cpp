@@ -7,6 +7,7 @@
 #include "service_fixture.h"
 #include "settings.h"
 #include "shared_preferences_manager.h"
+#include "temp_preferences.h"
 #include "transaksi_data.h"
 #include "wishlist_data.h"
 
@@ -26,7 +27,7 @@ class TestContract : public QObject {
     Q_OBJECT
 
     svctest::Service service;
-    QTemporaryDir prefsDir;
+    TempPreferences prefs;
     QString libraryId;
     const QString password = api::auth::hashString(u"Baca#2024"_s);
 
@@ -47,12 +48,6 @@ private slots:
         Settings::Values values;
         values.apiUrl = u"http://127.0.0.1:%1"_s.arg(service.port());
         Settings::instance()->setValues(values);
-        SharedPreferencesManager::Location where;
-        where.filePath = prefsDir.filePath(u"preferences.json"_s);
-        where.secrets = SharedPreferencesManager::defaultLocation().secrets;
-        where.secrets.useKeyring = false;
-        where.secrets.keyFilePath = prefsDir.filePath(u"key"_s);
-        SharedPreferencesManager::setLocation(where);
     }
 
     void libraryAndBanners() {

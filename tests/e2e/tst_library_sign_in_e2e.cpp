@@ -1,99 +1,33 @@
 // The application's own window against the reference service: a new device starts at the splash,
 // is sent to library sign-in in the default colours, and finds its library by the code typed
 // into the real form; an unknown code is answered under the field, "Daftar Akun" opens the sheet.
-#include "app_frame.h"
-#include "app_setup.h"
+#include "app_harness.h"
 #include "app_theme.h"
 #include "auth_library_controller.h"
 #include "library_route_argument.h"
 #include "navigator.h"
 #include "registry.h"
-#include "service_fixture.h"
-#include "settings.h"
 #include "shared_preferences_manager.h"
 #include "splash_controller.h"
 
-#include <QQmlApplicationEngine>
-#include <QQuickItem>
-#include <QQuickWindow>
-#include <QTemporaryDir>
-#include <QtQml/qqmlextensionplugin.h>
 #include <QtTest>
-
-Q_IMPORT_QML_PLUGIN(ToraviPlugin)
 
 using namespace Qt::StringLiterals;
 
 class TestLibrarySignInE2E : public QObject {
     Q_OBJECT
 
-    svctest::Service service;
-    QTemporaryDir prefsDir;
-    std::unique_ptr<QQmlApplicationEngine> engine;
-    QQuickWindow *window = nullptr;
+    AppHarness app;
 
-    static QQuickItem *findItem(QQuickItem *item, const QString &name) {
-        if (item->objectName() == name && item->isVisible())
-            return item;
-        for (auto *child : item->childItems())
-            if (auto *found = findItem(child, name))
-                return found;
-        return nullptr;
-    }
-    QQuickItem *item(const QString &name) const { return findItem(window->contentItem(), name); }
-
-    void click(QQuickItem *target) {
-        QVERIFY(target);
-        const QPointF centre =
-            target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
-        QTest::mouseClick(window, Qt::LeftButton, {}, centre.toPoint());
-    }
-
-    // Types into the code field as a member would: focus, clear, type, Enter.
+    QQuickItem *item(const QString &name) const { return app.find(name); }
     void typeCode(const QString &code) {
-        QQuickItem *field = item(u"kodeField"_s);
-        QVERIFY(field);
-        QQuickItem *input = findItem(field, u"textFieldInput"_s);
-        QVERIFY(input);
-        click(input);
-        QTRY_VERIFY(input->hasActiveFocus());
-        QTest::keyClick(window, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClick(window, Qt::Key_Backspace);
-        for (const QChar c : code)
-            QTest::keyClick(window, c.toLatin1());
-        QTest::keyClick(window, Qt::Key_Return);
+        QVERIFY(app.type(u"kodeField"_s, code));
+        app.pressKey(Qt::Key_Return);
     }
 
 private slots:
-    void initTestCase() {
-        QVERIFY2(service.start(), qPrintable(service.error()));
-        Settings::Values values;
-        values.apiUrl = u"http://127.0.0.1:%1"_s.arg(service.port());
-        Settings::instance()->setValues(values);
-        // A new device: nothing stored yet.
-        SharedPreferencesManager::Location where;
-        where.filePath = prefsDir.filePath(u"preferences.json"_s);
-        where.secrets = SharedPreferencesManager::defaultLocation().secrets;
-        where.secrets.useKeyring = false;
-        where.secrets.keyFilePath = prefsDir.filePath(u"key"_s);
-        SharedPreferencesManager::setLocation(where);
-
-        AppSetup::initApplication();
-        AppFrame::instance()->start({}, Navigator::instance(), Registry::instance());
-        engine = std::make_unique<QQmlApplicationEngine>();
-        AppSetup::prepareEngine(*engine);
-        engine->load(AppSetup::mainQml());
-        QVERIFY(!engine->rootObjects().isEmpty());
-        window = qobject_cast<QQuickWindow *>(engine->rootObjects().first());
-        QVERIFY(window);
-        window->resize(400, 800);
-        QVERIFY(QTest::qWaitForWindowExposed(window));
-    }
-
-    void cleanupTestCase() {
-        engine.reset();
-        Registry::instance()->reset();
-    }
+    void initTestCase() { QVERIFY2(app.start(true, 400, 800), qPrintable(app.error())); }
+    void cleanupTestCase() { app.stop(); }
 
     void newDeviceGoesFromSplashToLibrarySignIn() {
         QTRY_COMPARE(Navigator::instance()->names(), QStringList{u"/auth-library"_s});
@@ -118,17 +52,17 @@ private slots:
         QCOMPARE(Navigator::instance()->names(), QStringList{u"/auth-library"_s});
 
         // Editing hides the error and enables "Lanjut" again.
-        QTest::keyClick(window, Qt::Key_Backspace);
+        app.pressKey(Qt::Key_Backspace);
         QTRY_VERIFY(!item(u"textFieldError"_s));
         QTRY_VERIFY(item(u"lanjutButton"_s)->isEnabled());
     }
 
     void daftarAkunOpensTheSheetAndEscapeClosesIt() {
-        click(item(u"daftarAkunButton"_s));
+        QVERIFY(app.click(u"daftarAkunButton"_s));
         QTRY_VERIFY(item(u"hubungiKamiButton"_s));
         QVERIFY(item(u"batalButton"_s));
         QCOMPARE(Navigator::instance()->currentName(), AuthLibraryController::kRegisterInfoSheet);
-        QTest::keyClick(window, Qt::Key_Escape);
+        app.pressKey(Qt::Key_Escape);
         QTRY_COMPARE(Navigator::instance()->names(), QStringList{u"/auth-library"_s});
         QTRY_VERIFY(!item(u"hubungiKamiButton"_s));
     }

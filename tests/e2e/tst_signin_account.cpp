@@ -10,6 +10,7 @@
 #include "service_fixture.h"
 #include "settings.h"
 #include "shared_preferences_manager.h"
+#include "temp_preferences.h"
 #include "snackbar.h"
 
 #include <QJsonDocument>
@@ -23,7 +24,7 @@ class TestSignInAccount : public QObject {
     Q_OBJECT
 
     svctest::Service service;
-    std::unique_ptr<QTemporaryDir> prefsDir;
+    TempPreferences prefs;
     QVariantMap toravi01; // the library as the library screen hands it on
 
     static PrefValue pref(const QString &key) {
@@ -64,13 +65,7 @@ private slots:
 
     void init() {
         // A new device each time.
-        prefsDir = std::make_unique<QTemporaryDir>();
-        SharedPreferencesManager::Location where;
-        where.filePath = prefsDir->filePath(u"preferences.json"_s);
-        where.secrets = SharedPreferencesManager::defaultLocation().secrets;
-        where.secrets.useKeyring = false;
-        where.secrets.keyFilePath = prefsDir->filePath(u"key"_s);
-        SharedPreferencesManager::setLocation(where);
+        prefs.reset();
     }
 
     void memberSignsInAndLandsOnHome() {

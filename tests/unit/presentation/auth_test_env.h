@@ -8,6 +8,7 @@
 #include "registry.h"
 #include "settings.h"
 #include "shared_preferences_manager.h"
+#include "temp_preferences.h"
 
 #include <QFile>
 #include <QStringList>
@@ -28,15 +29,7 @@ public:
     }
 
     // An empty preference store, as on a new device.
-    void freshPrefs() {
-        m_dir = std::make_unique<QTemporaryDir>();
-        SharedPreferencesManager::Location where;
-        where.filePath = m_dir->filePath(QStringLiteral("preferences.json"));
-        where.secrets = SharedPreferencesManager::defaultLocation().secrets;
-        where.secrets.useKeyring = false;
-        where.secrets.keyFilePath = m_dir->filePath(QStringLiteral("preferences.key"));
-        SharedPreferencesManager::setLocation(where);
-    }
+    void freshPrefs() { m_prefs.reset(); }
 
     static PrefValue pref(const QString &key) {
         return QCoro::waitFor(SharedPreferencesManager::readValue(key));
@@ -60,5 +53,5 @@ public:
     }
 
 private:
-    std::unique_ptr<QTemporaryDir> m_dir;
+    TempPreferences m_prefs;
 };
