@@ -1,5 +1,7 @@
 #pragma once
 
+#include "auth_model.h"
+
 #include <QObject>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
@@ -13,14 +15,11 @@ class AppInfo : public QObject {
     Q_PROPERTY(QString versionName READ versionName CONSTANT)
 
 public:
-    struct Version {
-        int versionCode;
-        QString versionName;
-    };
-    static inline const Version iOs{16, QStringLiteral("1.2.7")};
+    // The version record of the validation answer, with no "updatedAt".
+    static inline const api::auth::Version iOs{std::nullopt, 16, QStringLiteral("1.2.7")};
     static constexpr const char *title = "VELANTO TORAVI";
 
     using QObject::QObject;
-    [[nodiscard]] int versionCode() const { return iOs.versionCode; }
-    [[nodiscard]] QString versionName() const { return iOs.versionName; }
+    [[nodiscard]] int versionCode() const { return int(iOs.versionCode.value_or(0)); }
+    [[nodiscard]] QString versionName() const { return iOs.versionName.value_or(QString()); }
 };

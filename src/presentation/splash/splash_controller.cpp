@@ -30,7 +30,7 @@ SplashController::SplashController(Navigator *navigator, QObject *parent)
     , m_navigator(navigator ? navigator : Navigator::instance()) {}
 
 QString SplashController::versionText() const {
-    return u"Version "_s + AppInfo::iOs.versionName;
+    return u"Version "_s + AppInfo::iOs.versionName.value_or(QString());
 }
 
 void SplashController::setChecking(bool checking) {
