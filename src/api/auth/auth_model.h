@@ -9,11 +9,7 @@ namespace api::auth {
 
 using namespace api::fields;
 
-struct Role {
-    using Self = Role;
-    Text nama;
-    static constexpr auto fields() { return std::tuple{TORAVI_FIELD(nama)}; }
-};
+using Role = NamedRole;
 
 struct Version {
     using Self = Version;

@@ -6,11 +6,7 @@ namespace api::katalog_perpus {
 
 using namespace api::fields;
 
-struct Icon {
-    using Self = Icon;
-    Text id, originalName;
-    static constexpr auto fields() { return std::tuple{TORAVI_FIELD(id), TORAVI_FIELD(originalName)}; }
-};
+using Icon = AssetRef;
 
 struct KatalogBukuPerpustakaan {
     using Self = KatalogBukuPerpustakaan;

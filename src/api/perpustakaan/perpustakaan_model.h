@@ -28,11 +28,7 @@ struct AssetLogo {
     }
 };
 
-struct Banner {
-    using Self = Banner;
-    Text id, originalName;
-    static constexpr auto fields() { return std::tuple{TORAVI_FIELD(id), TORAVI_FIELD(originalName)}; }
-};
+using Banner = AssetRef;
 
 struct Perpustakaan {
     using Self = Perpustakaan;

@@ -17,4 +17,16 @@ using Real = std::optional<double>;
 using Any = std::optional<Json>;
 template <class R> using Obj = std::optional<R>;
 template <class R> using List = QList<R>;
+
+// Small records that several answers embed with the same keys; each family names them itself.
+struct NamedRole {
+    using Self = NamedRole;
+    Text nama;
+    static constexpr auto fields() { return std::tuple{TORAVI_FIELD(nama)}; }
+};
+struct AssetRef {
+    using Self = AssetRef;
+    Text id, originalName;
+    static constexpr auto fields() { return std::tuple{TORAVI_FIELD(id), TORAVI_FIELD(originalName)}; }
+};
 } // namespace api::fields

@@ -7,11 +7,7 @@ namespace api::transaksi {
 
 using namespace api::fields;
 
-struct Role {
-    using Self = Role;
-    Text nama;
-    static constexpr auto fields() { return std::tuple{TORAVI_FIELD(nama)}; }
-};
+using Role = NamedRole;
 
 // The borrowing member and the renting member differ in the types of a few keys.
 template <class PwT, class ForgotT, class ForgotAtT, class PerpustakaanT> struct UserOf {

@@ -6,11 +6,7 @@ namespace api::voucher {
 
 using namespace api::fields;
 
-struct Role {
-    using Self = Role;
-    Text nama;
-    static constexpr auto fields() { return std::tuple{TORAVI_FIELD(nama)}; }
-};
+using Role = NamedRole;
 
 // The member's account after a redemption.
 struct Redeem {
@@ -36,11 +32,7 @@ struct Redeem {
     }
 };
 
-struct Icon {
-    using Self = Icon;
-    Text id, originalName;
-    static constexpr auto fields() { return std::tuple{TORAVI_FIELD(id), TORAVI_FIELD(originalName)}; }
-};
+using Icon = AssetRef;
 
 // A place that sells vouchers.
 struct GetVoucher {
