@@ -1,14 +1,14 @@
-#include "api_client.h"
+#include "api/api_client.h"
 
-#include "record.h"
+#include "api/record/record.h"
 
-#include "api_interceptor.h"
-#include "api_path.h"
+#include "api/api_interceptor.h"
+#include "api/api_log.h"
+#include "api/api_path.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QLoggingCategory>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>

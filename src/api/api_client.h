@@ -1,7 +1,7 @@
 #pragma once
 
-#include "api_response.h"
-#include "cancel_token.h"
+#include "api/api_response.h"
+#include "api/cancel_token.h"
 
 #include <QByteArray>
 #include <QList>

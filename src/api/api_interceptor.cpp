@@ -1,19 +1,17 @@
-#include "api_interceptor.h"
+#include "api/api_interceptor.h"
 
-#include "auth_model.h"
+#include "api/auth/auth_model.h"
 
-#include "api_path.h"
-#include "navigator.h"
-#include "shared_preferences_manager.h"
+#include "api/api_log.h"
+#include "api/api_path.h"
+#include "prefs/pref_key.h"
+#include "prefs/shared_preferences_manager.h"
 
 #include <QLoggingCategory>
-
-Q_DECLARE_LOGGING_CATEGORY(lcApi)
 
 using namespace Qt::StringLiterals;
 
 namespace {
-
 
 PrefValue prefOf(const std::optional<QString> &text) {
     return text ? PrefValue(*text) : PrefValue(std::monostate{});
@@ -23,8 +21,8 @@ PrefValue prefOf(const std::optional<QString> &text) {
 
 QCoro::Task<Tokens> getTokens() {
     Tokens tokens;
-    tokens.accessToken = co_await SharedPreferencesManager::readPref<QString>(u"access"_s);
-    tokens.refreshToken = co_await SharedPreferencesManager::readPref<QString>(u"refresh"_s);
+    tokens.accessToken = co_await SharedPreferencesManager::readPref<QString>(PrefKey::access);
+    tokens.refreshToken = co_await SharedPreferencesManager::readPref<QString>(PrefKey::refresh);
     co_return tokens;
 }
 
@@ -40,8 +38,7 @@ std::optional<api::auth::signin::Token> refreshedPair(const ordered_json &result
 
 APIInterceptor::APIInterceptor(APIClient *client, QObject *parent)
     : QObject(parent)
-    , m_client(client)
-    , m_routeName([] { return Navigator::instance()->currentPageName(); }) {}
+    , m_client(client) {}
 
 QString APIInterceptor::messageOf(const QByteArray &body) {
     const ordered_json parsed = APIClient::errorBody(body);
@@ -77,8 +74,7 @@ QCoro::Task<HttpResult> APIInterceptor::onAccessExpired(HttpRequest request, Htt
         tokenMissing || std::any_of(kSignInEndedTexts.begin(), kSignInEndedTexts.end(),
                                     [&](const QString &text) { return message.contains(text); });
     if (ended) {
-        const QString route = m_routeName ? m_routeName() : QString();
-        if (!kSignInRoutes.contains(route)) {
+        if (!(m_signInShowing && m_signInShowing())) {
             qCInfo(lcApi) << "The sign-in has ended; back to library sign-in";
             emit signInEnded();
         }
@@ -96,15 +92,15 @@ QCoro::Task<HttpResult> APIInterceptor::onAccessExpired(HttpRequest request, Htt
         co_return error;
     if (!refreshed.isSuccess())
         co_return refreshed;
-    const auto pair =
-        refreshedPair(APIClient::toResponse<ordered_json>(refreshed, {}).data.value_or(ordered_json()));
+    const auto pair = refreshedPair(
+        APIClient::toResponse<ordered_json>(refreshed, {}).data.value_or(ordered_json()));
     if (!pair) {
         qCWarning(lcApi) << "The refresh answer could not be read; the request fails";
         co_return error;
     }
     PrefEntries entries;
-    entries.append({QStringLiteral("access"), prefOf(pair->accessToken)});
-    entries.append({QStringLiteral("refresh"), prefOf(pair->refreshToken)});
+    entries.append({PrefKey::access, prefOf(pair->accessToken)});
+    entries.append({PrefKey::refresh, prefOf(pair->refreshToken)});
     const auto stored = co_await SharedPreferencesManager::writePrefs(std::move(entries));
     if (!stored.ok)
         qCWarning(lcApi) << "The refreshed tokens could not be stored:" << stored.error;

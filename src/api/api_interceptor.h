@@ -1,6 +1,6 @@
 #pragma once
 
-#include "api_client.h"
+#include "api/api_client.h"
 
 #include <QObject>
 #include <QString>
@@ -35,21 +35,19 @@ class APIInterceptor : public QObject {
     Q_OBJECT
 
 public:
-    using RouteNameProvider = std::function<QString()>;
+    // Whether a sign-in screen is the page on top.
+    using SignInShowing = std::function<bool()>;
 
     static inline const QString kTokenExpired = QStringLiteral("Akses token expired");
     static inline const QStringList kSignInEndedTexts = {
         QStringLiteral("Waktu login sudah habis"), QStringLiteral("mengubah password"),
         QStringLiteral("Perpustakaan tidak aktif")};
-    // While one of these shows, an ended sign-in does not navigate.
-    static inline const QStringList kSignInRoutes = {QStringLiteral("/auth-library"),
-                                                     QStringLiteral("/auth-user"),
-                                                     QStringLiteral("/auth-register")};
 
     explicit APIInterceptor(APIClient *client, QObject *parent = nullptr);
 
-    // Where the name of the screen on top comes from; the navigator's top page by default.
-    void setRouteNameProvider(RouteNameProvider provider) { m_routeName = std::move(provider); }
+    // While a sign-in screen shows, an ended sign-in is that form's error and does not navigate.
+    // The shell answers from the navigator; without an answer, no sign-in screen is taken to show.
+    void setSignInShowing(SignInShowing check) { m_signInShowing = std::move(check); }
 
     QCoro::Task<> onRequest(HttpRequest &request);
     QCoro::Task<HttpResult> onError(HttpRequest request, HttpResult error);
@@ -67,5 +65,5 @@ signals:
 
 private:
     QPointer<APIClient> m_client;
-    RouteNameProvider m_routeName;
+    SignInShowing m_signInShowing;
 };

@@ -1,16 +1,25 @@
-#include "api_path.h"
-
-#include "settings.h"
+#include "api/api_path.h"
 
 #include <QUrl>
 
 using namespace Qt::StringLiterals;
 
-QString APIPath::baseUrl() {
-    QString root = Settings::instance()->apiUrl();
-    while (root.endsWith(u'/'))
-        root.chop(1);
+namespace {
+QString &apiRoot() {
+    static QString root;
     return root;
+}
+} // namespace
+
+QString APIPath::baseUrl() {
+    return apiRoot();
+}
+
+void APIPath::setBaseUrl(const QString &root) {
+    QString trimmed = root.trimmed();
+    while (trimmed.endsWith(u'/'))
+        trimmed.chop(1);
+    apiRoot() = trimmed;
 }
 
 QString APIPath::segment(const QString &text) {

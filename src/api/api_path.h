@@ -13,8 +13,10 @@
 // question mark or dots cannot reach another path.
 class APIPath {
 public:
-    // The API root from the settings, without a trailing slash.
+    // The API root, without a trailing slash. The application hands it over from its settings
+    // when it starts (and again when they change); until then it is empty.
     [[nodiscard]] static QString baseUrl();
+    static void setBaseUrl(const QString &root);
 
     // One path segment holding `text` whatever it contains.
     [[nodiscard]] static QString segment(const QString &text);

@@ -1,10 +1,14 @@
-#include "app_frame.h"
+#include "app/app_frame.h"
 
-#include "app_info.h"
-#include "app_routes.h"
-#include "navigator.h"
-#include "registry.h"
-#include "snackbar.h"
+#include "config/app_info.h"
+#include "config/settings.h"
+#include "presentation/splash/splash_controller.h"
+#include "shared/snackbar.h"
+#include "shell/api_shell.h"
+#include "shell/app_routes.h"
+#include "shell/navigator.h"
+#include "shell/registry.h"
+#include "shell/routes.h"
 
 #include <QClipboard>
 #include <QCoreApplication>
@@ -22,17 +26,21 @@ AppFrame *AppFrame::create(QQmlEngine *, QJSEngine *) {
     return f;
 }
 
-QString AppFrame::title() const { return QString::fromLatin1(AppInfo::title); }
+QString AppFrame::title() const {
+    return QString::fromLatin1(AppInfo::title);
+}
 
 void AppFrame::start(const QString &errorText, Navigator *navigator, Registry *registry,
                      const QString &initialRoute) {
     m_errorText = errorText;
     m_navigator = navigator;
     m_registry = registry;
+    ApiShell::connectSettings(Settings::instance());
     navigator->setSnackbar(Snackbar::instance());
     navigator->setRoutes(AppRoutes::pages());
+    navigator->setOverlays(AppRoutes::overlays());
     if (hasError())
-        navigator->overrideScreen(QStringLiteral("/"), QStringLiteral("app/ErrorHandler.qml"));
+        navigator->overrideScreen(Routes::home, QStringLiteral("app/ErrorHandler.qml"));
     AppBindings::dependencies(*registry);
     navigator->clearAndOpen(initialRoute);
 }
@@ -49,11 +57,13 @@ void AppFrame::copyError() {
 void AppFrame::continueAfterError() {
     if (!m_navigator || !m_registry)
         return;
-    m_navigator->clearAndOpen(QString::fromLatin1(kInitialRoute));
+    m_navigator->clearAndOpen(Routes::splash);
     // Re-entering "/splash" keeps its permanent controller, so the check is started explicitly.
-    if (m_registry->isRegistered(QStringLiteral("SplashController")))
-        if (Controller *splash = m_registry->find(QStringLiteral("SplashController")))
+    if (m_registry->isRegistered<SplashController>())
+        if (auto *splash = m_registry->find<SplashController>())
             splash->onInit();
 }
 
-void AppFrame::exitApp() { QCoreApplication::exit(0); }
+void AppFrame::exitApp() {
+    QCoreApplication::exit(0);
+}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shell/routes.h"
+
 #include <QObject>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
@@ -21,15 +23,13 @@ class AppFrame : public QObject {
     Q_PROPERTY(bool hasError READ hasError CONSTANT)
 
 public:
-    static constexpr const char *kInitialRoute = "/splash";
-
     static AppFrame *instance();
     static AppFrame *create(QQmlEngine *, QJSEngine *);
 
     // Installs the routes, runs the root binding and opens the initial route. Tools that show
     // one screen open theirs instead, so that the start-up check does not lead elsewhere.
     void start(const QString &errorText, Navigator *navigator, Registry *registry,
-               const QString &initialRoute = QString::fromLatin1(kInitialRoute));
+               const QString &initialRoute = Routes::splash);
 
     [[nodiscard]] QString title() const;
     [[nodiscard]] QString errorText() const { return m_errorText; }
@@ -42,7 +42,8 @@ public:
 
 private:
     // Not default-constructible, so that QML takes the process instance from create().
-    explicit AppFrame(QObject *parent) : QObject(parent) {}
+    explicit AppFrame(QObject *parent)
+        : QObject(parent) {}
     QString m_errorText;
     Navigator *m_navigator = nullptr;
     Registry *m_registry = nullptr;

@@ -1,4 +1,6 @@
-#include "app_setup.h"
+#include "app/app_setup.h"
+#include "app/startup_log.h"
+#include "config/version.h"
 
 #include <QCoreApplication>
 #include <QDirIterator>
@@ -8,12 +10,10 @@
 #include <QLoggingCategory>
 #include <QQmlEngine>
 
-Q_DECLARE_LOGGING_CATEGORY(lcStartup)
-
 void AppSetup::initApplication() {
     QCoreApplication::setApplicationName(QStringLiteral("velanto-toravi"));
     QCoreApplication::setOrganizationName(QString());
-    QCoreApplication::setApplicationVersion(QStringLiteral("1.2.7"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(TORAVI_VERSION_NAME));
     QGuiApplication::setApplicationDisplayName(QStringLiteral("VELANTO TORAVI"));
     loadFonts();
     QFont base(QStringLiteral("Roboto"));
@@ -33,6 +33,10 @@ int AppSetup::loadFonts() {
     return loaded;
 }
 
-QUrl AppSetup::mainQml() { return QUrl(QStringLiteral("qrc:/Toravi/shell/Main.qml")); }
+QUrl AppSetup::mainQml() {
+    return QUrl(QStringLiteral("qrc:/Toravi/shell/Main.qml"));
+}
 
-void AppSetup::prepareEngine(QQmlEngine &engine) { engine.addImportPath(QStringLiteral("qrc:/")); }
+void AppSetup::prepareEngine(QQmlEngine &engine) {
+    engine.addImportPath(QStringLiteral("qrc:/"));
+}

@@ -1,12 +1,13 @@
-#include "api_shell.h"
-#include "app_frame.h"
-#include "app_setup.h"
-#include "image_utils.h"
-#include "navigator.h"
-#include "registry.h"
-#include "settings.h"
-#include "sql_helper.h"
-#include "startup.h"
+#include "app/app_frame.h"
+#include "app/app_setup.h"
+#include "app/startup.h"
+#include "app/startup_log.h"
+#include "config/settings.h"
+#include "shared/image_utils.h"
+#include "shell/api_shell.h"
+#include "shell/navigator.h"
+#include "shell/registry.h"
+#include "sql/sql_helper.h"
 
 #include <QGuiApplication>
 #include <QLoggingCategory>
@@ -17,7 +18,6 @@
 #include <cstdio>
 
 Q_IMPORT_QML_PLUGIN(ToraviPlugin)
-Q_DECLARE_LOGGING_CATEGORY(lcStartup)
 
 int main(int argc, char *argv[]) {
     QGuiApplication app(argc, argv);
@@ -47,7 +47,8 @@ int main(int argc, char *argv[]) {
     engine.load(AppSetup::mainQml());
     if (engine.rootObjects().isEmpty())
         return 1;
-    qCInfo(lcStartup).noquote() << "VELANTO TORAVI started, API root" << Settings::instance()->apiUrl();
+    qCInfo(lcStartup).noquote() << "VELANTO TORAVI started, API root"
+                                << Settings::instance()->apiUrl();
 
     QTimer::singleShot(0, &app, [&errorText] {
         ImageUtils::prechacheImages();

@@ -1,4 +1,5 @@
-#include "startup.h"
+#include "app/startup.h"
+#include "app/startup_log.h"
 
 #include <QLoggingCategory>
 #include <QStringList>
@@ -16,8 +17,8 @@ Q_LOGGING_CATEGORY(lcStartup, "toravi.startup")
 
 void Startup::probeSqliteEngine() {
     sqlite3 *db = nullptr;
-    const int rc = sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                                   nullptr);
+    const int rc =
+        sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) {
         const std::string message = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
         sqlite3_close(db);
@@ -33,8 +34,8 @@ QString Startup::currentStackTrace() {
     char **symbols = backtrace_symbols(frames, n);
     QStringList lines;
     for (int i = 0; i < n; ++i)
-        lines << QStringLiteral("#%1 %2").arg(i).arg(
-            symbols ? QString::fromLocal8Bit(symbols[i]) : QStringLiteral("?"));
+        lines << QStringLiteral("#%1 %2").arg(i).arg(symbols ? QString::fromLocal8Bit(symbols[i])
+                                                             : QStringLiteral("?"));
     free(symbols);
     return lines.join(QLatin1Char('\n'));
 #else

@@ -1,4 +1,5 @@
-#include "secret_box.h"
+#include "prefs/secret_box.h"
+#include "prefs/prefs_log.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,8 +21,6 @@
 #include <qt6keychain/keychain.h>
 #endif
 #endif
-
-Q_DECLARE_LOGGING_CATEGORY(lcPrefs)
 
 namespace {
 

@@ -1,4 +1,6 @@
-#include "shared_preferences_manager.h"
+#include "prefs/shared_preferences_manager.h"
+#include "prefs/pref_key.h"
+#include "prefs/prefs_log.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -134,7 +136,8 @@ QString typeNameOf(const PrefValue &value) {
 } // namespace
 
 bool SharedPreferencesManager::isProtectedKey(const QString &key) {
-    return key == QLatin1String("access") || key == QLatin1String("refresh");
+    const auto declared = PrefKey::find(key);
+    return declared && declared->sealed;
 }
 
 SharedPreferencesManager::Location SharedPreferencesManager::defaultLocation() {
@@ -167,6 +170,10 @@ void SharedPreferencesManager::reportTypeMismatch(const QString &key) {
 
 QCoro::Task<PrefValue> SharedPreferencesManager::readValue(QString key) {
     QPointer<PrefStore> s = store();
+    if (!PrefKey::find(key)) {
+        qCWarning(lcPrefs) << "Preference" << key << "is not a key of the application";
+        co_return absent();
+    }
     const std::string name = key.toStdString();
     const json &values = s->values();
     const auto it = values.find(name);
@@ -217,6 +224,10 @@ SharedPreferencesManager::writePrefs(PrefEntries values) {
         const PrefValue value = values[i].second;
         if (!s)
             break;
+        if (!PrefKey::find(key)) {
+            result = {false, QStringLiteral("Unknown preference key: ") + key};
+            break;
+        }
         const std::string name = key.toStdString();
         if (std::holds_alternative<std::monostate>(value)) {
             changed = s->values().erase(name) > 0 || changed;

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "pref_value.h"
-#include "secret_box.h"
+#include "prefs/pref_value.h"
+#include "prefs/secret_box.h"
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "card_text.h"
+#include "shared/card_text.h"
 
 #include <QCoreApplication>
 #include <QQmlEngine>

@@ -33,5 +33,6 @@ public:
 
 private:
     // Not default-constructible, so that QML takes the process instance from create().
-    explicit CardText(QObject *parent) : QObject(parent) {}
+    explicit CardText(QObject *parent)
+        : QObject(parent) {}
 };

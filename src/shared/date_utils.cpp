@@ -1,4 +1,4 @@
-#include "date_utils.h"
+#include "shared/date_utils.h"
 
 bool DateUtils::isToday(const std::optional<QDateTime> &date, const QDateTime &now) {
     if (!date || !date->isValid())

@@ -1,4 +1,4 @@
-#include "image_utils.h"
+#include "shared/image_utils.h"
 
 #include <QFile>
 #include <QHash>

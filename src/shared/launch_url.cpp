@@ -1,4 +1,4 @@
-#include "launch_url.h"
+#include "shared/launch_url.h"
 
 #include <QDesktopServices>
 #include <QLoggingCategory>

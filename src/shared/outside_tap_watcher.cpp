@@ -1,4 +1,4 @@
-#include "outside_tap_watcher.h"
+#include "shared/outside_tap_watcher.h"
 
 #include <QMouseEvent>
 #include <QQuickWindow>

@@ -1,4 +1,4 @@
-#include "responsive_helper.h"
+#include "shared/responsive_helper.h"
 
 #include <QCoreApplication>
 #include <QQmlEngine>

@@ -35,5 +35,6 @@ public:
 
 private:
     // Not default-constructible, so that QML takes the process instance from create().
-    explicit ResponsiveHelper(QObject *parent) : QObject(parent) {}
+    explicit ResponsiveHelper(QObject *parent)
+        : QObject(parent) {}
 };

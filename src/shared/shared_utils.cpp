@@ -1,8 +1,8 @@
-#include "shared_utils.h"
+#include "shared/shared_utils.h"
 
-#include "asset_url.h"
-#include "date_utils.h"
-#include "launch_url.h"
+#include "api/api_path.h"
+#include "shared/date_utils.h"
+#include "shared/launch_url.h"
 
 #include <QCoreApplication>
 #include <QQmlEngine>
@@ -31,5 +31,5 @@ bool Utils::isToday(const QVariant &date) {
 QUrl Utils::publicAssetUrl(const QString &id) {
     if (id.trimmed().isEmpty())
         return {};
-    return QUrl(AssetUrl::publicAsset(id));
+    return QUrl(APIPath::publicAsset(id));
 }

@@ -28,5 +28,6 @@ public:
 
 private:
     // Not default-constructible, so that QML takes the process instance from create().
-    explicit Utils(QObject *parent) : QObject(parent) {}
+    explicit Utils(QObject *parent)
+        : QObject(parent) {}
 };

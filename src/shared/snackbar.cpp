@@ -1,4 +1,4 @@
-#include "snackbar.h"
+#include "shared/snackbar.h"
 
 #include <QCoreApplication>
 #include <QQmlEngine>
@@ -14,7 +14,8 @@ Snackbar *Snackbar::create(QQmlEngine *, QJSEngine *) {
     return s;
 }
 
-Snackbar::Snackbar(QObject *parent) : QObject(parent) {
+Snackbar::Snackbar(QObject *parent)
+    : QObject(parent) {
     m_hideTimer.setSingleShot(true);
     m_hideTimer.setInterval(kShowMs);
     connect(&m_hideTimer, &QTimer::timeout, this, &Snackbar::close);

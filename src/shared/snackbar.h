@@ -27,7 +27,8 @@ public:
 
     static Snackbar *instance();
     static Snackbar *create(QQmlEngine *, QJSEngine *);
-    // No default constructor: QML would make a second instance of a default-constructible singleton.
+    // No default constructor: QML would make a second instance of a default-constructible
+    // singleton.
     explicit Snackbar(QObject *parent);
 
     // showSnackbar(backgroundColor, message, {title})

@@ -19,7 +19,11 @@ Loader {
     visible: !isPage || index === Navigator.topPageIndex
     focus: visible && index === Navigator.depth - 1
     asynchronous: false
-    Component.onCompleted: setSource(source, {})
+    // The screen gets its controller as a typed property; it never looks one up itself.
+    Component.onCompleted: {
+        const controller = Navigator.controllerFor(entryId)
+        setSource(source, controller ? { controller: controller } : {})
+    }
     onStatusChanged: {
         if (status === Loader.Error)
             console.warn("Screen failed to load:", source)

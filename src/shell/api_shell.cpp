@@ -1,15 +1,27 @@
-#include "api_shell.h"
+#include "shell/api_shell.h"
 
-#include "api_client.h"
-#include "api_interceptor.h"
-#include "navigator.h"
+#include "api/api_client.h"
+#include "api/api_interceptor.h"
+#include "api/api_path.h"
+#include "config/settings.h"
+#include "shell/navigator.h"
+#include "shell/routes.h"
 
-void ApiShell::connectNavigator(APIInterceptor *interceptor) {
+void ApiShell::connectSettings(Settings *settings) {
+    APIPath::setBaseUrl(settings->apiUrl());
+    // One connection per settings object, however often the shell is wired (tests rewire it).
+    QObject::connect(
+        settings, &Settings::changed, settings,
+        [settings] { APIPath::setBaseUrl(settings->apiUrl()); }, Qt::UniqueConnection);
+}
+
+void ApiShell::connectNavigator(APIInterceptor *interceptor, Navigator *navigator) {
     if (!interceptor)
         interceptor = APIClient::instance()->interceptor();
-    auto *navigator = Navigator::instance();
-    // A refused sign-in on a sign-in screen is the form's error, not a reason to leave it.
-    interceptor->setRouteNameProvider([navigator] { return navigator->currentPageName(); });
+    if (!navigator)
+        navigator = Navigator::instance();
+    interceptor->setSignInShowing(
+        [navigator] { return Routes::signInRoutes.contains(navigator->currentPageName()); });
     QObject::connect(interceptor, &APIInterceptor::signInEnded, navigator,
-                     [navigator] { navigator->clearAndOpen(QStringLiteral("/auth-library")); });
+                     [navigator] { navigator->clearAndOpen(Routes::authLibrary); });
 }

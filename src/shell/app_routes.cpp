@@ -1,52 +1,77 @@
-#include "app_routes.h"
+#include "shell/app_routes.h"
 
-#include "auth_binding.h"
-#include "change_password_controller.h"
-#include "registry.h"
-#include "splash_binding.h"
+#include "presentation/auth/auth_binding.h"
+#include "presentation/auth/auth_library_controller.h"
+#include "presentation/auth/auth_user_controller.h"
+#include "presentation/change_password/change_password_controller.h"
+#include "presentation/splash/splash_binding.h"
+#include "presentation/splash/splash_controller.h"
+#include "shell/registry.h"
+#include "shell/routes.h"
 
 namespace {
 
 // Screens not built yet show the route's name.
 const QString kPlaceholder = QStringLiteral("shell/PlaceholderPage.qml");
 
+RouteDef placeholder(const QString &name) {
+    return {name, kPlaceholder, nullptr, {}};
+}
+
+// A screen whose binding registers its controller lazily and hands it to the screen.
+template <class C> RouteDef lazyRoute(const QString &name, const QString &screen) {
+    return {name, screen, &C::staticMetaObject, [](Registry &r) { r.lazyPut<C>(); }};
+}
+
 } // namespace
 
 RouteTable AppRoutes::pages() {
-    // name, screen, binding name, binding
     return {
-        {QStringLiteral("/splash"), QStringLiteral("presentation/splash/SplashPage.qml"),
-         QStringLiteral("SplashBinding"), SplashBinding::dependencies},
-        {QStringLiteral("/offline"), kPlaceholder, QStringLiteral("OfflineBinding"), {}},
-        {QStringLiteral("/offline-read"), kPlaceholder, QStringLiteral("OfflineReadBinding"), {}},
-        {QStringLiteral("/update"), QStringLiteral("presentation/update/UpdatePage.qml"), {}, {}},
-        {QStringLiteral("/auth-library"), QStringLiteral("presentation/auth/AuthLibraryPage.qml"),
-         QStringLiteral("AuthBinding"), AuthBinding::dependencies},
-        {QStringLiteral("/auth-user"), QStringLiteral("presentation/auth/AuthUserPage.qml"),
-         QStringLiteral("AuthBinding"), AuthBinding::dependencies},
-        {QStringLiteral("/auth-register"), QStringLiteral("presentation/auth/AuthRegisterPage.qml"),
-         QStringLiteral("AuthBinding"), AuthBinding::dependencies},
-        {QStringLiteral("/"), kPlaceholder, QStringLiteral("NavigatorBinding"), {}},
-        {QStringLiteral("/index"), kPlaceholder, QStringLiteral("IndexBinding"), {}},
-        {QStringLiteral("/token"), kPlaceholder, QStringLiteral("TokenBinding"), {}},
-        {QStringLiteral("/highlight"), kPlaceholder, {}, {}},
-        {QStringLiteral("/search"), kPlaceholder, QStringLiteral("SearchBinding"), {}},
-        {QStringLiteral("/notifications"), kPlaceholder, QStringLiteral("NotificationsBinding"), {}},
-        {QStringLiteral("/books"), kPlaceholder, QStringLiteral("BooksBinding"), {}},
-        {QStringLiteral("/book"), kPlaceholder, QStringLiteral("BookBinding"), {}},
-        {QStringLiteral("/read"), kPlaceholder, QStringLiteral("ReadBinding"), {}},
-        {QStringLiteral("/read-collection"), kPlaceholder, QStringLiteral("ReadCollectionBinding"), {}},
-        {QStringLiteral("/category"), kPlaceholder, QStringLiteral("CategoryBinding"), {}},
-        {QStringLiteral("/recommendation"), kPlaceholder, QStringLiteral("RecommendationBinding"), {}},
-        {QStringLiteral("/wishlist"), kPlaceholder, QStringLiteral("WishlistBinding"), {}},
-        {QStringLiteral("/profile"), kPlaceholder, {}, {}},
-        {QStringLiteral("/reset-password"),
-         QStringLiteral("presentation/change_password/ChangePasswordPage.qml"),
-         QStringLiteral("ChangePasswordBinding"),
-         [](Registry &r) { r.lazyPut<ChangePasswordController>(); }},
-        {QStringLiteral("/faq"), kPlaceholder, QStringLiteral("FAQBinding"), {}},
-        {QStringLiteral("/about-app"), kPlaceholder, {}, {}},
-        {QStringLiteral("/about-library"), kPlaceholder, QStringLiteral("AboutLibraryBinding"), {}},
+        {Routes::splash, QStringLiteral("presentation/splash/SplashPage.qml"),
+         &SplashController::staticMetaObject, SplashBinding::dependencies},
+        placeholder(Routes::offline),
+        placeholder(Routes::offlineRead),
+        {Routes::update, QStringLiteral("presentation/update/UpdatePage.qml"), nullptr, {}},
+        {Routes::authLibrary, QStringLiteral("presentation/auth/AuthLibraryPage.qml"),
+         &AuthLibraryController::staticMetaObject, AuthBinding::dependencies},
+        {Routes::authUser, QStringLiteral("presentation/auth/AuthUserPage.qml"),
+         &AuthUserController::staticMetaObject, AuthBinding::dependencies},
+        {Routes::authRegister, QStringLiteral("presentation/auth/AuthRegisterPage.qml"),
+         &AuthUserController::staticMetaObject, AuthBinding::dependencies},
+        placeholder(Routes::home),
+        placeholder(Routes::index),
+        placeholder(Routes::token),
+        placeholder(Routes::highlight),
+        placeholder(Routes::search),
+        placeholder(Routes::notifications),
+        placeholder(Routes::books),
+        placeholder(Routes::book),
+        placeholder(Routes::read),
+        placeholder(Routes::readCollection),
+        placeholder(Routes::category),
+        placeholder(Routes::recommendation),
+        placeholder(Routes::wishlist),
+        placeholder(Routes::profile),
+        lazyRoute<ChangePasswordController>(
+            Routes::resetPassword,
+            QStringLiteral("presentation/change_password/ChangePasswordPage.qml")),
+        placeholder(Routes::faq),
+        placeholder(Routes::aboutApp),
+        placeholder(Routes::aboutLibrary),
+    };
+}
+
+RouteTable AppRoutes::overlays() {
+    // An overlay's binding is its page's: it only names the controller it is handed.
+    return {
+        {Routes::splashErrorDialog,
+         Routes::splashErrorDialog,
+         &SplashController::staticMetaObject,
+         {}},
+        {Routes::registerInfoSheet,
+         Routes::registerInfoSheet,
+         &AuthLibraryController::staticMetaObject,
+         {}},
     };
 }
 

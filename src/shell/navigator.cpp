@@ -1,12 +1,11 @@
-#include "navigator.h"
+#include "shell/navigator.h"
 
-#include "snackbar.h"
+#include "shared/snackbar.h"
+#include "shell/shell_log.h"
 
 #include <QCoreApplication>
 #include <QLoggingCategory>
 #include <QQmlEngine>
-
-Q_DECLARE_LOGGING_CATEGORY(lcRegistry)
 
 Navigator *Navigator::instance() {
     static Navigator *n = new Navigator(Registry::instance(), QCoreApplication::instance());
@@ -20,9 +19,12 @@ Navigator *Navigator::create(QQmlEngine *, QJSEngine *) {
 }
 
 Navigator::Navigator(Registry *registry, QObject *parent)
-    : QAbstractListModel(parent), m_registry(registry) {}
+    : QAbstractListModel(parent)
+    , m_registry(registry) {}
 
-void Navigator::setRoutes(RouteTable routes) { m_routes = std::move(routes); }
+void Navigator::setRoutes(RouteTable routes) {
+    m_routes = std::move(routes);
+}
 
 void Navigator::overrideScreen(const QString &route, const QString &screen) {
     m_overrides.insert(route, screen);
@@ -35,11 +37,14 @@ const RouteDef *Navigator::findRoute(const QString &name) const {
     return nullptr;
 }
 
-QUrl Navigator::screenUrl(const QString &screen) const { return m_moduleBase.resolved(QUrl(screen)); }
+QUrl Navigator::screenUrl(const QString &screen) const {
+    return m_moduleBase.resolved(QUrl(screen));
+}
 
 Navigator::Entry Navigator::makeEntry(const RouteDef &def, const QVariant &argument) {
     const QString screen = m_overrides.value(def.name, def.screen);
-    return Entry{m_nextId++, def.name, argument, Kind::Page, screenUrl(screen), true};
+    return Entry{m_nextId++,        def.name, argument,      Kind::Page,
+                 screenUrl(screen), true,     def.controller};
 }
 
 // Entering a route: the routes that leave are marked first so that a binding may replace their
@@ -56,15 +61,22 @@ void Navigator::enter(const RouteDef &def, const QVariant &argument, qsizetype f
         def.binding(*m_registry);
     m_registry->setRoutesBeingRemoved({});
 
-    removeFrom(from);
+    // The new entry is the one showing from here on: its screen is built when the row is
+    // inserted, and what the screen creates then belongs to it, not to the route below.
+    removeFrom(from, entry.id);
     beginInsertRows({}, int(m_stack.size()), int(m_stack.size()));
     m_stack.append(entry);
     endInsertRows();
-    m_registry->setCurrentRoute(entry.id);
     emit currentChanged();
 }
 
 void Navigator::removeFrom(qsizetype index) {
+    removeFrom(index,
+               index > 0 && index <= m_stack.size() ? m_stack[index - 1].id : Registry::kNoRoute);
+}
+
+void Navigator::removeFrom(qsizetype index, Registry::RouteId showing) {
+    m_registry->setCurrentRoute(showing);
     if (index >= m_stack.size())
         return;
     QList<Registry::RouteId> gone;
@@ -73,14 +85,25 @@ void Navigator::removeFrom(qsizetype index) {
     beginRemoveRows({}, int(index), int(m_stack.size() - 1));
     m_stack.resize(index);
     endRemoveRows();
-    m_registry->setCurrentRoute(m_stack.isEmpty() ? Registry::kNoRoute : m_stack.last().id);
     m_registry->routesRemoved(gone);
+}
+
+Controller *Navigator::controllerFor(quint64 entryId) {
+    for (const Entry &e : std::as_const(m_stack)) {
+        if (e.id != entryId)
+            continue;
+        if (!e.controller)
+            return nullptr;
+        return m_registry->find(QString::fromLatin1(e.controller->className()), e.id);
+    }
+    qCWarning(lcShell) << "No entry" << entryId << "on the stack for its controller";
+    return nullptr;
 }
 
 bool Navigator::push(const QString &name, const QVariant &argument) {
     const RouteDef *def = findRoute(name);
     if (!def) {
-        qCWarning(lcRegistry) << "Unknown route" << name;
+        qCWarning(lcShell) << "Unknown route" << name;
         emit unknownRoute(name);
         return false;
     }
@@ -110,11 +133,15 @@ bool Navigator::clearAndOpen(const QString &name, const QVariant &argument) {
 
 void Navigator::openOverlay(Kind kind, const QString &screen, const QVariant &argument,
                             bool dismissible) {
-    Entry e{m_nextId++, screen, argument, kind, screenUrl(screen), dismissible};
+    const QMetaObject *controller = nullptr;
+    for (const auto &o : std::as_const(m_overlays))
+        if (o.name == screen)
+            controller = o.controller;
+    Entry e{m_nextId++, screen, argument, kind, screenUrl(screen), dismissible, controller};
+    m_registry->setCurrentRoute(e.id);
     beginInsertRows({}, int(m_stack.size()), int(m_stack.size()));
     m_stack.append(e);
     endInsertRows();
-    m_registry->setCurrentRoute(e.id);
     emit currentChanged();
 }
 
@@ -153,7 +180,9 @@ bool Navigator::dismissTop() {
     return true;
 }
 
-QString Navigator::currentName() const { return m_stack.isEmpty() ? QString() : m_stack.last().name; }
+QString Navigator::currentName() const {
+    return m_stack.isEmpty() ? QString() : m_stack.last().name;
+}
 
 QVariant Navigator::currentArgument() const {
     return m_stack.isEmpty() ? QVariant() : m_stack.last().argument;

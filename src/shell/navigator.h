@@ -1,7 +1,7 @@
 #pragma once
 
-#include "registry.h"
-#include "route.h"
+#include "shell/registry.h"
+#include "shell/route.h"
 
 #include <QAbstractListModel>
 #include <QUrl>
@@ -37,6 +37,8 @@ public:
         Kind kind;
         QUrl source;
         bool dismissible = true;
+        // Type of the controller the screen is handed; none for screens without one.
+        const QMetaObject *controller = nullptr;
     };
 
     static Navigator *instance();
@@ -45,6 +47,8 @@ public:
 
     void setRoutes(RouteTable routes);
     [[nodiscard]] const RouteTable &routes() const { return m_routes; }
+    // Dialogs and sheets that are handed a controller; others open without one.
+    void setOverlays(RouteTable overlays) { m_overlays = std::move(overlays); }
     // Answers a route with another screen (the start-up error screen answers "/").
     void overrideScreen(const QString &route, const QString &screen);
     // Where QML files of the module live ("qrc:/Toravi/").
@@ -63,6 +67,10 @@ public:
     Q_INVOKABLE void back(bool closeOverlays = false);
     // Closes the top entry only when it is a dialog or sheet that may be dismissed.
     Q_INVOKABLE bool dismissTop();
+
+    // The controller of an entry's screen, made on first use; it belongs to that entry and leaves
+    // the registry with it (lazy registrations). Null for screens without a controller.
+    Q_INVOKABLE Controller *controllerFor(quint64 entryId);
 
     [[nodiscard]] QString currentName() const;
     [[nodiscard]] QVariant currentArgument() const;
@@ -88,6 +96,9 @@ private:
     const RouteDef *findRoute(const QString &name) const;
     Entry makeEntry(const RouteDef &def, const QVariant &argument);
     void enter(const RouteDef &def, const QVariant &argument, qsizetype removeFrom);
+    // Removes the entries from `index` on; `showing` is the entry the registry then counts as
+    // the one on top (the entry being entered, or the new top).
+    void removeFrom(qsizetype index, Registry::RouteId showing);
     void removeFrom(qsizetype index);
     void openOverlay(Kind kind, const QString &screen, const QVariant &argument, bool dismissible);
     QUrl screenUrl(const QString &screen) const;
@@ -95,6 +106,7 @@ private:
     Registry *m_registry;
     Snackbar *m_snackbar = nullptr;
     RouteTable m_routes;
+    RouteTable m_overlays;
     QHash<QString, QString> m_overrides;
     QList<Entry> m_stack;
     QUrl m_moduleBase{QStringLiteral("qrc:/Toravi/")};

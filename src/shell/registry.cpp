@@ -1,23 +1,20 @@
-#include "registry.h"
+#include "shell/registry.h"
+#include "shell/shell_log.h"
 
 #include <QCoreApplication>
 #include <QLoggingCategory>
 #include <QQmlEngine>
 
-Q_LOGGING_CATEGORY(lcRegistry, "toravi.shell")
+Q_LOGGING_CATEGORY(lcShell, "toravi.shell")
 
 Registry *Registry::instance() {
     static Registry *r = new Registry(QCoreApplication::instance());
     return r;
 }
 
-Registry *Registry::create(QQmlEngine *, QJSEngine *) {
-    auto *r = instance();
-    QQmlEngine::setObjectOwnership(r, QQmlEngine::CppOwnership);
-    return r;
+Registry::~Registry() {
+    reset();
 }
-
-Registry::~Registry() { reset(); }
 
 bool Registry::keepExisting(const QString &type) {
     auto it = m_entries.find(type);
@@ -59,10 +56,10 @@ void Registry::putPermanent(const QString &type, Controller *instance) {
     m_entries.insert(type, std::move(e));
 }
 
-Controller *Registry::find(const QString &type) {
+Controller *Registry::find(const QString &type, RouteId owner) {
     auto it = m_entries.find(type);
     if (it == m_entries.end()) {
-        qCWarning(lcRegistry) << "No controller registered for" << type;
+        qCWarning(lcShell) << "No controller registered for" << type;
         return nullptr;
     }
     if (!it->instance) {
@@ -73,7 +70,7 @@ Controller *Registry::find(const QString &type) {
             c->setParent(this);
         QQmlEngine::setObjectOwnership(c, QQmlEngine::CppOwnership);
         it->instance = c;
-        it->createdAt = m_currentRoute;
+        it->createdAt = owner != kNoRoute ? owner : m_currentRoute;
         c->onInit();
         // onInit may have navigated and so disposed of the instance already.
         it = m_entries.find(type);
@@ -83,7 +80,9 @@ Controller *Registry::find(const QString &type) {
     return it->instance;
 }
 
-bool Registry::isRegistered(const QString &type) const { return m_entries.contains(type); }
+bool Registry::isRegistered(const QString &type) const {
+    return m_entries.contains(type);
+}
 
 bool Registry::hasInstance(const QString &type) const {
     auto it = m_entries.constFind(type);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "controller.h"
+#include "shell/controller.h"
 
 #include <QHash>
 #include <QList>
@@ -8,20 +8,17 @@
 #include <QPointer>
 #include <QSet>
 #include <QString>
-#include <QtQml/qqmlregistration.h>
 
 #include <functional>
-
-class QJSEngine;
-class QQmlEngine;
 
 // Controllers by type. Three kinds of registration: lazy (made at the first lookup, gone with
 // the route that was showing then), lazy renewable (made again at the first lookup after each
 // disposal) and permanent (made by the binding, never disposed).
+//
+// Screens never look controllers up: the navigator hands each screen the controller its route
+// names (Navigator::controllerFor). Controllers find the shared ones here by type.
 class Registry : public QObject {
     Q_OBJECT
-    QML_ELEMENT
-    QML_SINGLETON
 
 public:
     using Factory = std::function<Controller *()>;
@@ -29,21 +26,21 @@ public:
     static constexpr RouteId kNoRoute = 0;
 
     static Registry *instance();
-    static Registry *create(QQmlEngine *, QJSEngine *);
-    // No default constructor: QML would make a second instance of a default-constructible singleton.
-    explicit Registry(QObject *parent) : QObject(parent) {}
+    explicit Registry(QObject *parent = nullptr)
+        : QObject(parent) {}
     ~Registry() override;
 
     void lazyPut(const QString &type, Factory factory, bool renewable = false);
     void putPermanent(const QString &type, Controller *instance);
 
     template <class T> void lazyPut(std::function<T *()> f, bool renewable = false) {
-        lazyPut(QString::fromLatin1(T::staticMetaObject.className()), [f] { return f(); },
-                renewable);
+        lazyPut(
+            QString::fromLatin1(T::staticMetaObject.className()), [f] { return f(); }, renewable);
     }
     template <class T> void lazyPut(bool renewable = false) {
-        lazyPut(QString::fromLatin1(T::staticMetaObject.className()),
-                [] { return new T(); }, renewable);
+        lazyPut(
+            QString::fromLatin1(T::staticMetaObject.className()), [] { return new T(); },
+            renewable);
     }
     template <class T> void putPermanent(T *instance) {
         putPermanent(QString::fromLatin1(T::staticMetaObject.className()), instance);
@@ -52,10 +49,14 @@ public:
         return qobject_cast<T *>(find(QString::fromLatin1(T::staticMetaObject.className())));
     }
 
-    // Looks a controller up by its class name, creating it when needed. An unregistered type is a
+    // Looks a controller up by its class name, creating it when needed; a new instance belongs to
+    // `owner` (the entry whose screen asked), or to the route showing. An unregistered type is a
     // caller's error: it is logged and gives null.
-    Q_INVOKABLE Controller *find(const QString &type);
-    Q_INVOKABLE [[nodiscard]] bool isRegistered(const QString &type) const;
+    Controller *find(const QString &type, RouteId owner = kNoRoute);
+    [[nodiscard]] bool isRegistered(const QString &type) const;
+    template <class T> [[nodiscard]] bool isRegistered() const {
+        return isRegistered(QString::fromLatin1(T::staticMetaObject.className()));
+    }
     [[nodiscard]] bool hasInstance(const QString &type) const;
 
     // The navigator tells the registry which route shows and which routes leave the stack.

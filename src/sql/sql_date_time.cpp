@@ -1,4 +1,4 @@
-#include "sql_date_time.h"
+#include "sql/sql_date_time.h"
 
 #include <QRegularExpression>
 #include <QTimeZone>

@@ -1,6 +1,6 @@
-#include "sql_helper.h"
+#include "sql/sql_helper.h"
 
-#include "sql_log.h"
+#include "sql/sql_log.h"
 
 #include <QDir>
 #include <QStringList>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "db_result.h"
-#include "sql_constants.h"
-#include "sqlite_db.h"
+#include "sql/db_result.h"
+#include "sql/sql_constants.h"
+#include "sql/sqlite_db.h"
 
 #include <QList>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "sql_row_reader.h"
+#include "sql/sql_row_reader.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "db_result.h"
-#include "sql_date_time.h"
+#include "sql/db_result.h"
+#include "sql/sql_date_time.h"
 
 #include <QString>
 #include <QVariantMap>

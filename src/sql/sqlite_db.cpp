@@ -1,6 +1,6 @@
-#include "sqlite_db.h"
+#include "sql/sqlite_db.h"
 
-#include "sql_date_time.h"
+#include "sql/sql_date_time.h"
 
 #include <QByteArray>
 #include <QDateTime>

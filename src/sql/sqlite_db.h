@@ -1,6 +1,6 @@
 #pragma once
 
-#include "db_result.h"
+#include "sql/db_result.h"
 
 #include <QHash>
 #include <QList>

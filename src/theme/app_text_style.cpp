@@ -1,4 +1,4 @@
-#include "app_text_style.h"
+#include "theme/app_text_style.h"
 
 #include <QCoreApplication>
 #include <QQmlEngine>

@@ -58,5 +58,6 @@ public:
 
 private:
     // Not default-constructible, so that QML takes the process instance from create().
-    explicit AppTextStyle(QObject *parent) : QObject(parent) {}
+    explicit AppTextStyle(QObject *parent)
+        : QObject(parent) {}
 };

@@ -1,6 +1,6 @@
-#include "app_theme.h"
+#include "theme/app_theme.h"
 
-#include "app_text_style.h"
+#include "theme/app_text_style.h"
 
 #include <QCoreApplication>
 #include <QCoroTimer>

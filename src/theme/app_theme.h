@@ -1,7 +1,7 @@
 #pragma once
 
-#include "perpus_color.h"
-#include "tonal_palette.h"
+#include "theme/perpus_color.h"
+#include "theme/tonal_palette.h"
 
 #include <QColor>
 #include <QCoroTask>

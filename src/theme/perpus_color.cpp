@@ -1,4 +1,4 @@
-#include "perpus_color.h"
+#include "theme/perpus_color.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
-#include "tonal_palette.h"
+#include "theme/tonal_palette.h"
 
-#include "hct.h"
+#include "theme/hct.h"
 
 #include <algorithm>
 

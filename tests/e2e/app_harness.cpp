@@ -1,15 +1,15 @@
 #include "app_harness.h"
 
-#include "api_shell.h"
-#include "app_frame.h"
-#include "app_setup.h"
-#include "navigator.h"
-#include "registry.h"
-#include "settings.h"
-#include "shared_preferences_manager.h"
+#include "app/app_frame.h"
+#include "app/app_setup.h"
+#include "config/settings.h"
+#include "prefs/shared_preferences_manager.h"
+#include "shell/api_shell.h"
+#include "shell/navigator.h"
+#include "shell/registry.h"
 
-#include <QtTest>
 #include <QtQml/qqmlextensionplugin.h>
+#include <QtTest>
 
 Q_IMPORT_QML_PLUGIN(ToraviPlugin)
 
@@ -43,6 +43,7 @@ bool AppHarness::start(bool withService, int width, int height) {
         values.apiUrl = QStringLiteral("http://127.0.0.1:9"); // nothing listens there
     }
     Settings::instance()->setValues(values);
+    ApiShell::connectSettings(Settings::instance());
 
     AppSetup::initApplication();
     AppFrame::instance()->start({}, Navigator::instance(), Registry::instance());
@@ -69,7 +70,9 @@ void AppHarness::stop() {
     m_service.stop();
 }
 
-QString AppHarness::prefsPath() const { return m_prefs ? m_prefs->filePath() : QString(); }
+QString AppHarness::prefsPath() const {
+    return m_prefs ? m_prefs->filePath() : QString();
+}
 
 QQuickItem *AppHarness::find(const QString &objectName) const {
     if (!m_window)
@@ -80,7 +83,9 @@ QQuickItem *AppHarness::find(const QString &objectName) const {
     return findIn(root, objectName);
 }
 
-bool AppHarness::isShown(const QString &objectName) const { return find(objectName) != nullptr; }
+bool AppHarness::isShown(const QString &objectName) const {
+    return find(objectName) != nullptr;
+}
 
 bool AppHarness::click(const QString &objectName) {
     QQuickItem *item = find(objectName);
@@ -102,4 +107,6 @@ bool AppHarness::type(const QString &objectName, const QString &text) {
     return true;
 }
 
-void AppHarness::pressKey(Qt::Key key) { QTest::keyClick(m_window, key); }
+void AppHarness::pressKey(Qt::Key key) {
+    QTest::keyClick(m_window, key);
+}

@@ -1,15 +1,22 @@
 // Every data function against the reference service: what the client sends is understood, and
 // what the service answers reads into the client's records.
-#include "auth_data.h"
-#include "catalogue_data.h"
-#include "perpustakaan_data.h"
-#include "poin_membaca_data.h"
+#include "api/auth/auth_data.h"
+#include "api/buku/buku_data.h"
+#include "api/buku_perpustakaan/buku_perpustakaan_data.h"
+#include "api/faq/faq_data.h"
+#include "api/hak_akses/hak_akses_data.h"
+#include "api/katalog_perpus/katalog_perpus_data.h"
+#include "api/koleksi/koleksi_data.h"
+#include "api/perpustakaan/perpustakaan_data.h"
+#include "api/poin_membaca/poin_membaca_data.h"
+#include "api/transaksi/transaksi_data.h"
+#include "api/voucher/voucher_data.h"
+#include "api/wishlist/wishlist_data.h"
+#include "config/settings.h"
+#include "prefs/shared_preferences_manager.h"
 #include "service_fixture.h"
-#include "settings.h"
-#include "shared_preferences_manager.h"
+#include "shell/api_shell.h"
 #include "temp_preferences.h"
-#include "transaksi_data.h"
-#include "wishlist_data.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -48,6 +55,7 @@ private slots:
         Settings::Values values;
         values.apiUrl = u"http://127.0.0.1:%1"_s.arg(service.port());
         Settings::instance()->setValues(values);
+        ApiShell::connectSettings(Settings::instance());
     }
 
     void libraryAndBanners() {
@@ -78,7 +86,8 @@ private slots:
         QCOMPARE(all.data->listAccess.size(), 2);
         const auto last = wait(api::hak_akses::getLastAccess());
         VERIFY_RECORD(last);
-        VERIFY_RECORD(wait(api::hak_akses::checkAccess(last.data->perpustakaanId.value_or(QString()))));
+        VERIFY_RECORD(
+            wait(api::hak_akses::checkAccess(last.data->perpustakaanId.value_or(QString()))));
         VERIFY_RECORD(wait(api::hak_akses::setDefaultAccessRight()));
         VERIFY_RECORD(wait(api::hak_akses::changeAccess(libraryId)));
     }
@@ -94,7 +103,8 @@ private slots:
         promo.promoOnly = true;
         promo.page = 2;
         for (const auto &q : {pinned, promo}) {
-            const auto page = wait(api::buku_perpustakaan::getAllBukuPerpustakaan(libraryId, q.toJson()));
+            const auto page =
+                wait(api::buku_perpustakaan::getAllBukuPerpustakaan(libraryId, q.toJson()));
             VERIFY_RECORD(page);
         }
         const auto entry = first.data->payload.first();
@@ -106,7 +116,8 @@ private slots:
         CatalogueQuery inCategory;
         inCategory.katalogId = categories.data->listKatalogBukuPerpustakaan.first().id;
         inCategory.search = entry.buku->judul->left(3);
-        VERIFY_RECORD(wait(api::buku_perpustakaan::getAllBukuPerpustakaan(libraryId, inCategory.toJson())));
+        VERIFY_RECORD(
+            wait(api::buku_perpustakaan::getAllBukuPerpustakaan(libraryId, inCategory.toJson())));
     }
 
     void borrowRentAndCollection() {
@@ -137,7 +148,8 @@ private slots:
         const auto collection = wait(api::koleksi::getCollections(libraryId));
         VERIFY_RECORD(collection);
         const QString bukuId = *collection.data->payload.first().bukuId;
-        VERIFY_RECORD(wait(api::poin_membaca::postLaporanLiterasi(bukuId, 6, 1, QDateTime::currentDateTime())));
+        VERIFY_RECORD(wait(
+            api::poin_membaca::postLaporanLiterasi(bukuId, 6, 1, QDateTime::currentDateTime())));
         const auto status = wait(api::poin_membaca::checkStatusPoinMembaca(bukuId));
         VERIFY_RECORD(status);
         QVERIFY(status.data->halamanDibaca.contains(1));
@@ -172,16 +184,16 @@ private slots:
             wait(api::auth::changePassword(password, api::auth::hashString(u"Baru#2025x"_s)));
         VERIFY_RECORD(changed);
         QVERIFY(changed.data->token && changed.data->token->accessToken);
-        QVERIFY(QCoro::waitFor(SharedPreferencesManager::writePref(u"access"_s,
-                                                                   *changed.data->token->accessToken)));
+        QVERIFY(QCoro::waitFor(
+            SharedPreferencesManager::writePref(u"access"_s, *changed.data->token->accessToken)));
         VERIFY_RECORD(wait(api::auth::authProfile()));
         VERIFY_RECORD(wait(api::auth::logout()));
     }
 
     void registration() {
-        const auto r = wait(api::auth::registerUser(u"baru@toravi.sch.id"_s, u"Perempuan"_s,
-                                                    u"CENDEKIA03"_s, u"Siswi Baru"_s, {},
-                                                    password, u"siswibaru"_s));
+        const auto r =
+            wait(api::auth::registerUser(u"baru@toravi.sch.id"_s, u"Perempuan"_s, u"CENDEKIA03"_s,
+                                         u"Siswi Baru"_s, {}, password, u"siswibaru"_s));
         VERIFY_RECORD(r);
         VERIFY_RECORD(wait(api::auth::forgotPassword(u"baru@toravi.sch.id"_s)));
     }

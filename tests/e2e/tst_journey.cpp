@@ -1,9 +1,9 @@
 // A member's first start, as a person would go through it: the real window against the reference
 // service, driven only through the screens.
 #include "app_harness.h"
-#include "app_theme.h"
-#include "navigator.h"
-#include "shared_preferences_manager.h"
+#include "prefs/shared_preferences_manager.h"
+#include "shell/navigator.h"
+#include "theme/app_theme.h"
 
 #include <QFile>
 #include <QtTest>
@@ -36,7 +36,8 @@ private slots:
         QTRY_COMPARE(nav->names(), QStringList{u"/"_s});
 
         const auto read = [](const char *key) {
-            return QCoro::waitFor(SharedPreferencesManager::readPref<QString>(QString::fromLatin1(key)));
+            return QCoro::waitFor(
+                SharedPreferencesManager::readPref<QString>(QString::fromLatin1(key)));
         };
         QCOMPARE(read("kodePerpustakaan"), std::optional(u"TORAVI01"_s));
         QCOMPARE(read("color"), std::optional(u"Zodedo"_s));

@@ -2,13 +2,14 @@
 // is sent to library sign-in in the default colours, and finds its library by the code typed
 // into the real form; an unknown code is answered under the field, "Daftar Akun" opens the sheet.
 #include "app_harness.h"
-#include "app_theme.h"
-#include "auth_library_controller.h"
-#include "library_route_argument.h"
-#include "navigator.h"
-#include "registry.h"
-#include "shared_preferences_manager.h"
-#include "splash_controller.h"
+#include "prefs/shared_preferences_manager.h"
+#include "presentation/auth/auth_library_controller.h"
+#include "presentation/auth/library_route_argument.h"
+#include "presentation/splash/splash_controller.h"
+#include "shell/navigator.h"
+#include "shell/registry.h"
+#include "shell/routes.h"
+#include "theme/app_theme.h"
 
 #include <QtTest>
 
@@ -61,7 +62,7 @@ private slots:
         QVERIFY(app.click(u"daftarAkunButton"_s));
         QTRY_VERIFY(item(u"hubungiKamiButton"_s));
         QVERIFY(item(u"batalButton"_s));
-        QCOMPARE(Navigator::instance()->currentName(), AuthLibraryController::kRegisterInfoSheet);
+        QCOMPARE(Navigator::instance()->currentName(), Routes::registerInfoSheet);
         app.pressKey(Qt::Key_Escape);
         QTRY_COMPARE(Navigator::instance()->names(), QStringList{u"/auth-library"_s});
         QTRY_VERIFY(!item(u"hubungiKamiButton"_s));

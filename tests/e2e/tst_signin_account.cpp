@@ -1,17 +1,18 @@
 // Member sign-in, registration, reset request and change of password against the reference
 // service, through the controllers the screens use.
-#include "app_routes.h"
-#include "auth_data.h"
-#include "auth_user_controller.h"
-#include "change_password_controller.h"
-#include "navigator.h"
-#include "perpustakaan_data.h"
-#include "registry.h"
+#include "api/auth/auth_data.h"
+#include "api/perpustakaan/perpustakaan_data.h"
+#include "config/settings.h"
+#include "prefs/shared_preferences_manager.h"
+#include "presentation/auth/auth_user_controller.h"
+#include "presentation/change_password/change_password_controller.h"
 #include "service_fixture.h"
-#include "settings.h"
-#include "shared_preferences_manager.h"
+#include "shared/snackbar.h"
+#include "shell/api_shell.h"
+#include "shell/app_routes.h"
+#include "shell/navigator.h"
+#include "shell/registry.h"
 #include "temp_preferences.h"
-#include "snackbar.h"
 
 #include <QJsonDocument>
 #include <QPointer>
@@ -54,6 +55,7 @@ private slots:
         Settings::Values values;
         values.apiUrl = u"http://127.0.0.1:%1"_s.arg(service.port());
         Settings::instance()->setValues(values);
+        ApiShell::connectSettings(Settings::instance());
         Navigator::instance()->setRoutes(AppRoutes::pages());
 
         const auto lib = QCoro::waitFor(api::perpustakaan::getOnePerpustakaan(u"TORAVI01"_s));

@@ -1,9 +1,9 @@
 // The member sign-in screen itself against the reference service: typed into and pressed like a
 // member would, found by the controls' object names.
+#include "api/perpustakaan/perpustakaan_data.h"
 #include "app_harness.h"
-#include "navigator.h"
-#include "perpustakaan_data.h"
-#include "shared_preferences_manager.h"
+#include "prefs/shared_preferences_manager.h"
+#include "shell/navigator.h"
 
 #include <QJsonDocument>
 #include <QtTest>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "controller.h"
+#include "shell/controller.h"
 
 #include <QStringList>
 
@@ -9,7 +9,8 @@ class FakeController : public Controller {
     Q_OBJECT
 public:
     explicit FakeController(QString name, QStringList *journal)
-        : m_name(std::move(name)), m_journal(journal) {}
+        : m_name(std::move(name))
+        , m_journal(journal) {}
     void onInit() override {
         ++inits;
         if (m_journal)
@@ -28,4 +29,3 @@ private:
     QString m_name;
     QStringList *m_journal;
 };
-

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sql_helper.h"
+#include "sql/sql_helper.h"
 
 #include <QByteArray>
 #include <QDir>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shared_preferences_manager.h"
+#include "prefs/shared_preferences_manager.h"
 
 #include <QTemporaryDir>
 

@@ -1,8 +1,8 @@
 // Renders every shared control in its states to a PNG at a given width, offscreen, so a change
 // of look can be reviewed without running the application.
-#include "app_setup.h"
-#include "app_theme.h"
-#include "settings.h"
+#include "app/app_setup.h"
+#include "config/settings.h"
+#include "theme/app_theme.h"
 
 #include <QCommandLineParser>
 #include <QDir>

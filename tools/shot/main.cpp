@@ -1,10 +1,10 @@
 // Renders one route of the application to a PNG at a given window size, offscreen.
-#include "app_frame.h"
-#include "app_routes.h"
-#include "app_setup.h"
-#include "navigator.h"
-#include "registry.h"
-#include "settings.h"
+#include "app/app_frame.h"
+#include "app/app_setup.h"
+#include "config/settings.h"
+#include "shell/app_routes.h"
+#include "shell/navigator.h"
+#include "shell/registry.h"
 
 #include <QCommandLineParser>
 #include <QElapsedTimer>

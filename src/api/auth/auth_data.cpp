@@ -1,7 +1,7 @@
-#include "auth_data.h"
+#include "api/auth/auth_data.h"
 
-#include "api_call.h"
-#include "api_path.h"
+#include "api/api_path.h"
+#include "api/record/api_call.h"
 
 namespace api::auth {
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "api_response.h"
-#include "auth_model.h"
-#include "hash_string.h"
+#include "api/api_response.h"
+#include "api/auth/auth_model.h"
+#include "api/auth/hash_string.h"
 
 #include <qcoro/qcorotask.h>
 

@@ -3,7 +3,7 @@
 // Records of the sign-in answers. Each answer has its own user and library variant with its own
 // keys and types, so each lives in its own namespace.
 
-#include "record_types.h"
+#include "api/record/record_types.h"
 
 namespace api::auth {
 
@@ -30,8 +30,9 @@ struct Perpustakaan {
     Text nama, kode, noTelepon, deskripsi;
     Any tahunBerdiri;
     static constexpr auto fields() {
-        return std::tuple{TORAVI_FIELD(id),        TORAVI_FIELD(createdAt), TORAVI_FIELD(updatedAt),
-                          TORAVI_FIELD(nama),      TORAVI_FIELD(kode),      TORAVI_FIELD(noTelepon),
+        return std::tuple{TORAVI_FIELD(id),        TORAVI_FIELD(createdAt),
+                          TORAVI_FIELD(updatedAt), TORAVI_FIELD(nama),
+                          TORAVI_FIELD(kode),      TORAVI_FIELD(noTelepon),
                           TORAVI_FIELD(deskripsi), TORAVI_FIELD(tahunBerdiri)};
     }
 };
@@ -96,12 +97,11 @@ struct User {
     Text roleId, perpustakaanId;
     Int poin;
     static constexpr auto fields() {
-        return std::tuple{TORAVI_FIELD(id),           TORAVI_FIELD(createdAt),
-                          TORAVI_FIELD(updatedAt),    TORAVI_FIELD(username),
-                          TORAVI_FIELD(email),        TORAVI_FIELD(nama),
-                          TORAVI_FIELD(jenisKelamin), TORAVI_FIELD(noTelepon),
-                          TORAVI_FIELD(isAktif),      TORAVI_FIELD(roleId),
-                          TORAVI_FIELD(perpustakaanId), TORAVI_FIELD(poin)};
+        return std::tuple{
+            TORAVI_FIELD(id),           TORAVI_FIELD(createdAt),      TORAVI_FIELD(updatedAt),
+            TORAVI_FIELD(username),     TORAVI_FIELD(email),          TORAVI_FIELD(nama),
+            TORAVI_FIELD(jenisKelamin), TORAVI_FIELD(noTelepon),      TORAVI_FIELD(isAktif),
+            TORAVI_FIELD(roleId),       TORAVI_FIELD(perpustakaanId), TORAVI_FIELD(poin)};
     }
 };
 } // namespace registration
@@ -153,8 +153,9 @@ struct Perpustakaan {
     Text nama, kode, noTelepon, deskripsi;
     Int tahunBerdiri;
     static constexpr auto fields() {
-        return std::tuple{TORAVI_FIELD(id),        TORAVI_FIELD(createdAt), TORAVI_FIELD(updatedAt),
-                          TORAVI_FIELD(nama),      TORAVI_FIELD(kode),      TORAVI_FIELD(noTelepon),
+        return std::tuple{TORAVI_FIELD(id),        TORAVI_FIELD(createdAt),
+                          TORAVI_FIELD(updatedAt), TORAVI_FIELD(nama),
+                          TORAVI_FIELD(kode),      TORAVI_FIELD(noTelepon),
                           TORAVI_FIELD(deskripsi), TORAVI_FIELD(tahunBerdiri)};
     }
 };
@@ -207,11 +208,11 @@ struct Perpustakaan {
     Text warnaDasar;
     Bool isAktif;
     static constexpr auto fields() {
-        return std::tuple{TORAVI_FIELD(id),           TORAVI_FIELD(createdAt),
-                          TORAVI_FIELD(updatedAt),    TORAVI_FIELD(nama),
-                          TORAVI_FIELD(kode),         TORAVI_FIELD(noTelepon),
-                          TORAVI_FIELD(deskripsi),    TORAVI_FIELD(tahunBerdiri),
-                          TORAVI_FIELD(warnaDasar),   TORAVI_FIELD(isAktif)};
+        return std::tuple{TORAVI_FIELD(id),         TORAVI_FIELD(createdAt),
+                          TORAVI_FIELD(updatedAt),  TORAVI_FIELD(nama),
+                          TORAVI_FIELD(kode),       TORAVI_FIELD(noTelepon),
+                          TORAVI_FIELD(deskripsi),  TORAVI_FIELD(tahunBerdiri),
+                          TORAVI_FIELD(warnaDasar), TORAVI_FIELD(isAktif)};
     }
 };
 } // namespace profile

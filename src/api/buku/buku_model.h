@@ -4,7 +4,7 @@
 // other answers, its nested records, the member's own copy and the page envelope of every paged
 // list.
 
-#include "record_types.h"
+#include "api/record/record_types.h"
 
 namespace api::buku {
 
@@ -32,11 +32,11 @@ struct Penerbit {
     Any deskripsi;
     Text email, namaPIC, contactPersonPIC, tahunBerdiri;
     static constexpr auto fields() {
-        return std::tuple{TORAVI_FIELD(id),        TORAVI_FIELD(createdAt),
-                          TORAVI_FIELD(updatedAt), TORAVI_FIELD(nama),
-                          TORAVI_FIELD(kode),      TORAVI_FIELD(noTelepon),
-                          TORAVI_FIELD(deskripsi), TORAVI_FIELD(email),
-                          TORAVI_FIELD(namaPIC),   TORAVI_FIELD(contactPersonPIC),
+        return std::tuple{TORAVI_FIELD(id),          TORAVI_FIELD(createdAt),
+                          TORAVI_FIELD(updatedAt),   TORAVI_FIELD(nama),
+                          TORAVI_FIELD(kode),        TORAVI_FIELD(noTelepon),
+                          TORAVI_FIELD(deskripsi),   TORAVI_FIELD(email),
+                          TORAVI_FIELD(namaPIC),     TORAVI_FIELD(contactPersonPIC),
                           TORAVI_FIELD(tahunBerdiri)};
     }
 };
@@ -51,13 +51,12 @@ struct PenerbitClass {
     Text tahunBerdiri, warnaDasar, email, namaPIC, contactPersonPIC, NPSN;
     Bool isAktif;
     static constexpr auto fields() {
-        return std::tuple{TORAVI_FIELD(id),         TORAVI_FIELD(createdAt),
-                          TORAVI_FIELD(updatedAt),  TORAVI_FIELD(nama),
-                          TORAVI_FIELD(kode),       TORAVI_FIELD(noTelepon),
-                          TORAVI_FIELD(deskripsi),  TORAVI_FIELD(tahunBerdiri),
-                          TORAVI_FIELD(warnaDasar), TORAVI_FIELD(email),
-                          TORAVI_FIELD(namaPIC),    TORAVI_FIELD(contactPersonPIC),
-                          TORAVI_FIELD(NPSN),       TORAVI_FIELD(isAktif)};
+        return std::tuple{
+            TORAVI_FIELD(id),        TORAVI_FIELD(createdAt),    TORAVI_FIELD(updatedAt),
+            TORAVI_FIELD(nama),      TORAVI_FIELD(kode),         TORAVI_FIELD(noTelepon),
+            TORAVI_FIELD(deskripsi), TORAVI_FIELD(tahunBerdiri), TORAVI_FIELD(warnaDasar),
+            TORAVI_FIELD(email),     TORAVI_FIELD(namaPIC),      TORAVI_FIELD(contactPersonPIC),
+            TORAVI_FIELD(NPSN),      TORAVI_FIELD(isAktif)};
     }
 };
 
@@ -100,32 +99,22 @@ template <class KeteranganT, class PenerbitT> struct BukuOf {
     Obj<PenerbitT> penerbit;
     Obj<Promo> promo;
     static constexpr auto fields() {
-        return std::tuple{TORAVI_FIELD(id),
-                          TORAVI_FIELD(createdAt),
-                          TORAVI_FIELD(updatedAt),
-                          TORAVI_FIELD(judul),
-                          TORAVI_FIELD(sinopsis),
-                          TORAVI_FIELD(jumlahHalaman),
-                          TORAVI_FIELD(tahunTerbit),
-                          TORAVI_FIELD(isbn),
-                          TORAVI_FIELD(eIsbn),
-                          TORAVI_FIELD(ilustrator),
-                          TORAVI_FIELD(penulis),
-                          TORAVI_FIELD(hargaBeli),
-                          TORAVI_FIELD(hargaSewa),
-                          TORAVI_FIELD(assetSampulId),
-                          TORAVI_FIELD(assetBukuId),
-                          TORAVI_FIELD(namaPenerbitReal),
-                          TORAVI_FIELD(peringatan),
-                          TORAVI_FIELD(keterangan),
-                          TORAVI_FIELD(bahasa),
-                          TORAVI_FIELD(penerbit),
+        return std::tuple{TORAVI_FIELD(id),          TORAVI_FIELD(createdAt),
+                          TORAVI_FIELD(updatedAt),   TORAVI_FIELD(judul),
+                          TORAVI_FIELD(sinopsis),    TORAVI_FIELD(jumlahHalaman),
+                          TORAVI_FIELD(tahunTerbit), TORAVI_FIELD(isbn),
+                          TORAVI_FIELD(eIsbn),       TORAVI_FIELD(ilustrator),
+                          TORAVI_FIELD(penulis),     TORAVI_FIELD(hargaBeli),
+                          TORAVI_FIELD(hargaSewa),   TORAVI_FIELD(assetSampulId),
+                          TORAVI_FIELD(assetBukuId), TORAVI_FIELD(namaPenerbitReal),
+                          TORAVI_FIELD(peringatan),  TORAVI_FIELD(keterangan),
+                          TORAVI_FIELD(bahasa),      TORAVI_FIELD(penerbit),
                           TORAVI_FIELD(promo)};
     }
 };
 
-using ListBuku = BukuOf<Json, Penerbit>;      // in a catalogue list entry
-using OneBuku = BukuOf<QString, Penerbit>;    // in one library book
+using ListBuku = BukuOf<Json, Penerbit>;        // in a catalogue list entry
+using OneBuku = BukuOf<QString, Penerbit>;      // in one library book
 using PinjamBuku = BukuOf<Json, PenerbitClass>; // in a borrowing
 
 // The book read directly from the book endpoint.
@@ -145,28 +134,17 @@ struct ModelBuku {
     Obj<Penerbit> penerbit;
     Obj<Promo> promo;
     static constexpr auto fields() {
-        return std::tuple{TORAVI_FIELD(id),
-                          TORAVI_FIELD(createdAt),
-                          TORAVI_FIELD(updatedAt),
-                          TORAVI_FIELD(judul),
-                          TORAVI_FIELD(sinopsis),
-                          TORAVI_FIELD(jumlahHalaman),
-                          TORAVI_FIELD(tahunTerbit),
-                          TORAVI_FIELD(isbn),
-                          TORAVI_FIELD(eIsbn),
-                          TORAVI_FIELD(ilustrator),
-                          TORAVI_FIELD(penulis),
-                          TORAVI_FIELD(hargaBeli),
-                          TORAVI_FIELD(hargaSewa),
-                          TORAVI_FIELD(assetSampulId),
-                          TORAVI_FIELD(assetBukuId),
-                          TORAVI_FIELD(namaPenerbitReal),
-                          TORAVI_FIELD(peringatan),
-                          TORAVI_FIELD(keterangan),
-                          TORAVI_FIELD(bahasa),
-                          TORAVI_FIELD(kategori),
-                          TORAVI_FIELD(penerbit),
-                          TORAVI_FIELD(promo)};
+        return std::tuple{TORAVI_FIELD(id),          TORAVI_FIELD(createdAt),
+                          TORAVI_FIELD(updatedAt),   TORAVI_FIELD(judul),
+                          TORAVI_FIELD(sinopsis),    TORAVI_FIELD(jumlahHalaman),
+                          TORAVI_FIELD(tahunTerbit), TORAVI_FIELD(isbn),
+                          TORAVI_FIELD(eIsbn),       TORAVI_FIELD(ilustrator),
+                          TORAVI_FIELD(penulis),     TORAVI_FIELD(hargaBeli),
+                          TORAVI_FIELD(hargaSewa),   TORAVI_FIELD(assetSampulId),
+                          TORAVI_FIELD(assetBukuId), TORAVI_FIELD(namaPenerbitReal),
+                          TORAVI_FIELD(peringatan),  TORAVI_FIELD(keterangan),
+                          TORAVI_FIELD(bahasa),      TORAVI_FIELD(kategori),
+                          TORAVI_FIELD(penerbit),    TORAVI_FIELD(promo)};
     }
 };
 
@@ -182,31 +160,29 @@ struct PoinBuku {
     Bool peringatan;
     Any keterangan, promo;
     static constexpr auto fields() {
-        return std::tuple{TORAVI_FIELD(id),           TORAVI_FIELD(judul),
-                          TORAVI_FIELD(jumlahHalaman), TORAVI_FIELD(tahunTerbit),
-                          TORAVI_FIELD(penulis),      TORAVI_FIELD(hargaBeli),
-                          TORAVI_FIELD(hargaSewa),    TORAVI_FIELD(assetSampulId),
-                          TORAVI_FIELD(namaPenerbitReal), TORAVI_FIELD(peringatan),
-                          TORAVI_FIELD(keterangan),   TORAVI_FIELD(promo)};
+        return std::tuple{
+            TORAVI_FIELD(id),          TORAVI_FIELD(judul),         TORAVI_FIELD(jumlahHalaman),
+            TORAVI_FIELD(tahunTerbit), TORAVI_FIELD(penulis),       TORAVI_FIELD(hargaBeli),
+            TORAVI_FIELD(hargaSewa),   TORAVI_FIELD(assetSampulId), TORAVI_FIELD(namaPenerbitReal),
+            TORAVI_FIELD(peringatan),  TORAVI_FIELD(keterangan),    TORAVI_FIELD(promo)};
     }
 };
 
 // A member's own copy of a book.
 struct BukuAnggota {
     using Self = BukuAnggota;
-    Text id, namaKategori, namaPenerbit, judul, sinopsis, tahunTerbit, isbn, eIsbn, bahasa,
-        penulis, ilustrator, assetSampulId, assetBukuId;
+    Text id, namaKategori, namaPenerbit, judul, sinopsis, tahunTerbit, isbn, eIsbn, bahasa, penulis,
+        ilustrator, assetSampulId, assetBukuId;
     Int jumlahHalaman;
     Time createdAt, updatedAt;
     static constexpr auto fields() {
-        return std::tuple{TORAVI_FIELD(id),          TORAVI_FIELD(namaKategori),
-                          TORAVI_FIELD(namaPenerbit), TORAVI_FIELD(judul),
-                          TORAVI_FIELD(sinopsis),    TORAVI_FIELD(tahunTerbit),
-                          TORAVI_FIELD(isbn),        TORAVI_FIELD(eIsbn),
-                          TORAVI_FIELD(bahasa),      TORAVI_FIELD(penulis),
-                          TORAVI_FIELD(ilustrator),  TORAVI_FIELD(assetSampulId),
-                          TORAVI_FIELD(assetBukuId), TORAVI_FIELD(jumlahHalaman),
-                          TORAVI_FIELD(createdAt),   TORAVI_FIELD(updatedAt)};
+        return std::tuple{
+            TORAVI_FIELD(id),          TORAVI_FIELD(namaKategori),  TORAVI_FIELD(namaPenerbit),
+            TORAVI_FIELD(judul),       TORAVI_FIELD(sinopsis),      TORAVI_FIELD(tahunTerbit),
+            TORAVI_FIELD(isbn),        TORAVI_FIELD(eIsbn),         TORAVI_FIELD(bahasa),
+            TORAVI_FIELD(penulis),     TORAVI_FIELD(ilustrator),    TORAVI_FIELD(assetSampulId),
+            TORAVI_FIELD(assetBukuId), TORAVI_FIELD(jumlahHalaman), TORAVI_FIELD(createdAt),
+            TORAVI_FIELD(updatedAt)};
     }
 };
 
@@ -217,15 +193,16 @@ template <class Item> struct Page {
     Any previousPage;
     List<Item> payload;
     static constexpr auto fields() {
-        return std::tuple{TORAVI_FIELD(totalAllData), TORAVI_FIELD(totalData),
-                          TORAVI_FIELD(limit),        TORAVI_FIELD(totalPage),
-                          TORAVI_FIELD(currentPage),  TORAVI_FIELD(lastPage),
-                          TORAVI_FIELD(nextPage),     TORAVI_FIELD(previousPage),
-                          TORAVI_FIELD(payload)};
+        return std::tuple{
+            TORAVI_FIELD(totalAllData), TORAVI_FIELD(totalData),    TORAVI_FIELD(limit),
+            TORAVI_FIELD(totalPage),    TORAVI_FIELD(currentPage),  TORAVI_FIELD(lastPage),
+            TORAVI_FIELD(nextPage),     TORAVI_FIELD(previousPage), TORAVI_FIELD(payload)};
     }
 };
 
 // Rental price in tokens: hundredths dropped toward zero, an absent price as 0.
-inline qint64 priceInTokens(const Int &hargaSewa) { return hargaSewa.value_or(0) / 100; }
+inline qint64 priceInTokens(const Int &hargaSewa) {
+    return hargaSewa.value_or(0) / 100;
+}
 
 } // namespace api::buku

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "buku_model.h"
+#include "api/buku/buku_model.h"
 
 namespace api::buku_perpustakaan {
 
@@ -17,11 +17,16 @@ struct Payload {
     Bool isPin, isVisible;
     Any katalogBukuPerpustakaan;
     static constexpr auto fields() {
-        return std::tuple{TORAVI_FIELD(id),          TORAVI_FIELD(createdAt),
-                          TORAVI_FIELD(updatedAt),   TORAVI_FIELD(buku),
-                          TORAVI_FIELD(jumlahSoftCopy), TORAVI_FIELD(jumlahSiapPinjam),
-                          TORAVI_FIELD(bukuId),      TORAVI_FIELD(isPin),
-                          TORAVI_FIELD(isVisible),   TORAVI_FIELD(katalogBukuPerpustakaan)};
+        return std::tuple{TORAVI_FIELD(id),
+                          TORAVI_FIELD(createdAt),
+                          TORAVI_FIELD(updatedAt),
+                          TORAVI_FIELD(buku),
+                          TORAVI_FIELD(jumlahSoftCopy),
+                          TORAVI_FIELD(jumlahSiapPinjam),
+                          TORAVI_FIELD(bukuId),
+                          TORAVI_FIELD(isPin),
+                          TORAVI_FIELD(isVisible),
+                          TORAVI_FIELD(katalogBukuPerpustakaan)};
     }
 };
 
@@ -34,11 +39,10 @@ struct Perpustakaan {
     Any deskripsi;
     Text tahunBerdiri, warnaDasar, email, NPSN;
     static constexpr auto fields() {
-        return std::tuple{TORAVI_FIELD(id),         TORAVI_FIELD(nama),
-                          TORAVI_FIELD(kode),       TORAVI_FIELD(noTelepon),
-                          TORAVI_FIELD(deskripsi),  TORAVI_FIELD(tahunBerdiri),
-                          TORAVI_FIELD(warnaDasar), TORAVI_FIELD(email),
-                          TORAVI_FIELD(NPSN)};
+        return std::tuple{
+            TORAVI_FIELD(id),         TORAVI_FIELD(nama),      TORAVI_FIELD(kode),
+            TORAVI_FIELD(noTelepon),  TORAVI_FIELD(deskripsi), TORAVI_FIELD(tahunBerdiri),
+            TORAVI_FIELD(warnaDasar), TORAVI_FIELD(email),     TORAVI_FIELD(NPSN)};
     }
 };
 
@@ -65,11 +69,16 @@ template <class PerpustakaanT, class BukuT> struct BukuPerpustakaanOf {
     Bool isPin, isVisible;
     Obj<KatalogBukuPerpustakaan> katalogBukuPerpustakaan;
     static constexpr auto fields() {
-        return std::tuple{TORAVI_FIELD(id),           TORAVI_FIELD(createdAt),
-                          TORAVI_FIELD(updatedAt),    TORAVI_FIELD(perpustakaan),
-                          TORAVI_FIELD(buku),         TORAVI_FIELD(jumlahSoftCopy),
-                          TORAVI_FIELD(jumlahSiapPinjam), TORAVI_FIELD(bukuId),
-                          TORAVI_FIELD(isPin),        TORAVI_FIELD(isVisible),
+        return std::tuple{TORAVI_FIELD(id),
+                          TORAVI_FIELD(createdAt),
+                          TORAVI_FIELD(updatedAt),
+                          TORAVI_FIELD(perpustakaan),
+                          TORAVI_FIELD(buku),
+                          TORAVI_FIELD(jumlahSoftCopy),
+                          TORAVI_FIELD(jumlahSiapPinjam),
+                          TORAVI_FIELD(bukuId),
+                          TORAVI_FIELD(isPin),
+                          TORAVI_FIELD(isVisible),
                           TORAVI_FIELD(katalogBukuPerpustakaan)};
     }
 };

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "record_types.h"
+#include "api/record/record_types.h"
 
 namespace api::faq {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "record_types.h"
+#include "api/record/record_types.h"
 
 // Records of the access-right answers. The five answers share their shapes except that the
 // change answer's user carries an integer "token"; each answer still gets its own names.
@@ -27,11 +27,10 @@ struct Perpustakaan {
     using Self = Perpustakaan;
     Text id, nama, kode, noTelepon, deskripsi, tahunBerdiri, warnaDasar, email, NPSN;
     static constexpr auto fields() {
-        return std::tuple{TORAVI_FIELD(id),         TORAVI_FIELD(nama),
-                          TORAVI_FIELD(kode),       TORAVI_FIELD(noTelepon),
-                          TORAVI_FIELD(deskripsi),  TORAVI_FIELD(tahunBerdiri),
-                          TORAVI_FIELD(warnaDasar), TORAVI_FIELD(email),
-                          TORAVI_FIELD(NPSN)};
+        return std::tuple{
+            TORAVI_FIELD(id),         TORAVI_FIELD(nama),      TORAVI_FIELD(kode),
+            TORAVI_FIELD(noTelepon),  TORAVI_FIELD(deskripsi), TORAVI_FIELD(tahunBerdiri),
+            TORAVI_FIELD(warnaDasar), TORAVI_FIELD(email),     TORAVI_FIELD(NPSN)};
     }
 };
 
@@ -79,7 +78,9 @@ struct ModelAllAccess {
     using Self = ModelAllAccess;
     Obj<User> user;
     List<Access> listAccess;
-    static constexpr auto fields() { return std::tuple{TORAVI_FIELD(user), TORAVI_FIELD(listAccess)}; }
+    static constexpr auto fields() {
+        return std::tuple{TORAVI_FIELD(user), TORAVI_FIELD(listAccess)};
+    }
 };
 
 struct ModelLastAccess {

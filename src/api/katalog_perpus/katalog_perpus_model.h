@@ -1,6 +1,6 @@
 #pragma once
 
-#include "record_types.h"
+#include "api/record/record_types.h"
 
 namespace api::katalog_perpus {
 
@@ -17,9 +17,10 @@ struct KatalogBukuPerpustakaan {
     Obj<Icon> icon;
     Time deletedAt;
     static constexpr auto fields() {
-        return std::tuple{TORAVI_FIELD(id),   TORAVI_FIELD(createdAt), TORAVI_FIELD(updatedAt),
-                          TORAVI_FIELD(nama), TORAVI_FIELD(urutanDitampilkan),
-                          TORAVI_FIELD(icon), TORAVI_FIELD(deletedAt)};
+        return std::tuple{
+            TORAVI_FIELD(id),       TORAVI_FIELD(createdAt),         TORAVI_FIELD(updatedAt),
+            TORAVI_FIELD(nama),     TORAVI_FIELD(urutanDitampilkan), TORAVI_FIELD(icon),
+            TORAVI_FIELD(deletedAt)};
     }
 };
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "buku_model.h"
+#include "api/buku/buku_model.h"
 
 namespace api::koleksi {
 
@@ -16,8 +16,9 @@ struct Payload {
     Obj<buku::BukuAnggota> bukuAnggota;
     Text bukuId;
     static constexpr auto fields() {
-        return std::tuple{TORAVI_FIELD(id),   TORAVI_FIELD(createdAt), TORAVI_FIELD(updatedAt),
-                          TORAVI_FIELD(tipe), TORAVI_FIELD(harga),     TORAVI_FIELD(waktuHabis),
+        return std::tuple{TORAVI_FIELD(id),          TORAVI_FIELD(createdAt),
+                          TORAVI_FIELD(updatedAt),   TORAVI_FIELD(tipe),
+                          TORAVI_FIELD(harga),       TORAVI_FIELD(waktuHabis),
                           TORAVI_FIELD(bukuAnggota), TORAVI_FIELD(bukuId)};
     }
 };

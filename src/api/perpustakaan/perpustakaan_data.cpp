@@ -1,7 +1,7 @@
-#include "perpustakaan_data.h"
+#include "api/perpustakaan/perpustakaan_data.h"
 
-#include "api_call.h"
-#include "api_path.h"
+#include "api/api_path.h"
+#include "api/record/api_call.h"
 
 namespace api::perpustakaan {
 
@@ -16,31 +16,3 @@ QCoro::Task<APIResponse<BannerDefault>> getBannerDefault() {
 }
 
 } // namespace api::perpustakaan
-
-namespace api::hak_akses {
-
-QCoro::Task<APIResponse<ModelAllAccess>> getAllAccess() {
-    co_return co_await APIClient::instance()->get(recordParam<ModelAllAccess>(APIPath::allAccess));
-}
-
-QCoro::Task<APIResponse<ModelLastAccess>> getLastAccess() {
-    co_return co_await APIClient::instance()->get(
-        recordParam<ModelLastAccess>(APIPath::lastAccess));
-}
-
-QCoro::Task<APIResponse<ModelChangeAccess>> changeAccess(QString perpustakaanId) {
-    co_return co_await APIClient::instance()->post(
-        recordParam<ModelChangeAccess>(APIPath::changeAccess(perpustakaanId)));
-}
-
-QCoro::Task<APIResponse<ModelCheckAccess>> checkAccess(QString perpustakaanId) {
-    co_return co_await APIClient::instance()->post(
-        recordParam<ModelCheckAccess>(APIPath::checkAccess(perpustakaanId)));
-}
-
-QCoro::Task<APIResponse<ModelSetDefaultAccessRight>> setDefaultAccessRight() {
-    co_return co_await APIClient::instance()->post(
-        recordParam<ModelSetDefaultAccessRight>(APIPath::setDefaultAccessRight));
-}
-
-} // namespace api::hak_akses

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "record_types.h"
+#include "api/record/record_types.h"
 
 namespace api::perpustakaan {
 
@@ -42,15 +42,13 @@ struct Perpustakaan {
     Bool isAktif;
     Obj<Alamat> alamat;
     static constexpr auto fields() {
-        return std::tuple{TORAVI_FIELD(id),           TORAVI_FIELD(createdAt),
-                          TORAVI_FIELD(updatedAt),    TORAVI_FIELD(nama),
-                          TORAVI_FIELD(kode),         TORAVI_FIELD(noTelepon),
-                          TORAVI_FIELD(deskripsi),    TORAVI_FIELD(tahunBerdiri),
-                          TORAVI_FIELD(warnaDasar),   TORAVI_FIELD(email),
-                          TORAVI_FIELD(namaPIC),      TORAVI_FIELD(contactPersonPIC),
-                          TORAVI_FIELD(NPSN),         TORAVI_FIELD(assetLogo),
-                          TORAVI_FIELD(banner),       TORAVI_FIELD(isAktif),
-                          TORAVI_FIELD(alamat)};
+        return std::tuple{
+            TORAVI_FIELD(id),        TORAVI_FIELD(createdAt),    TORAVI_FIELD(updatedAt),
+            TORAVI_FIELD(nama),      TORAVI_FIELD(kode),         TORAVI_FIELD(noTelepon),
+            TORAVI_FIELD(deskripsi), TORAVI_FIELD(tahunBerdiri), TORAVI_FIELD(warnaDasar),
+            TORAVI_FIELD(email),     TORAVI_FIELD(namaPIC),      TORAVI_FIELD(contactPersonPIC),
+            TORAVI_FIELD(NPSN),      TORAVI_FIELD(assetLogo),    TORAVI_FIELD(banner),
+            TORAVI_FIELD(isAktif),   TORAVI_FIELD(alamat)};
     }
 };
 

@@ -1,14 +1,15 @@
-#include "poin_membaca_data.h"
+#include "api/poin_membaca/poin_membaca_data.h"
 
-#include "api_call.h"
-#include "api_path.h"
+#include "api/api_path.h"
+#include "api/record/api_call.h"
 
 namespace api::poin_membaca {
 
 Json laporanLiterasiBody(const QString &bukuId, qint64 durasi, int halaman,
                          const QDateTime &waktuMembaca) {
     // Device local time, ISO-8601 with fractional seconds and no zone suffix.
-    const QString moment = waktuMembaca.toLocalTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"));
+    const QString moment =
+        waktuMembaca.toLocalTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"));
     Json page = Json::object();
     page["halaman"] = halaman;
     page["durasi"] = durasi;
@@ -21,8 +22,8 @@ Json laporanLiterasiBody(const QString &bukuId, qint64 durasi, int halaman,
 
 QCoro::Task<APIResponse<Json>> postLaporanLiterasi(QString bukuId, qint64 durasi, int halaman,
                                                    QDateTime waktuMembaca) {
-    co_return co_await APIClient::instance()->post(
-        rawParam(APIPath::durasiMembaca, laporanLiterasiBody(bukuId, durasi, halaman, waktuMembaca)));
+    co_return co_await APIClient::instance()->post(rawParam(
+        APIPath::durasiMembaca, laporanLiterasiBody(bukuId, durasi, halaman, waktuMembaca)));
 }
 
 QCoro::Task<APIResponse<StatusPoinMembaca>> checkStatusPoinMembaca(QString bukuId) {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "api_response.h"
-#include "poin_membaca_model.h"
+#include "api/api_response.h"
+#include "api/poin_membaca/poin_membaca_model.h"
 
 #include <QDateTime>
 

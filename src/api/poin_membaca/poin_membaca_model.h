@@ -1,6 +1,6 @@
 #pragma once
 
-#include "buku_model.h"
+#include "api/buku/buku_model.h"
 
 namespace api::poin_membaca {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "record.h"
+#include "api/record/record.h"
 
 #include <functional>
 #include <string>

@@ -3,8 +3,8 @@
 // What every data function does: describe the request with its record reader, hand it to the
 // application's client and return the client's response.
 
-#include "api_client.h"
-#include "record.h"
+#include "api/api_client.h"
+#include "api/record/record.h"
 
 #include <optional>
 
@@ -26,6 +26,8 @@ inline APIParam<Json> rawParam(QString path, std::optional<Json> body = {}) {
     return p;
 }
 
-inline Json toJson(const QString &text) { return text.toStdString(); }
+inline Json toJson(const QString &text) {
+    return text.toStdString();
+}
 
 } // namespace api

@@ -19,7 +19,7 @@
 #include <QRegularExpression>
 #include <QString>
 
-#include "api_response.h"
+#include "api/api_response.h"
 
 #include <nlohmann/json.hpp>
 
@@ -49,7 +49,9 @@ template <class R, class M> constexpr Field<R, M> field(const char *key, M R::*m
 #define TORAVI_FIELD(name) ::api::field(#name, &Self::name)
 
 template <class T>
-concept Record = requires { T::fields(); };
+concept Record = requires {
+    T::fields();
+};
 
 namespace detail {
 
@@ -114,7 +116,8 @@ template <> struct Codec<QDateTime> {
     static QDateTime read(const Json &v, const char *key) {
         if (!v.is_string())
             wrongType(key, "a date-time text", v);
-        const QDateTime t = parseTimestamp(QString::fromStdString(v.get_ref<const std::string &>()));
+        const QDateTime t =
+            parseTimestamp(QString::fromStdString(v.get_ref<const std::string &>()));
         if (!t.isValid())
             throw RecordReadError(std::string("\"") + key + "\" is not an ISO-8601 date-time");
         return t;
@@ -154,7 +157,8 @@ template <class T> struct Codec<QList<T>> {
     }
 };
 
-template <class R, class T> void readField(const Json &obj, R &r, const Field<R, std::optional<T>> &f) {
+template <class R, class T>
+void readField(const Json &obj, R &r, const Field<R, std::optional<T>> &f) {
     const auto it = obj.find(f.key);
     if (it == obj.end() || it->is_null())
         return;
@@ -191,7 +195,9 @@ template <class R> Json writeObject(const R &r) {
     return o;
 }
 
-template <class R> R readByFields(const Json &object) { return readObject<R>(object, "result"); }
+template <class R> R readByFields(const Json &object) {
+    return readObject<R>(object, "result");
+}
 
 } // namespace detail
 
@@ -214,10 +220,14 @@ inline Json parseJson(const void *bytes, std::size_t size, int maxDepth = 128) {
 }
 
 // Reads a record from a JSON object; throws RecordReadError when the value does not fit.
-template <Record R> R readRecord(const Json &object) { return detail::readObject<R>(object, "result"); }
+template <Record R> R readRecord(const Json &object) {
+    return detail::readObject<R>(object, "result");
+}
 
 // Writes a record back: the same keys in the same order, absent fields as null.
-template <Record R> Json writeRecord(const R &record) { return detail::writeObject(record); }
+template <Record R> Json writeRecord(const R &record) {
+    return detail::writeObject(record);
+}
 
 // Carries a record into another record type of the same shape through the JSON form: the keys
 // both know are kept, the others dropped.

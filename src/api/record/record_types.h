@@ -1,6 +1,6 @@
 #pragma once
 
-#include "record.h"
+#include "api/record/record.h"
 
 #include <QDateTime>
 #include <QString>
@@ -27,6 +27,8 @@ struct NamedRole {
 struct AssetRef {
     using Self = AssetRef;
     Text id, originalName;
-    static constexpr auto fields() { return std::tuple{TORAVI_FIELD(id), TORAVI_FIELD(originalName)}; }
+    static constexpr auto fields() {
+        return std::tuple{TORAVI_FIELD(id), TORAVI_FIELD(originalName)};
+    }
 };
 } // namespace api::fields

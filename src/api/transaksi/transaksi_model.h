@@ -1,7 +1,7 @@
 #pragma once
 
-#include "buku_model.h"
-#include "buku_perpustakaan_model.h"
+#include "api/buku/buku_model.h"
+#include "api/buku_perpustakaan/buku_perpustakaan_model.h"
 
 namespace api::transaksi {
 
@@ -60,9 +60,12 @@ struct ModelPinjam {
     Obj<pinjam::User> user;
     Obj<pinjam::BukuPerpust> bukuPerpust;
     static constexpr auto fields() {
-        return std::tuple{TORAVI_FIELD(id),            TORAVI_FIELD(createdAt),
-                          TORAVI_FIELD(updatedAt),     TORAVI_FIELD(tanggalPinjam),
-                          TORAVI_FIELD(tanggalKembali), TORAVI_FIELD(user),
+        return std::tuple{TORAVI_FIELD(id),
+                          TORAVI_FIELD(createdAt),
+                          TORAVI_FIELD(updatedAt),
+                          TORAVI_FIELD(tanggalPinjam),
+                          TORAVI_FIELD(tanggalKembali),
+                          TORAVI_FIELD(user),
                           TORAVI_FIELD(bukuPerpust)};
     }
 };

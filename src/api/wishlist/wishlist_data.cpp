@@ -1,7 +1,7 @@
-#include "wishlist_data.h"
+#include "api/wishlist/wishlist_data.h"
 
-#include "api_call.h"
-#include "api_path.h"
+#include "api/api_path.h"
+#include "api/record/api_call.h"
 
 namespace api::wishlist {
 
@@ -35,22 +35,3 @@ QCoro::Task<APIResponse<NoRecord>> deleteOneWishlist(QString bukuPerpustakaanId,
 }
 
 } // namespace api::wishlist
-
-namespace api::voucher {
-
-QCoro::Task<APIResponse<Redeem>> redeemVoucher(QString code) {
-    co_return co_await APIClient::instance()->post(recordParam<Redeem>(APIPath::redeemVoucher(code)));
-}
-
-QCoro::Task<APIResponse<VoucherInfoAll>> getVoucherInfoAll() {
-    co_return co_await APIClient::instance()->get(
-        recordParam<VoucherInfoAll>(APIPath::listGetVoucher));
-}
-
-} // namespace api::voucher
-
-namespace api::faq {
-QCoro::Task<APIResponse<ModelFaq>> getFaq() {
-    co_return co_await APIClient::instance()->get(recordParam<ModelFaq>(APIPath::faq));
-}
-} // namespace api::faq

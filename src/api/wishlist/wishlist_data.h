@@ -1,10 +1,8 @@
 #pragma once
 
-#include "api_response.h"
-#include "cancel_token.h"
-#include "faq_model.h"
-#include "voucher_model.h"
-#include "wishlist_model.h"
+#include "api/api_response.h"
+#include "api/cancel_token.h"
+#include "api/wishlist/wishlist_model.h"
 
 #include <qcoro/qcorotask.h>
 
@@ -19,12 +17,3 @@ QCoro::Task<APIResponse<Wishlist>> createOneWishlist(QString bukuPerpustakaanId,
 QCoro::Task<APIResponse<NoRecord>> deleteOneWishlist(QString bukuPerpustakaanId,
                                                      std::optional<CancelToken> cancelToken = {});
 } // namespace api::wishlist
-
-namespace api::voucher {
-QCoro::Task<APIResponse<Redeem>> redeemVoucher(QString code);
-QCoro::Task<APIResponse<VoucherInfoAll>> getVoucherInfoAll();
-} // namespace api::voucher
-
-namespace api::faq {
-QCoro::Task<APIResponse<ModelFaq>> getFaq();
-}

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "buku_model.h"
-#include "buku_perpustakaan_model.h"
+#include "api/buku/buku_model.h"
+#include "api/buku_perpustakaan/buku_perpustakaan_model.h"
 
 namespace api::wishlist {
 
@@ -14,9 +14,9 @@ struct Promo {
     Text tipe;
     Int jumlah;
     static constexpr auto fields() {
-        return std::tuple{TORAVI_FIELD(id),         TORAVI_FIELD(createdAt),
-                          TORAVI_FIELD(updatedAt),  TORAVI_FIELD(batasPromo),
-                          TORAVI_FIELD(tipe),       TORAVI_FIELD(jumlah)};
+        return std::tuple{TORAVI_FIELD(id),        TORAVI_FIELD(createdAt),
+                          TORAVI_FIELD(updatedAt), TORAVI_FIELD(batasPromo),
+                          TORAVI_FIELD(tipe),      TORAVI_FIELD(jumlah)};
     }
 };
 
@@ -34,15 +34,13 @@ struct Buku {
     Time createdAt, updatedAt;
     Text assetBukuId;
     static constexpr auto fields() {
-        return std::tuple{TORAVI_FIELD(judul),         TORAVI_FIELD(sinopsis),
-                          TORAVI_FIELD(jumlahHalaman), TORAVI_FIELD(tahunTerbit),
-                          TORAVI_FIELD(isbn),          TORAVI_FIELD(eIsbn),
-                          TORAVI_FIELD(ilustrator),    TORAVI_FIELD(penulis),
-                          TORAVI_FIELD(hargaBeli),     TORAVI_FIELD(hargaSewa),
-                          TORAVI_FIELD(assetSampulId), TORAVI_FIELD(namaPenerbitReal),
-                          TORAVI_FIELD(penerbit),      TORAVI_FIELD(promo),
-                          TORAVI_FIELD(id),            TORAVI_FIELD(createdAt),
-                          TORAVI_FIELD(updatedAt),     TORAVI_FIELD(assetBukuId)};
+        return std::tuple{
+            TORAVI_FIELD(judul),       TORAVI_FIELD(sinopsis),      TORAVI_FIELD(jumlahHalaman),
+            TORAVI_FIELD(tahunTerbit), TORAVI_FIELD(isbn),          TORAVI_FIELD(eIsbn),
+            TORAVI_FIELD(ilustrator),  TORAVI_FIELD(penulis),       TORAVI_FIELD(hargaBeli),
+            TORAVI_FIELD(hargaSewa),   TORAVI_FIELD(assetSampulId), TORAVI_FIELD(namaPenerbitReal),
+            TORAVI_FIELD(penerbit),    TORAVI_FIELD(promo),         TORAVI_FIELD(id),
+            TORAVI_FIELD(createdAt),   TORAVI_FIELD(updatedAt),     TORAVI_FIELD(assetBukuId)};
     }
 };
 
@@ -56,11 +54,10 @@ struct BukuPerpustakaan {
     Text bukuId;
     Bool isPin, isVisible;
     static constexpr auto fields() {
-        return std::tuple{TORAVI_FIELD(id),           TORAVI_FIELD(createdAt),
-                          TORAVI_FIELD(updatedAt),    TORAVI_FIELD(buku),
-                          TORAVI_FIELD(jumlahSoftCopy), TORAVI_FIELD(jumlahSiapPinjam),
-                          TORAVI_FIELD(bukuId),       TORAVI_FIELD(isPin),
-                          TORAVI_FIELD(isVisible)};
+        return std::tuple{
+            TORAVI_FIELD(id),     TORAVI_FIELD(createdAt),      TORAVI_FIELD(updatedAt),
+            TORAVI_FIELD(buku),   TORAVI_FIELD(jumlahSoftCopy), TORAVI_FIELD(jumlahSiapPinjam),
+            TORAVI_FIELD(bukuId), TORAVI_FIELD(isPin),          TORAVI_FIELD(isVisible)};
     }
 };
 

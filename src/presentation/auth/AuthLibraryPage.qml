@@ -9,7 +9,7 @@ Page {
     objectName: "authLibraryPage"
 
     // Tests hand in a stand-in.
-    property var controller: Registry.find("AuthLibraryController")
+    required property AuthLibraryController controller
     readonly property real boxWidth: Math.min(width, ResponsiveHelper.getMaxContentWidth(width))
     readonly property real sidePadding: ResponsiveHelper.getHorizontalPadding(width)
     // The sign-in brand colour, the same for every library.

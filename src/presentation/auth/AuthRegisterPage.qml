@@ -9,7 +9,7 @@ Page {
     id: page
     objectName: "authRegisterPage"
 
-    readonly property AuthUserController controller: Registry.find("AuthUserController")
+    required property AuthUserController controller
     readonly property real pad: ResponsiveHelper.getHorizontalPadding(width)
     // A form reads best at a moderate width, also on a wide desktop window.
     readonly property real bodyWidth: Math.min(width, ResponsiveHelper.getMaxContentWidth(width),

@@ -9,7 +9,7 @@ Page {
     id: page
     objectName: "authUserPage"
 
-    readonly property AuthUserController controller: Registry.find("AuthUserController")
+    required property AuthUserController controller
     readonly property real pad: ResponsiveHelper.getHorizontalPadding(width)
     readonly property real bodyWidth: Math.min(width, ResponsiveHelper.getMaxContentWidth(width))
 

@@ -8,7 +8,7 @@ AppSheet {
     id: sheet
     objectName: "registerInfoSheet"
 
-    readonly property var controller: Registry.find("AuthLibraryController")
+    required property AuthLibraryController controller
     readonly property color whatsappGreen: "#00E676"
     readonly property color red: "#F44336"
 

@@ -1,8 +1,8 @@
-#include "auth_binding.h"
+#include "presentation/auth/auth_binding.h"
 
-#include "auth_library_controller.h"
-#include "auth_user_controller.h"
-#include "registry.h"
+#include "presentation/auth/auth_library_controller.h"
+#include "presentation/auth/auth_user_controller.h"
+#include "shell/registry.h"
 
 void AuthBinding::dependencies(Registry &registry) {
     registry.lazyPut<AuthLibraryController>();

@@ -1,32 +1,32 @@
-#include "auth_library_controller.h"
+#include "presentation/auth/auth_library_controller.h"
 
-#include "app_theme.h"
-#include "launch_url.h"
-#include "library_route_argument.h"
-#include "navigator.h"
-#include "perpustakaan_data.h"
-#include "settings.h"
-#include "shared_preferences_manager.h"
+#include "api/perpustakaan/perpustakaan_data.h"
+#include "config/settings.h"
+#include "prefs/pref_key.h"
+#include "prefs/shared_preferences_manager.h"
+#include "presentation/auth/library_route_argument.h"
+#include "presentation/auth/signin_log.h"
+#include "shared/launch_url.h"
+#include "shell/navigator.h"
+#include "shell/routes.h"
+#include "theme/app_theme.h"
 
 #include <QLoggingCategory>
 #include <QPointer>
 
-Q_LOGGING_CATEGORY(lcLibrarySignIn, "toravi.signin")
-
 using namespace Qt::StringLiterals;
 
 AuthLibraryController::AuthLibraryController(Navigator *navigator, QObject *parent)
-    : Controller(parent)
-    , m_navigator(navigator ? navigator : Navigator::instance()) {}
+    : Controller(navigator, parent) {}
 
 void AuthLibraryController::onInit() {
-    [](AuthLibraryController *self) -> QCoro::Task<> { co_await self->loadStoredKode(); }(this);
+    start(loadStoredKode());
 }
 
 QCoro::Task<> AuthLibraryController::loadStoredKode() {
     QPointer<AuthLibraryController> self(this);
     const std::optional<QString> stored =
-        co_await SharedPreferencesManager::readPref<QString>(u"kodePerpustakaan"_s);
+        co_await SharedPreferencesManager::readPref<QString>(PrefKey::kodePerpustakaan);
     // What the member typed meanwhile wins over the stored code.
     if (!self || m_edited || !stored || stored->isEmpty())
         co_return;
@@ -46,7 +46,7 @@ void AuthLibraryController::onKodeChanged(const QString &text) {
 }
 
 void AuthLibraryController::onSubmit() {
-    [](AuthLibraryController *self) -> QCoro::Task<> { co_await self->submit(); }(this);
+    start(submit());
 }
 
 QCoro::Task<> AuthLibraryController::submit() {
@@ -71,8 +71,7 @@ QCoro::Task<> AuthLibraryController::submit() {
                 message = u"Terjadi kesalahan pada server (HTTP %1)"_s.arg(
                     response.statusCode.value_or(0));
         }
-        qCInfo(lcLibrarySignIn) << "Library lookup failed with status"
-                                << response.statusCode.value_or(0);
+        qCInfo(lcSignIn) << "Library lookup failed with status" << response.statusCode.value_or(0);
         setErrorMessage(message);
         setIsError(true);
         setButtonState(ButtonState::Disable);
@@ -84,16 +83,16 @@ QCoro::Task<> AuthLibraryController::submit() {
     setButtonState(ButtonState::Enable);
     // Not awaited: the member sign-in opens while the colours change.
     AppTheme::instance()->changePerpusTheme(m_perpustakaan->warnaDasar.value_or(QString()));
-    m_navigator->push(u"/auth-user"_s, LibraryRouteArgument::toArgument(*m_perpustakaan));
+    navigator()->push(Routes::authUser, LibraryRouteArgument::toArgument(*m_perpustakaan));
 }
 
 void AuthLibraryController::showRegisterInfo() {
-    m_navigator->openSheet(kRegisterInfoSheet);
+    navigator()->openSheet(Routes::registerInfoSheet);
 }
 
 void AuthLibraryController::closeRegisterInfo() {
-    if (m_navigator->currentName() == kRegisterInfoSheet)
-        m_navigator->back();
+    if (navigator()->currentName() == Routes::registerInfoSheet)
+        navigator()->back();
 }
 
 QString AuthLibraryController::supportChatUrl() {

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "button_types.h"
-#include "controller.h"
-#include "perpustakaan_model.h"
+#include "api/perpustakaan/perpustakaan_model.h"
+#include "shared/button_types.h"
+#include "shell/controller.h"
 
 #include <QString>
 #include <QtQml/qqmlregistration.h>
@@ -27,8 +27,6 @@ class AuthLibraryController : public Controller {
 
 public:
     static inline const QString kConnectionError = QStringLiteral("Kesalahan koneksi");
-    static inline const QString kRegisterInfoSheet =
-        QStringLiteral("presentation/auth/RegisterInfo.qml");
     // The prefilled chat message, already in the link's encoded form.
     static inline const QString kSupportMessage = QStringLiteral(
         "Halo!%20Saya%20NAMA%20ANDA%20dari%20ASAL%20SEKOLAH.%20Saya%20ingin%20menggunakan%20"
@@ -77,7 +75,6 @@ private:
     void setIsError(bool isError);
     void setErrorMessage(const QString &message);
 
-    Navigator *m_navigator;
     QString m_kode;
     ButtonState::Value m_buttonState = ButtonState::Disable;
     bool m_isError = false;

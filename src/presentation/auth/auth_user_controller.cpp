@@ -1,21 +1,22 @@
-#include "auth_user_controller.h"
+#include "presentation/auth/auth_user_controller.h"
 
-#include "app_theme.h"
-#include "auth_data.h"
-#include "auth_failure.h"
-#include "auth_validators.h"
-#include "eye_tone.h"
-#include "navigator.h"
-#include "shared_preferences_manager.h"
-#include "shared_utils.h"
-#include "snackbar.h"
+#include "api/auth/auth_data.h"
+#include "prefs/pref_key.h"
+#include "prefs/shared_preferences_manager.h"
+#include "presentation/auth/auth_failure.h"
+#include "presentation/auth/auth_validators.h"
+#include "presentation/auth/eye_tone.h"
+#include "presentation/auth/signin_log.h"
+#include "shared/shared_utils.h"
+#include "shared/snackbar.h"
+#include "shell/navigator.h"
+#include "shell/routes.h"
+#include "theme/app_theme.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLoggingCategory>
 #include <QPointer>
-
-Q_LOGGING_CATEGORY(lcAuthUser, "toravi.auth")
 
 using namespace Qt::StringLiterals;
 
@@ -27,8 +28,8 @@ bool present(const std::optional<QString> &text) {
 }
 } // namespace
 
-AuthUserController::AuthUserController(QObject *parent)
-    : Controller(parent) {
+AuthUserController::AuthUserController(Navigator *navigator, QObject *parent)
+    : Controller(navigator, parent) {
     // The eye icon follows the error, the focus and the busy state.
     for (auto signal :
          {&AuthUserController::loginErrorChanged, &AuthUserController::isPasswordFocusedChanged,
@@ -37,14 +38,16 @@ AuthUserController::AuthUserController(QObject *parent)
 }
 
 void AuthUserController::onInit() {
-    setLibraryArgument(Navigator::instance()->currentArgument());
+    setLibraryArgument(navigator()->currentArgument());
+    start(loadStoredUsername());
+}
+
+QCoro::Task<> AuthUserController::loadStoredUsername() {
     QPointer<AuthUserController> self(this);
-    [](QPointer<AuthUserController> self) -> QCoro::Task<> {
-        const auto stored = co_await SharedPreferencesManager::readPref<QString>(u"username"_s);
-        // Whatever the member typed meanwhile wins over the stored name.
-        if (self && stored && self->m_username.isEmpty())
-            self->setUsername(*stored);
-    }(self);
+    const auto stored = co_await SharedPreferencesManager::readPref<QString>(PrefKey::username);
+    // Whatever the member typed meanwhile wins over the stored name.
+    if (self && stored && m_username.isEmpty())
+        setUsername(*stored);
 }
 
 std::optional<api::perpustakaan::Perpustakaan>
@@ -58,7 +61,7 @@ AuthUserController::libraryFromArgument(const QVariant &argument) {
             api::Json::parse(bytes.constData(), bytes.constData() + bytes.size());
         return api::readRecord<api::perpustakaan::Perpustakaan>(json);
     } catch (const std::exception &e) {
-        qCWarning(lcAuthUser) << "The chosen library cannot be read:" << e.what();
+        qCWarning(lcSignIn) << "The chosen library cannot be read:" << e.what();
         return std::nullopt;
     }
 }
@@ -156,7 +159,7 @@ QCoro::Task<> AuthUserController::submitLogin() {
                           present(answer.token->refreshToken) && user->perpustakaan &&
                           present(user->perpustakaan->id);
     if (!complete) {
-        qCWarning(lcAuthUser) << "Sign-in answer lacks the token pair or the library id";
+        qCWarning(lcSignIn) << "Sign-in answer lacks the token pair or the library id";
         setLoginError(true, kIncompleteAnswer);
         setLoginState(ButtonState::Disable);
         co_return;
@@ -168,33 +171,33 @@ QCoro::Task<> AuthUserController::submitLogin() {
         return std::monostate{};
     };
     PrefEntries entries;
-    entries.append({u"isLogin"_s, true});
-    entries.append({u"access"_s, *answer.token->accessToken});
-    entries.append({u"refresh"_s, *answer.token->refreshToken});
-    entries.append({u"username"_s, username});
-    entries.append({u"idUser"_s, text(user->id)});
-    entries.append({u"kodePerpustakaan"_s, library ? text(library->kode) : PrefValue{}});
-    entries.append({u"idPerpustakaan"_s, *user->perpustakaan->id});
-    entries.append({u"color"_s, library ? text(library->warnaDasar) : PrefValue{}});
+    entries.append({PrefKey::isLogin, true});
+    entries.append({PrefKey::access, *answer.token->accessToken});
+    entries.append({PrefKey::refresh, *answer.token->refreshToken});
+    entries.append({PrefKey::username, username});
+    entries.append({PrefKey::idUser, text(user->id)});
+    entries.append({PrefKey::kodePerpustakaan, library ? text(library->kode) : PrefValue{}});
+    entries.append({PrefKey::idPerpustakaan, *user->perpustakaan->id});
+    entries.append({PrefKey::color, library ? text(library->warnaDasar) : PrefValue{}});
     const auto written = co_await SharedPreferencesManager::writePrefs(entries);
     if (!self)
         co_return;
     if (!written.ok) {
-        qCWarning(lcAuthUser) << "Sign-in could not be stored:" << written.error;
+        qCWarning(lcSignIn) << "Sign-in could not be stored:" << written.error;
         setLoginError(true, u"Gagal menyimpan data login. Silakan coba lagi."_s);
         setLoginState(ButtonState::Disable);
         co_return;
     }
-    Navigator::instance()->clearAndOpen(u"/"_s);
+    navigator()->clearAndOpen(Routes::home);
 }
 
 void AuthUserController::backToLibrary() {
     AppTheme::instance()->changePerpusTheme();
-    Navigator::instance()->clearAndOpen(u"/auth-library"_s);
+    navigator()->clearAndOpen(Routes::authLibrary);
 }
 
 void AuthUserController::openRegister() {
-    Navigator::instance()->push(u"/auth-register"_s);
+    navigator()->push(Routes::authRegister);
 }
 
 // --- password reset ------------------------------------------------------------------------
@@ -267,7 +270,7 @@ QCoro::Task<> AuthUserController::submitRegister() {
         setRegisterError(false, {});
         _clearRegisterForm();
         setRegisterState(ButtonState::Enable);
-        Navigator::instance()->back();
+        navigator()->back();
         Snackbar::instance()->success(kRegistered, u"Sukses"_s);
         co_return;
     }

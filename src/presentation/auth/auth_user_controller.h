@@ -1,8 +1,8 @@
 #pragma once
 
-#include "button_types.h"
-#include "controller.h"
-#include "perpustakaan_model.h"
+#include "api/perpustakaan/perpustakaan_model.h"
+#include "shared/button_types.h"
+#include "shell/controller.h"
 
 #include <QString>
 #include <QStringList>
@@ -13,6 +13,8 @@
 #include <qcoro/qcorotask.h>
 
 #include <optional>
+
+class Navigator;
 
 // Member sign-in, password-reset request and registration. One instance serves the sign-in and
 // the registration screens, so both show the same user name, password and e-mail.
@@ -64,7 +66,7 @@ public:
         QStringLiteral("Registrasi berhasil! Silakan login dengan akun Anda.");
     static inline const QString kDefaultJenisKelamin = QStringLiteral("Laki-Laki");
 
-    explicit AuthUserController(QObject *parent = nullptr);
+    explicit AuthUserController(Navigator *navigator = nullptr, QObject *parent = nullptr);
 
     // Fills the user name last used on this device and takes the library the route carries.
     void onInit() override;
@@ -85,9 +87,10 @@ public:
     Q_INVOKABLE void setPasswordFocus(const QVariant &focused = {});
     Q_INVOKABLE void toggleObscure(const QVariant &value = {});
 
-    Q_INVOKABLE void onSubmitLogin() { submitLogin(); }
-    Q_INVOKABLE void onSubmitForgot() { submitForgot(); }
-    Q_INVOKABLE void onSubmitRegister() { submitRegister(); }
+    Q_INVOKABLE void onSubmitLogin() { start(submitLogin()); }
+    Q_INVOKABLE void onSubmitForgot() { start(submitForgot()); }
+    Q_INVOKABLE void onSubmitRegister() { start(submitRegister()); }
+    QCoro::Task<> loadStoredUsername();
     QCoro::Task<> submitLogin();
     QCoro::Task<> submitForgot();
     QCoro::Task<> submitRegister();

@@ -1,4 +1,4 @@
-#include "auth_validators.h"
+#include "presentation/auth/auth_validators.h"
 
 #include <QRegularExpression>
 

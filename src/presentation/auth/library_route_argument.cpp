@@ -1,6 +1,6 @@
-#include "library_route_argument.h"
+#include "presentation/auth/library_route_argument.h"
 
-#include "record.h"
+#include "api/record/record.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

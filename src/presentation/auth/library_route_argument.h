@@ -1,6 +1,6 @@
 #pragma once
 
-#include "perpustakaan_model.h"
+#include "api/perpustakaan/perpustakaan_model.h"
 
 #include <QVariant>
 

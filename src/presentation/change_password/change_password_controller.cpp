@@ -1,21 +1,21 @@
-#include "change_password_controller.h"
+#include "presentation/change_password/change_password_controller.h"
 
-#include "auth_data.h"
-#include "auth_failure.h"
-#include "eye_tone.h"
-#include "navigator.h"
-#include "shared_preferences_manager.h"
-#include "snackbar.h"
+#include "api/auth/auth_data.h"
+#include "prefs/pref_key.h"
+#include "prefs/shared_preferences_manager.h"
+#include "presentation/auth/auth_failure.h"
+#include "presentation/auth/eye_tone.h"
+#include "presentation/auth/signin_log.h"
+#include "shared/snackbar.h"
+#include "shell/navigator.h"
 
 #include <QLoggingCategory>
 #include <QPointer>
 
-Q_LOGGING_CATEGORY(lcChangePassword, "toravi.auth")
-
 using namespace Qt::StringLiterals;
 
-ChangePasswordController::ChangePasswordController(QObject *parent)
-    : Controller(parent) {
+ChangePasswordController::ChangePasswordController(Navigator *navigator, QObject *parent)
+    : Controller(navigator, parent) {
     for (auto signal :
          {&ChangePasswordController::focusChanged, &ChangePasswordController::buttonStateChanged,
           &ChangePasswordController::errorChanged})
@@ -52,14 +52,14 @@ QCoro::Task<> ChangePasswordController::submit() {
     const auto &token = response.data->token;
     const QString access = token ? token->accessToken.value_or(QString()) : QString();
     if (access.isEmpty())
-        qCWarning(lcChangePassword) << "Password changed, but the answer carries no access token";
-    const bool stored = co_await SharedPreferencesManager::writePref(u"access"_s, access);
+        qCWarning(lcSignIn) << "Password changed, but the answer carries no access token";
+    const bool stored = co_await SharedPreferencesManager::writePref(PrefKey::access, access);
     if (!stored)
-        qCWarning(lcChangePassword) << "The new access token could not be stored";
+        qCWarning(lcSignIn) << "The new access token could not be stored";
     if (!self)
         co_return;
     setButtonState(ButtonState::Enable);
-    Navigator::instance()->back();
+    navigator()->back();
 }
 
 void ChangePasswordController::toggleObscure(const QString &field) {

@@ -1,12 +1,14 @@
 #pragma once
 
-#include "button_types.h"
-#include "controller.h"
+#include "shared/button_types.h"
+#include "shell/controller.h"
 
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
 #include <qcoro/qcorotask.h>
+
+class Navigator;
 
 // Change of the signed-in member's password: old, new and confirmation. On success the service
 // hands out a new access token, which replaces the stored one; the refresh token stays.
@@ -37,10 +39,10 @@ public:
     static inline const QString kConfirm = QStringLiteral("conPass");
     static inline const QString kChanged = QStringLiteral("Berhasil mengganti Password");
 
-    explicit ChangePasswordController(QObject *parent = nullptr);
+    explicit ChangePasswordController(Navigator *navigator = nullptr, QObject *parent = nullptr);
 
     Q_INVOKABLE void onFormChange(const QString &text = {});
-    Q_INVOKABLE void resetPassword() { submit(); }
+    Q_INVOKABLE void resetPassword() { start(submit()); }
     QCoro::Task<> submit();
 
     // Flips the hiding of one field ("oldPass", "newPass" or "conPass").

@@ -12,7 +12,7 @@ AppDialog {
     padding: 24
     topPadding: 20
 
-    readonly property var controller: Registry.find("SplashController")
+    required property SplashController controller
 
     background: Rectangle {
         color: "#FAFAFA"

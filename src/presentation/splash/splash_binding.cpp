@@ -1,7 +1,7 @@
-#include "splash_binding.h"
+#include "presentation/splash/splash_binding.h"
 
-#include "registry.h"
-#include "splash_controller.h"
+#include "presentation/splash/splash_controller.h"
+#include "shell/registry.h"
 
 #include <QPointer>
 #include <QTimer>

@@ -1,16 +1,19 @@
-#include "splash_controller.h"
+#include "presentation/splash/splash_controller.h"
 
-#include "app_info.h"
-#include "app_theme.h"
-#include "auth_data.h"
-#include "navigator.h"
-#include "shared_preferences_manager.h"
-#include "snackbar.h"
+#include "api/auth/auth_data.h"
+#include "config/app_info.h"
+#include "prefs/pref_key.h"
+#include "prefs/shared_preferences_manager.h"
+#include "presentation/auth/signin_log.h"
+#include "shared/snackbar.h"
+#include "shell/navigator.h"
+#include "shell/routes.h"
+#include "theme/app_theme.h"
 
 #include <QLoggingCategory>
 #include <QPointer>
 
-Q_LOGGING_CATEGORY(lcSignInCheck, "toravi.signin")
+Q_LOGGING_CATEGORY(lcSignIn, "toravi.signin")
 
 using namespace Qt::StringLiterals;
 
@@ -19,15 +22,14 @@ namespace {
 // The library colour the member signed in with, or the default when none is stored.
 QCoro::Task<> applyStoredTheme() {
     const std::optional<QString> color =
-        co_await SharedPreferencesManager::readPref<QString>(u"color"_s);
+        co_await SharedPreferencesManager::readPref<QString>(PrefKey::color);
     co_await AppTheme::instance()->changePerpusThemeAsync(color.value_or(QString()));
 }
 
 } // namespace
 
 SplashController::SplashController(Navigator *navigator, QObject *parent)
-    : Controller(parent)
-    , m_navigator(navigator ? navigator : Navigator::instance()) {}
+    : Controller(navigator, parent) {}
 
 QString SplashController::versionText() const {
     return u"Version "_s + AppInfo::iOs.versionName.value_or(QString());
@@ -42,7 +44,7 @@ void SplashController::setChecking(bool checking) {
 
 void SplashController::onInit() {
     // The task runs on by itself; it guards itself against the end of the controller.
-    [](SplashController *self) -> QCoro::Task<> { co_await self->check(); }(this);
+    start(check());
 }
 
 QCoro::Task<SplashController::Outcome> SplashController::check() {
@@ -61,33 +63,33 @@ QCoro::Task<SplashController::Outcome> SplashController::check() {
         if (!stillCurrent())
             co_return Outcome::Superseded;
         setChecking(false);
-        m_navigator->clearAndOpen(u"/"_s);
+        navigator()->clearAndOpen(Routes::home);
         co_return Outcome::Home;
     }
     if (response.isConnectionError()) {
-        qCInfo(lcSignInCheck) << "Sign-in check: the service cannot be reached";
+        qCInfo(lcSignIn) << "Sign-in check: the service cannot be reached";
         co_await applyStoredTheme();
         if (!stillCurrent())
             co_return Outcome::Superseded;
         setChecking(false);
-        if (m_navigator->currentName() != kErrorDialog)
-            m_navigator->openDialog(kErrorDialog, {}, false);
+        if (navigator()->currentName() != Routes::splashErrorDialog)
+            navigator()->openDialog(Routes::splashErrorDialog, {}, false);
         co_return Outcome::NoConnection;
     }
-    qCInfo(lcSignInCheck) << "Sign-in check refused with status" << response.statusCode.value_or(0);
+    qCInfo(lcSignIn) << "Sign-in check refused with status" << response.statusCode.value_or(0);
     setChecking(false);
-    m_navigator->clearAndOpen(u"/auth-library"_s);
+    navigator()->clearAndOpen(Routes::authLibrary);
     co_return Outcome::SignIn;
 }
 
 void SplashController::reload() {
     Snackbar::instance()->close();
     // Only the dialog goes: the page under it is the splash, which shows the next check.
-    if (m_navigator->currentName() == kErrorDialog)
-        m_navigator->back();
+    if (navigator()->currentName() == Routes::splashErrorDialog)
+        navigator()->back();
     onInit();
 }
 
 void SplashController::openOffline() {
-    m_navigator->clearAndOpen(u"/offline"_s);
+    navigator()->clearAndOpen(Routes::offline);
 }

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "auth_model.h"
-#include "controller.h"
+#include "api/auth/auth_model.h"
+#include "shell/controller.h"
 
 #include <QString>
 #include <QtQml/qqmlregistration.h>
@@ -32,9 +32,6 @@ public:
     };
     Q_ENUM(Outcome)
 
-    static inline const QString kErrorDialog =
-        QStringLiteral("presentation/splash/SplashErrorDialog.qml");
-
     // Without a navigator the application's own is used.
     explicit SplashController(Navigator *navigator = nullptr, QObject *parent = nullptr);
 
@@ -61,7 +58,6 @@ signals:
 private:
     void setChecking(bool checking);
 
-    Navigator *m_navigator;
     std::optional<api::auth::AuthValidate> m_validation;
     quint64 m_run = 0;
     bool m_checking = false;

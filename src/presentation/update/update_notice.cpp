@@ -1,9 +1,12 @@
-#include "update_notice.h"
+#include "presentation/update/update_notice.h"
 
-#include "launch_url.h"
-#include "navigator.h"
-#include "settings.h"
-#include "shared_preferences_manager.h"
+#include "config/settings.h"
+#include "prefs/pref_key.h"
+#include "prefs/shared_preferences_manager.h"
+#include "shared/launch_url.h"
+#include "shell/controller.h"
+#include "shell/navigator.h"
+#include "shell/routes.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -28,8 +31,8 @@ bool UpdateNotice::updateNow() {
 
 QCoro::Task<QString> UpdateNotice::routeAfterLater() {
     const std::optional<bool> signedIn =
-        co_await SharedPreferencesManager::readPref<bool>(u"isLogin"_s);
-    co_return signedIn.value_or(false) ? u"/"_s : u"/auth-library"_s;
+        co_await SharedPreferencesManager::readPref<bool>(PrefKey::isLogin);
+    co_return signedIn.value_or(false) ? Routes::home : Routes::authLibrary;
 }
 
 QCoro::Task<> UpdateNotice::updateLaterAsync(Navigator *navigator) {
@@ -40,5 +43,5 @@ QCoro::Task<> UpdateNotice::updateLaterAsync(Navigator *navigator) {
 }
 
 void UpdateNotice::updateLater() {
-    [](Navigator *nav) -> QCoro::Task<> { co_await updateLaterAsync(nav); }(nullptr);
+    Controller::start(updateLaterAsync());
 }

@@ -1,6 +1,6 @@
-#include "buku_sqlite.h"
+#include "sql/books/buku_sqlite.h"
 
-#include "sql_helper.h"
+#include "sql/sql_helper.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "db_result.h"
-#include "model_buku_sql.h"
+#include "sql/books/model_buku_sql.h"
+#include "sql/db_result.h"
 
 #include <QList>
 #include <QString>

@@ -1,6 +1,6 @@
-#include "model_buku_sql.h"
+#include "sql/books/model_buku_sql.h"
 
-#include "sql_row_reader.h"
+#include "sql/sql_row_reader.h"
 
 QVariantMap ModelBukuSql::toMap() const {
     const auto optionalText = [](const std::optional<QString> &text) {

@@ -1,6 +1,6 @@
-#include "model_stared_pages_sql.h"
+#include "sql/stared_pages/model_stared_pages_sql.h"
 
-#include "sql_row_reader.h"
+#include "sql/sql_row_reader.h"
 
 using namespace Qt::StringLiterals;
 

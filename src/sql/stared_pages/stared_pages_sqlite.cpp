@@ -1,6 +1,6 @@
-#include "stared_pages_sqlite.h"
+#include "sql/stared_pages/stared_pages_sqlite.h"
 
-#include "sql_helper.h"
+#include "sql/sql_helper.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "db_result.h"
-#include "model_stared_pages_sql.h"
+#include "sql/db_result.h"
+#include "sql/stared_pages/model_stared_pages_sql.h"
 
 #include <QList>
 #include <QString>

@@ -1,6 +1,6 @@
 // Arbitrary bytes as the "result" of an answer, fed to every record reader: a reader may refuse
 // the value, never crash or hang.
-#include "all_readers.h"
+#include "api/record/all_readers.h"
 
 #include <cstddef>
 #include <cstdint>

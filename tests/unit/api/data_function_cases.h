@@ -3,12 +3,18 @@
 // The request every data function must send, kept apart from the test so that moc does not read
 // the raw JSON texts.
 
-#include "auth_data.h"
-#include "catalogue_data.h"
-#include "perpustakaan_data.h"
-#include "poin_membaca_data.h"
-#include "transaksi_data.h"
-#include "wishlist_data.h"
+#include "api/auth/auth_data.h"
+#include "api/buku/buku_data.h"
+#include "api/buku_perpustakaan/buku_perpustakaan_data.h"
+#include "api/faq/faq_data.h"
+#include "api/hak_akses/hak_akses_data.h"
+#include "api/katalog_perpus/katalog_perpus_data.h"
+#include "api/koleksi/koleksi_data.h"
+#include "api/perpustakaan/perpustakaan_data.h"
+#include "api/poin_membaca/poin_membaca_data.h"
+#include "api/transaksi/transaksi_data.h"
+#include "api/voucher/voucher_data.h"
+#include "api/wishlist/wishlist_data.h"
 
 #include <QtTest>
 
@@ -24,7 +30,9 @@ namespace data_cases {
 // Sends one request through a data function and waits for it; the answer does not matter here.
 using Call = std::function<void()>;
 
-template <typename T> void run(QCoro::Task<APIResponse<T>> task) { (void)QCoro::waitFor(std::move(task)); }
+template <typename T> void run(QCoro::Task<APIResponse<T>> task) {
+    (void)QCoro::waitFor(std::move(task));
+}
 
 struct Case {
     const char *name;
@@ -51,11 +59,17 @@ QList<Case> cases() {
         {"login", [] { run(auth::login(u"perp-01"_s, u"d1g"_s, u"siswa "_s)); }, "POST",
          "/auth/login", "", R"({"username":"siswa ","password":"d1g","idPerpustakaan":"perp-01"})"},
         {"register with phone",
-         [] { run(auth::registerUser(u"a@b.id"_s, u"Perempuan"_s, u"TORAVI01"_s, u"Ani"_s, u"0812"_s, u"d"_s, u"ani"_s)); },
+         [] {
+             run(auth::registerUser(u"a@b.id"_s, u"Perempuan"_s, u"TORAVI01"_s, u"Ani"_s, u"0812"_s,
+                                    u"d"_s, u"ani"_s));
+         },
          "POST", "/auth/register", "",
          R"({"username":"ani","email":"a@b.id","password":"d","nama":"Ani","jenisKelamin":"Perempuan","kodePerpustakaan":"TORAVI01","noTelepon":"0812"})"},
         {"register without phone",
-         [] { run(auth::registerUser(u"a@b.id"_s, u"Laki-Laki"_s, u"K"_s, u"Budi"_s, {}, u"d"_s, u"budi"_s)); },
+         [] {
+             run(auth::registerUser(u"a@b.id"_s, u"Laki-Laki"_s, u"K"_s, u"Budi"_s, {}, u"d"_s,
+                                    u"budi"_s));
+         },
          "POST", "/auth/register", "",
          R"({"username":"budi","email":"a@b.id","password":"d","nama":"Budi","jenisKelamin":"Laki-Laki","kodePerpustakaan":"K"})"},
         {"forgot", [] { run(auth::forgotPassword(u"a@b.id"_s)); }, "POST", "/auth/forgot-password",
@@ -65,29 +79,38 @@ QList<Case> cases() {
         {"validate", [] { run(auth::authValidate()); }, "POST", "/auth/validate", "", ""},
         {"profile", [] { run(auth::authProfile()); }, "GET", "/auth/profile", "", ""},
         {"logout", [] { run(auth::logout()); }, "POST", "/auth/logout", "", ""},
-        {"library by typed code", [] { run(perpustakaan::getOnePerpustakaan(u"A/B ?"_s)); },
-         "GET", "/perpustakaan/A%2FB%20%3F", "", ""},
+        {"library by typed code", [] { run(perpustakaan::getOnePerpustakaan(u"A/B ?"_s)); }, "GET",
+         "/perpustakaan/A%2FB%20%3F", "", ""},
         {"default banners", [] { run(perpustakaan::getBannerDefault()); }, "GET",
          "/perpustakaan/default/banner", "", ""},
-        {"all access", [] { run(hak_akses::getAllAccess()); }, "GET", "/hak-akses/all-access", "", ""},
-        {"last access", [] { run(hak_akses::getLastAccess()); }, "GET", "/hak-akses/last-access", "", ""},
+        {"all access", [] { run(hak_akses::getAllAccess()); }, "GET", "/hak-akses/all-access", "",
+         ""},
+        {"last access", [] { run(hak_akses::getLastAccess()); }, "GET", "/hak-akses/last-access",
+         "", ""},
         {"change access", [] { run(hak_akses::changeAccess(u"perp-02"_s)); }, "POST",
          "/hak-akses/change-access/perp-02", "", ""},
         {"check access without id", [] { run(hak_akses::checkAccess({})); }, "POST",
          "/hak-akses/check-access-right/", "", ""},
         {"set default access", [] { run(hak_akses::setDefaultAccessRight()); }, "POST",
          "/hak-akses/set-default-access-right", "", ""},
-        {"catalogue first page", [] { run(buku_perpustakaan::getAllBukuPerpustakaan(u"perp-01"_s)); },
-         "GET", "/buku-perpustakaan/by-id/perp-01", "", ""},
+        {"catalogue first page",
+         [] { run(buku_perpustakaan::getAllBukuPerpustakaan(u"perp-01"_s)); }, "GET",
+         "/buku-perpustakaan/by-id/perp-01", "", ""},
         {"catalogue promotions page 2",
-         [promoPage2] { run(buku_perpustakaan::getAllBukuPerpustakaan(u"perp-01"_s, promoPage2.toJson())); },
+         [promoPage2] {
+             run(buku_perpustakaan::getAllBukuPerpustakaan(u"perp-01"_s, promoPage2.toJson()));
+         },
          "GET", "/buku-perpustakaan/by-id/perp-01", "buku%5Bpromo%5D%5Bnoteql%5D=null&page=2", ""},
         {"catalogue search in a category",
-         [search] { run(buku_perpustakaan::getAllBukuPerpustakaan(u"perp-01"_s, search.toJson())); },
+         [search] {
+             run(buku_perpustakaan::getAllBukuPerpustakaan(u"perp-01"_s, search.toJson()));
+         },
          "GET", "/buku-perpustakaan/by-id/perp-01",
          "buku%5Bjudul%5D%5Blke%5D=%20%20laskar%20ilmu%20&katalogBukuPerpustakaanId=kat-1", ""},
         {"catalogue blank search, pinned",
-         [blanks] { run(buku_perpustakaan::getAllBukuPerpustakaan(u"perp-01"_s, blanks.toJson())); },
+         [blanks] {
+             run(buku_perpustakaan::getAllBukuPerpustakaan(u"perp-01"_s, blanks.toJson()));
+         },
          "GET", "/buku-perpustakaan/by-id/perp-01", "isPin=true", ""},
         {"one library book", [] { run(buku_perpustakaan::getOneBukuPerpustakaan(u"bp-1"_s)); },
          "GET", "/buku-perpustakaan/bp-1", "", ""},
@@ -101,12 +124,15 @@ QList<Case> cases() {
         {"collection check", [] { run(koleksi::checkCollection(u"bk-1"_s)); }, "GET",
          "/koleksi/check/bk-1", "", ""},
         {"collection page",
-         [] { run(koleksi::getCollections(u"perp-01"_s, Json{{"tipe", "Sewa"}, {"page", 2}})); },
+         [] {
+             run(koleksi::getCollections(u"perp-01"_s, Json{{"tipe", "Sewa"}, {"page", 2}}));
+         },
          "GET", "/koleksi/perp-01", "tipe=Sewa&page=2", ""},
         {"member copy", [] { run(koleksi::getOneBukuAnggota(u"ba-1"_s)); }, "GET",
          "/buku-anggota/ba-1", "", ""},
-        {"reading report", [leftAt] { run(poin_membaca::postLaporanLiterasi(u"bk-1"_s, 7, 3, leftAt)); },
-         "POST", "/laporan-literasi/durasi-membaca", "",
+        {"reading report",
+         [leftAt] { run(poin_membaca::postLaporanLiterasi(u"bk-1"_s, 7, 3, leftAt)); }, "POST",
+         "/laporan-literasi/durasi-membaca", "",
          R"({"bukuId":"bk-1","durasiHalaman":[{"halaman":3,"durasi":7,"waktuMembaca":"2024-05-06T07:08:09.123"}]})"},
         {"reading points", [] { run(poin_membaca::checkStatusPoinMembaca(u"bk-1"_s)); }, "POST",
          "/poin-membaca/cek-status/bk-1", "", R"({"bukuId":"bk-1"})"},
@@ -122,7 +148,8 @@ QList<Case> cases() {
          "/wishlist", "", R"({"bukuPerpustakaanId":"bp-1"})"},
         {"redeem", [] { run(voucher::redeemVoucher(u"AB/C?D"_s)); }, "POST",
          "/voucher/redeem/AB%2FC%3FD", "", ""},
-        {"voucher places", [] { run(voucher::getVoucherInfoAll()); }, "GET", "/list-get-voucher", "", ""},
+        {"voucher places", [] { run(voucher::getVoucherInfoAll()); }, "GET", "/list-get-voucher",
+         "", ""},
         {"faq", [] { run(faq::getFaq()); }, "GET", "/faq", "", ""},
     };
 }

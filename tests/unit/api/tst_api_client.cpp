@@ -1,7 +1,7 @@
-#include "api_client.h"
-#include "api_path.h"
+#include "api/api_client.h"
+#include "api/api_path.h"
+#include "config/settings.h"
 #include "script_server.h"
-#include "settings.h"
 
 #include <QDir>
 #include <QFile>
@@ -71,7 +71,7 @@ private slots:
         dir = std::make_unique<QTemporaryDir>();
         Settings::Values values;
         values.apiUrl = server->url();
-        Settings::instance()->setValues(values);
+        APIPath::setBaseUrl(values.apiUrl);
     }
     void cleanup() {
         client.reset();
@@ -203,7 +203,7 @@ private slots:
         Settings::Values values;
         values.apiUrl = server->url();
         server.reset(); // nobody listens on that port any more
-        Settings::instance()->setValues(values);
+        APIPath::setBaseUrl(values.apiUrl);
         QVERIFY(getBook().isConnectionError());
     }
 
@@ -385,7 +385,7 @@ private slots:
         server->on("/book", Reply::json(200, {{"result", {}}}));
         Settings::Values values;
         values.apiUrl = server->url();
-        Settings::instance()->setValues(values);
+        APIPath::setBaseUrl(values.apiUrl);
         QVERIFY(values.apiUrl.startsWith(u"https://"_s));
         const auto response = getBook();
         QVERIFY(response.isConnectionError());

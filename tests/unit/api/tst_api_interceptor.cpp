@@ -1,10 +1,12 @@
-#include "api_client.h"
-#include "api_interceptor.h"
-#include "api_shell.h"
-#include "navigator.h"
+#include "api/api_client.h"
+#include "api/api_interceptor.h"
+#include "api/api_path.h"
+#include "config/settings.h"
+#include "prefs/shared_preferences_manager.h"
 #include "script_server.h"
-#include "settings.h"
-#include "shared_preferences_manager.h"
+#include "shell/api_shell.h"
+#include "shell/navigator.h"
+#include "shell/routes.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -89,12 +91,12 @@ private slots:
         server = std::make_unique<ScriptServer>();
         Settings::Values values;
         values.apiUrl = server->url();
-        Settings::instance()->setValues(values);
+        APIPath::setBaseUrl(values.apiUrl);
 
         client = std::make_unique<APIClient>();
         client->setTimeouts({std::chrono::milliseconds(2000), std::chrono::milliseconds(2000)});
         interceptor = new APIInterceptor(client.get(), client.get());
-        interceptor->setRouteNameProvider([this] { return route; });
+        interceptor->setSignInShowing([this] { return Routes::signInRoutes.contains(route); });
         client->setInterceptor(interceptor);
         ended = std::make_unique<QSignalSpy>(interceptor, &APIInterceptor::signInEnded);
         route = u"/book"_s;

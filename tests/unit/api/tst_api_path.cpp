@@ -1,5 +1,5 @@
-#include "api_path.h"
-#include "settings.h"
+#include "api/api_path.h"
+#include "config/settings.h"
 
 #include <QtTest>
 
@@ -12,7 +12,7 @@ private slots:
     void initTestCase() {
         Settings::Values values;
         values.apiUrl = u"https://api.example.test/v1"_s;
-        Settings::instance()->setValues(values);
+        APIPath::setBaseUrl(values.apiUrl);
     }
 
     void builders_data() {
@@ -74,7 +74,7 @@ private slots:
     void assetsFollowTheConfiguredRoot() {
         Settings::Values values;
         values.apiUrl = u"http://127.0.0.1:9000/"_s;
-        Settings::instance()->setValues(values);
+        APIPath::setBaseUrl(values.apiUrl);
         QCOMPARE(APIPath::baseUrl(), u"http://127.0.0.1:9000"_s);
         QCOMPARE(APIPath::publicAsset(u"-"_s), u"http://127.0.0.1:9000/asset/public/-"_s);
     }

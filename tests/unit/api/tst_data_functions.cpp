@@ -1,9 +1,13 @@
+#include "api/api_path.h"
+#include "api/faq/faq_data.h"
+#include "api/koleksi/koleksi_data.h"
+#include "api/transaksi/transaksi_data.h"
+#include "api/voucher/voucher_data.h"
+#include "api/wishlist/wishlist_data.h"
+#include "config/settings.h"
 #include "data_function_cases.h"
+#include "prefs/shared_preferences_manager.h"
 #include "script_server.h"
-#include "settings.h"
-#include "shared_preferences_manager.h"
-#include "transaksi_data.h"
-#include "wishlist_data.h"
 
 #include <QtTest>
 
@@ -30,7 +34,7 @@ private slots:
         });
         Settings::Values values;
         values.apiUrl = server->url();
-        Settings::instance()->setValues(values);
+        APIPath::setBaseUrl(values.apiUrl);
     }
 
     void requestIsExact_data() {
@@ -91,7 +95,8 @@ private slots:
         QFETCH(int, status);
         QFETCH(QByteArray, body);
         QFETCH(bool, held);
-        server->on("/koleksi/check/bk-9", ScriptServer::Reply::text(status, body, "application/json"));
+        server->on("/koleksi/check/bk-9",
+                   ScriptServer::Reply::text(status, body, "application/json"));
         const auto r = QCoro::waitFor(api::koleksi::checkCollection(u"bk-9"_s));
         QCOMPARE(r.data.has_value(), held);
     }
@@ -99,12 +104,14 @@ private slots:
     void hashStringIsLowercaseSha256_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("digest");
-        QTest::newRow("empty") << QString()
-                               << u"e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855"_s;
+        QTest::newRow("empty")
+            << QString() << u"e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855"_s;
         QTest::newRow("demo password")
-            << u"Baca#2024"_s << u"5e076c7881cd1e037227aa5a316dacbd3ed46f949b416173f624b05a5d26bdcd"_s;
-        QTest::newRow("utf-8") << u"kata sandi é"_s
-                               << u"ef23446b065188eac47b5252d9bf81005fc29e145df97a2b91c510288d28db77"_s;
+            << u"Baca#2024"_s
+            << u"5e076c7881cd1e037227aa5a316dacbd3ed46f949b416173f624b05a5d26bdcd"_s;
+        QTest::newRow("utf-8")
+            << u"kata sandi é"_s
+            << u"ef23446b065188eac47b5252d9bf81005fc29e145df97a2b91c510288d28db77"_s;
     }
     void hashStringIsLowercaseSha256() {
         QFETCH(QString, text);

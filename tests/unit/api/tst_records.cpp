@@ -1,10 +1,10 @@
-#include "all_readers.h"
-#include "buku_model.h"
-#include "buku_perpustakaan_model.h"
-#include "katalog_perpus_model.h"
-#include "perpustakaan_model.h"
-#include "poin_membaca_model.h"
-#include "wishlist_model.h"
+#include "api/buku/buku_model.h"
+#include "api/buku_perpustakaan/buku_perpustakaan_model.h"
+#include "api/katalog_perpus/katalog_perpus_model.h"
+#include "api/perpustakaan/perpustakaan_model.h"
+#include "api/poin_membaca/poin_membaca_model.h"
+#include "api/record/all_readers.h"
+#include "api/wishlist/wishlist_model.h"
 
 #include <QFile>
 #include <QtTest>
@@ -163,8 +163,8 @@ private slots:
                              << QStringLiteral("2024-06-01T09:30:15.250Z");
         QTest::newRow("offset") << QStringLiteral("2024-06-01T16:30:15.000+07:00")
                                 << QStringLiteral("2024-06-01T16:30:15.000+07:00");
-        QTest::newRow("no fraction") << QStringLiteral("2024-06-01T09:30:15Z")
-                                     << QStringLiteral("2024-06-01T09:30:15.000Z");
+        QTest::newRow("no fraction")
+            << QStringLiteral("2024-06-01T09:30:15Z") << QStringLiteral("2024-06-01T09:30:15.000Z");
         QTest::newRow("microseconds") << QStringLiteral("2024-06-01T09:30:15.250123Z")
                                       << QStringLiteral("2024-06-01T09:30:15.250Z");
     }

@@ -1,4 +1,4 @@
-#include "settings.h"
+#include "config/settings.h"
 
 #include <QDir>
 #include <QFile>
@@ -40,9 +40,9 @@ private slots:
                                  << QStringLiteral("http://127.0.0.1:8787");
         QTest::newRow("file") << QStringLiteral("http://file:1") << QString() << none
                               << QStringLiteral("http://file:1");
-        QTest::newRow("env over file") << QStringLiteral("http://file:1")
-                                       << QStringLiteral("http://env:2") << none
-                                       << QStringLiteral("http://env:2");
+        QTest::newRow("env over file")
+            << QStringLiteral("http://file:1") << QStringLiteral("http://env:2") << none
+            << QStringLiteral("http://env:2");
         QTest::newRow("argument over env")
             << QStringLiteral("http://file:1") << QStringLiteral("http://env:2")
             << QStringList{QStringLiteral("--api-url"), QStringLiteral("http://arg:3")}
@@ -75,8 +75,8 @@ private slots:
         QCOMPARE(s->chatHost(), QStringLiteral("chat.example"));
         QCOMPARE(s->websiteHost(), QStringLiteral("web.example"));
         QCOMPARE(s->updateUrl(), QStringLiteral("https://u.example/x"));
-        for (const char *opt : {"--api-url", "--support-phone", "--chat-host", "--website-host",
-                                "--update-url"})
+        for (const char *opt :
+             {"--api-url", "--support-phone", "--chat-host", "--website-host", "--update-url"})
             QVERIFY2(Settings::helpText().contains(QLatin1String(opt)), opt);
     }
 

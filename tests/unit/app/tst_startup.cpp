@@ -1,9 +1,9 @@
-#include "app_frame.h"
+#include "app/app_frame.h"
+#include "app/startup.h"
 #include "fake_controller.h"
-#include "navigator.h"
-#include "registry.h"
-#include "snackbar.h"
-#include "startup.h"
+#include "shared/snackbar.h"
+#include "shell/navigator.h"
+#include "shell/registry.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -28,9 +28,7 @@ class TestStartup : public QObject {
 private slots:
     void cleanupTestCase() { Registry::instance()->reset(); }
 
-    void workingEngineGivesNoErrorText() {
-        QCOMPARE(Startup::prepareDatabaseEngine(), QString());
-    }
+    void workingEngineGivesNoErrorText() { QCOMPARE(Startup::prepareDatabaseEngine(), QString()); }
 
     void failingProbeBuildsTheErrorText_data() {
         QTest::addColumn<int>("kind");
@@ -65,13 +63,13 @@ private slots:
                                new FakeSplashController(&journal));
 
         nav->clearAndOpen(QStringLiteral("/"));
-        QVERIFY(nav->stack().last().source.toString().endsWith(
-            QStringLiteral("app/ErrorHandler.qml")));
+        QVERIFY(
+            nav->stack().last().source.toString().endsWith(QStringLiteral("app/ErrorHandler.qml")));
         // "/" keeps answering with the error screen after every sign-in check.
         nav->clearAndOpen(QStringLiteral("/splash"));
         nav->clearAndOpen(QStringLiteral("/"));
-        QVERIFY(nav->stack().last().source.toString().endsWith(
-            QStringLiteral("app/ErrorHandler.qml")));
+        QVERIFY(
+            nav->stack().last().source.toString().endsWith(QStringLiteral("app/ErrorHandler.qml")));
 
         AppFrame::instance()->continueAfterError();
         QCOMPARE(nav->names(), QStringList{QStringLiteral("/splash")});

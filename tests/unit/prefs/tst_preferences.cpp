@@ -1,4 +1,4 @@
-#include "shared_preferences_manager.h"
+#include "prefs/shared_preferences_manager.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -3,11 +3,12 @@
 // What the sign-in controller tests share: a loopback server as the API root, the preference
 // store in a folder of the test's own, the application's routes.
 
-#include "app_routes.h"
-#include "navigator.h"
-#include "registry.h"
-#include "settings.h"
-#include "shared_preferences_manager.h"
+#include "config/settings.h"
+#include "prefs/shared_preferences_manager.h"
+#include "shell/api_shell.h"
+#include "shell/app_routes.h"
+#include "shell/navigator.h"
+#include "shell/registry.h"
 #include "temp_preferences.h"
 
 #include <QFile>
@@ -24,6 +25,7 @@ public:
         Settings::Values values;
         values.apiUrl = apiUrl;
         Settings::instance()->setValues(values);
+        ApiShell::connectSettings(Settings::instance());
         if (Navigator::instance()->routes().isEmpty())
             Navigator::instance()->setRoutes(AppRoutes::pages());
     }

@@ -3,13 +3,14 @@
 // What the sign-in controller tests share: a loopback server as the API root, preferences in a
 // folder of their own, and a navigator over the application's route table.
 
-#include "app_routes.h"
-#include "app_theme.h"
-#include "navigator.h"
-#include "registry.h"
+#include "config/settings.h"
+#include "prefs/shared_preferences_manager.h"
 #include "script_server.h"
-#include "settings.h"
-#include "shared_preferences_manager.h"
+#include "shell/api_shell.h"
+#include "shell/app_routes.h"
+#include "shell/navigator.h"
+#include "shell/registry.h"
+#include "theme/app_theme.h"
 
 #include <QTcpServer>
 #include <QTemporaryDir>
@@ -63,6 +64,7 @@ inline void pointApiAt(const QString &url) {
     Settings::Values values = Settings::instance()->values();
     values.apiUrl = url;
     Settings::instance()->setValues(values);
+    ApiShell::connectSettings(Settings::instance());
 }
 
 } // namespace signin_test

@@ -1,8 +1,9 @@
 // Library sign-in against a loopback server: the stored code, the state of "Lanjut" while the
 // member types, each answer of the lookup, the way to member sign-in and the support link.
-#include "auth_library_controller.h"
-#include "launch_url.h"
-#include "library_route_argument.h"
+#include "presentation/auth/auth_library_controller.h"
+#include "presentation/auth/library_route_argument.h"
+#include "shared/launch_url.h"
+#include "shell/routes.h"
 #include "sign_in_fixture.h"
 
 using namespace signin_test;
@@ -242,8 +243,7 @@ private slots:
     void registerInfoOpensAndClosesAsASheet() {
         open();
         controller->showRegisterInfo();
-        QCOMPARE(nav->names(),
-                 (QStringList{u"/auth-library"_s, AuthLibraryController::kRegisterInfoSheet}));
+        QCOMPARE(nav->names(), (QStringList{u"/auth-library"_s, Routes::registerInfoSheet}));
         QVERIFY(nav->isDialogOpen());
         controller->closeRegisterInfo();
         QCOMPARE(nav->names(), QStringList{u"/auth-library"_s});

@@ -1,11 +1,11 @@
 // Member sign-in, reset request and registration against a scripted server.
-#include "app_theme.h"
+#include "api/auth/hash_string.h"
 #include "auth_answers.h"
 #include "auth_test_env.h"
-#include "auth_user_controller.h"
-#include "eye_tone.h"
-#include "hash_string.h"
-#include "snackbar.h"
+#include "presentation/auth/auth_user_controller.h"
+#include "presentation/auth/eye_tone.h"
+#include "shared/snackbar.h"
+#include "theme/app_theme.h"
 
 #include <QPointer>
 #include <QtTest>

@@ -1,10 +1,10 @@
 // Change of password against a scripted server.
+#include "api/auth/auth_data.h"
 #include "auth_answers.h"
-#include "auth_data.h"
 #include "auth_test_env.h"
-#include "change_password_controller.h"
-#include "eye_tone.h"
-#include "snackbar.h"
+#include "presentation/auth/eye_tone.h"
+#include "presentation/change_password/change_password_controller.h"
+#include "shared/snackbar.h"
 
 #include <QPointer>
 #include <QtTest>

@@ -1,9 +1,10 @@
 // The start-up check of the stored sign-in against a loopback server: where each answer leads,
 // in which colours, and what the error dialog's two actions do.
+#include "presentation/splash/splash_binding.h"
+#include "presentation/splash/splash_controller.h"
+#include "shared/snackbar.h"
+#include "shell/routes.h"
 #include "sign_in_fixture.h"
-#include "snackbar.h"
-#include "splash_binding.h"
-#include "splash_controller.h"
 
 using namespace signin_test;
 using Outcome = SplashController::Outcome;
@@ -74,7 +75,7 @@ private slots:
         QTest::addColumn<uint>("primary");
 
         const QStringList signIn{u"/auth-library"_s};
-        const QStringList dialog{u"/splash"_s, SplashController::kErrorDialog};
+        const QStringList dialog{u"/splash"_s, Routes::splashErrorDialog};
         QTest::newRow("new device: refused, default colours")
             << QString() << message(401, "Token tidak ditemukan") << int(Outcome::SignIn) << signIn
             << uint(kDefaultPrimary);
@@ -133,10 +134,10 @@ private slots:
         SplashController controller(nav.get());
         QCOMPARE(QCoro::waitFor(controller.check()), Outcome::NoConnection);
         QVERIFY(!nav->dismissTop());
-        QCOMPARE(nav->currentName(), SplashController::kErrorDialog);
+        QCOMPARE(nav->currentName(), Routes::splashErrorDialog);
         // A second check without a connection does not stack a second dialog.
         QCOMPARE(QCoro::waitFor(controller.check()), Outcome::NoConnection);
-        QCOMPARE(nav->names(), (QStringList{u"/splash"_s, SplashController::kErrorDialog}));
+        QCOMPARE(nav->names(), (QStringList{u"/splash"_s, Routes::splashErrorDialog}));
     }
 
     void reloadClosesDialogAndSnackbarAndChecksAgain() {
@@ -166,7 +167,7 @@ private slots:
             QCOMPARE(nav->names(), QStringList{u"/splash"_s});
             QVERIFY(controller.isChecking());
             QTRY_VERIFY(!controller.isChecking());
-            QCOMPARE(nav->names(), (QStringList{u"/splash"_s, SplashController::kErrorDialog}));
+            QCOMPARE(nav->names(), (QStringList{u"/splash"_s, Routes::splashErrorDialog}));
         }
     }
 

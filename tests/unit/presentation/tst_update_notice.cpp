@@ -1,8 +1,8 @@
 // The update screen's actions: "Perbarui Nanti" goes home only for a signed-in member, "Perbarui
 // Sekarang" hands the update link of the settings to the browser.
-#include "launch_url.h"
+#include "presentation/update/update_notice.h"
+#include "shared/launch_url.h"
 #include "sign_in_fixture.h"
-#include "update_notice.h"
 
 using namespace signin_test;
 

@@ -1,15 +1,16 @@
-#include "asset_url.h"
-#include "card_text.h"
-#include "date_utils.h"
-#include "launch_url.h"
-#include "responsive_helper.h"
-#include "settings.h"
-#include "shared_utils.h"
+#include "api/api_path.h"
+#include "config/settings.h"
+#include "shared/card_text.h"
+#include "shared/date_utils.h"
+#include "shared/launch_url.h"
+#include "shared/responsive_helper.h"
+#include "shared/shared_utils.h"
+#include "shell/api_shell.h"
 
 #include <QTimeZone>
 
-#include <ctime>
 #include <QtTest>
+#include <ctime>
 
 using namespace Qt::StringLiterals;
 
@@ -214,13 +215,15 @@ private slots:
         QFETCH(QString, root);
         QFETCH(QString, id);
         QFETCH(QString, expected);
-        QCOMPARE(AssetUrl::publicAsset(root, id), expected);
+        APIPath::setBaseUrl(root);
+        QCOMPARE(APIPath::publicAsset(id), expected);
     }
 
     void publicAssetUsesTheConfiguredRoot() {
         Settings::Values v = Settings::instance()->values();
         v.apiUrl = u"https://perpus.example.id/api"_s;
         Settings::instance()->setValues(v);
+        ApiShell::connectSettings(Settings::instance());
         QCOMPARE(Utils::publicAssetUrl(u"c0ver"_s),
                  QUrl(u"https://perpus.example.id/api/asset/public/c0ver"_s));
         QVERIFY(Utils::publicAssetUrl(u""_s).isEmpty());

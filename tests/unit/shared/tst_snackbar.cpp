@@ -1,4 +1,4 @@
-#include "snackbar.h"
+#include "shared/snackbar.h"
 
 #include <QtTest>
 

@@ -1,7 +1,7 @@
-#include "app_routes.h"
 #include "fake_controller.h"
-#include "navigator.h"
-#include "registry.h"
+#include "shell/app_routes.h"
+#include "shell/navigator.h"
+#include "shell/registry.h"
 
 #include <QtTest>
 
@@ -11,22 +11,26 @@ using namespace Qt::StringLiterals;
 class SplashCtl : public FakeController {
     Q_OBJECT
 public:
-    explicit SplashCtl(QStringList *j) : FakeController(QStringLiteral("Splash"), j) {}
+    explicit SplashCtl(QStringList *j)
+        : FakeController(QStringLiteral("Splash"), j) {}
 };
 class AuthUserCtl : public FakeController {
     Q_OBJECT
 public:
-    explicit AuthUserCtl(QStringList *j) : FakeController(QStringLiteral("AuthUser"), j) {}
+    explicit AuthUserCtl(QStringList *j)
+        : FakeController(QStringLiteral("AuthUser"), j) {}
 };
 class WishCtl : public FakeController {
     Q_OBJECT
 public:
-    explicit WishCtl(QStringList *j) : FakeController(QStringLiteral("Wish"), j) {}
+    explicit WishCtl(QStringList *j)
+        : FakeController(QStringLiteral("Wish"), j) {}
 };
 class BookCtl : public FakeController {
     Q_OBJECT
 public:
-    explicit BookCtl(QStringList *j) : FakeController(QStringLiteral("Book"), j) {}
+    explicit BookCtl(QStringList *j)
+        : FakeController(QStringLiteral("Book"), j) {}
 };
 
 class TestRegistry : public QObject {
@@ -40,18 +44,18 @@ class TestRegistry : public QObject {
     RouteTable table() {
         auto *j = &journal;
         return {
-            {QStringLiteral("/splash"), QString(), QStringLiteral("SplashBinding"),
+            {QStringLiteral("/splash"), QString(), nullptr,
              [j](Registry &r) { r.putPermanent<SplashCtl>(new SplashCtl(j)); }},
-            {QStringLiteral("/auth-library"), QString(), QStringLiteral("AuthBinding"),
+            {QStringLiteral("/auth-library"), QString(), nullptr,
              [j](Registry &r) { r.lazyPut<AuthUserCtl>([j] { return new AuthUserCtl(j); }); }},
-            {QStringLiteral("/auth-user"), QString(), QStringLiteral("AuthBinding"),
+            {QStringLiteral("/auth-user"), QString(), nullptr,
              [j](Registry &r) { r.lazyPut<AuthUserCtl>([j] { return new AuthUserCtl(j); }); }},
-            {QStringLiteral("/auth-register"), QString(), QStringLiteral("AuthBinding"),
+            {QStringLiteral("/auth-register"), QString(), nullptr,
              [j](Registry &r) { r.lazyPut<AuthUserCtl>([j] { return new AuthUserCtl(j); }); }},
-            {QStringLiteral("/"), QString(), {}, {}},
-            {QStringLiteral("/wishlist"), QString(), QStringLiteral("WishlistBinding"),
+            {QStringLiteral("/"), QString(), nullptr, {}},
+            {QStringLiteral("/wishlist"), QString(), nullptr,
              [j](Registry &r) { r.lazyPut<WishCtl>([j] { return new WishCtl(j); }); }},
-            {QStringLiteral("/book"), QString(), QStringLiteral("BookBinding"),
+            {QStringLiteral("/book"), QString(), nullptr,
              [j](Registry &r) { r.lazyPut<BookCtl>([j] { return new BookCtl(j); }); }},
         };
     }
@@ -163,6 +167,69 @@ private slots:
         QCOMPARE(registry->find<AuthUserCtl>()->text, QString());
     }
 
+    // A screen looks its controller up while the navigator inserts its row, as the window's
+    // delegates do: what it creates then belongs to the entry being entered, whether that entry
+    // came by push, by replace or by clearing the stack, and leaves with it.
+    void controllerMadeWhileEnteringBelongsToTheNewEntry_data() {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("push") << u"push"_s;
+        QTest::newRow("replace") << u"replace"_s;
+        QTest::newRow("clear") << u"clear"_s;
+    }
+    void controllerMadeWhileEnteringBelongsToTheNewEntry() {
+        QFETCH(QString, how);
+        QList<QPointer<BookCtl>> made;
+        connect(nav, &QAbstractItemModel::rowsInserted, this, [&] {
+            if (nav->currentName() == u"/book"_s)
+                made << registry->find<BookCtl>();
+        });
+        const auto open = [&] {
+            if (how == u"push"_s)
+                nav->push(u"/book"_s);
+            else if (how == u"replace"_s)
+                nav->replace(u"/book"_s);
+            else
+                nav->clearAndOpen(u"/book"_s);
+        };
+        nav->clearAndOpen(u"/"_s);
+        if (how == u"replace"_s)
+            nav->push(u"/wishlist"_s);
+        open();
+        QCOMPARE(made.size(), 1);
+        QVERIFY(made[0]);
+        // A second copy of the route by the same way gets a fresh instance; the first one goes.
+        if (how == u"push"_s)
+            nav->back();
+        open();
+        QCOMPARE(made.size(), 2);
+        QVERIFY(made[1]);
+        QVERIFY(made[1] != made[0]);
+        QTRY_VERIFY(made[0].isNull());
+        // Leaving by a clear disposes of it too.
+        nav->clearAndOpen(u"/auth-library"_s);
+        QTRY_VERIFY(made[1].isNull());
+        QCOMPARE(journal.count(u"Book:init"_s), 2);
+        QCOMPARE(journal.count(u"Book:close"_s), 2);
+        disconnect(nav, &QAbstractItemModel::rowsInserted, this, nullptr);
+    }
+
+    // The sign-in controller made while "/auth-library" is built leaves with the sign-in screens,
+    // so the next sign-in does not find the last one's state.
+    void signInControllerLeavesWhenTheStackIsCleared() {
+        QPointer<AuthUserCtl> first;
+        connect(nav, &QAbstractItemModel::rowsInserted, this, [&] {
+            if (nav->currentName() == u"/auth-library"_s && !first)
+                first = registry->find<AuthUserCtl>();
+        });
+        nav->clearAndOpen(u"/auth-library"_s);
+        QVERIFY(first);
+        first->text = u"siswa"_s;
+        nav->clearAndOpen(u"/"_s);
+        QTRY_VERIFY(first.isNull());
+        QVERIFY(!registry->isRegistered(u"AuthUserCtl"_s));
+        disconnect(nav, &QAbstractItemModel::rowsInserted, this, nullptr);
+    }
+
     void unknownTypeGivesNull() {
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("No controller")));
         QCOMPARE(registry->find(QStringLiteral("Nope")), nullptr);
@@ -204,11 +271,31 @@ private slots:
         QStringList names;
         for (const auto &r : AppRoutes::pages())
             names << r.name;
-        const QStringList expected{
-            u"/splash"_s, u"/offline"_s, u"/offline-read"_s, u"/update"_s, u"/auth-library"_s, u"/auth-user"_s,
-            u"/auth-register"_s, u"/"_s, u"/index"_s, u"/token"_s, u"/highlight"_s, u"/search"_s, u"/notifications"_s,
-            u"/books"_s, u"/book"_s, u"/read"_s, u"/read-collection"_s, u"/category"_s, u"/recommendation"_s,
-            u"/wishlist"_s, u"/profile"_s, u"/reset-password"_s, u"/faq"_s, u"/about-app"_s, u"/about-library"_s};
+        const QStringList expected{u"/splash"_s,
+                                   u"/offline"_s,
+                                   u"/offline-read"_s,
+                                   u"/update"_s,
+                                   u"/auth-library"_s,
+                                   u"/auth-user"_s,
+                                   u"/auth-register"_s,
+                                   u"/"_s,
+                                   u"/index"_s,
+                                   u"/token"_s,
+                                   u"/highlight"_s,
+                                   u"/search"_s,
+                                   u"/notifications"_s,
+                                   u"/books"_s,
+                                   u"/book"_s,
+                                   u"/read"_s,
+                                   u"/read-collection"_s,
+                                   u"/category"_s,
+                                   u"/recommendation"_s,
+                                   u"/wishlist"_s,
+                                   u"/profile"_s,
+                                   u"/reset-password"_s,
+                                   u"/faq"_s,
+                                   u"/about-app"_s,
+                                   u"/about-library"_s};
         QCOMPARE(names, expected);
     }
 };

@@ -1,9 +1,12 @@
-#include "app_frame.h"
-#include "app_setup.h"
-#include "navigator.h"
-#include "registry.h"
+#include "app/app_frame.h"
+#include "app/app_setup.h"
+#include "config/settings.h"
 #include "script_server.h"
-#include "settings.h"
+#include "shell/api_shell.h"
+#include "shell/app_routes.h"
+#include "shell/navigator.h"
+#include "shell/routes.h"
+#include "shell/registry.h"
 
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
@@ -49,6 +52,7 @@ private slots:
         Settings::Values values;
         values.apiUrl = server.url();
         Settings::instance()->setValues(values);
+        ApiShell::connectSettings(Settings::instance());
         AppFrame::instance()->start({}, Navigator::instance(), Registry::instance());
         engine = new QQmlApplicationEngine;
         AppSetup::prepareEngine(*engine);
@@ -78,6 +82,85 @@ private slots:
         QTRY_VERIFY(covered->isVisible());
         nav->clearAndOpen(QStringLiteral("/"));
         QTRY_COMPARE(pages().size(), 1);
+    }
+
+    // The loader of the entry on top.
+    QQuickItem *topHost() const {
+        QQuickItem *top = nullptr;
+        for (auto *child : window->contentItem()->childItems())
+            if (child->property("entryId").isValid() &&
+                (!top || child->property("index").toInt() > top->property("index").toInt()))
+                top = child;
+        return top;
+    }
+    QObject *topScreen() const {
+        auto *host = topHost();
+        return host ? host->property("item").value<QObject *>() : nullptr;
+    }
+
+    void everyRouteShowsItsScreenWithItsController_data() {
+        QTest::addColumn<QString>("route");
+        for (const RouteDef &r : AppRoutes::pages())
+            QTest::newRow(qPrintable(r.name)) << r.name;
+    }
+    void everyRouteShowsItsScreenWithItsController() {
+        QFETCH(QString, route);
+        RouteDef def;
+        for (const RouteDef &r : AppRoutes::pages())
+            if (r.name == route)
+                def = r;
+        auto *nav = Navigator::instance();
+        nav->clearAndOpen(route);
+        QCOMPARE(nav->currentName(), route);
+        constexpr int loaderReady = 1;
+        QTRY_COMPARE(topHost()->property("status").toInt(), loaderReady);
+        QObject *screen = topScreen();
+        QVERIFY(screen);
+        if (def.controller) {
+            auto *controller = screen->property("controller").value<QObject *>();
+            QVERIFY2(controller, qPrintable(route));
+            QVERIFY(controller->inherits(def.controller->className()));
+        }
+        nav->clearAndOpen(Routes::home);
+    }
+
+    // A screen's controller is made while the screen is built and leaves with its route: a
+    // clear or a replace that opens a new copy of the route gives a fresh one.
+    void aScreensControllerLeavesWithItsRoute_data() {
+        QTest::addColumn<bool>("byReplace");
+        QTest::newRow("clear") << false;
+        QTest::newRow("replace") << true;
+    }
+    void aScreensControllerLeavesWithItsRoute() {
+        QFETCH(bool, byReplace);
+        auto *nav = Navigator::instance();
+        const QString route = byReplace ? Routes::resetPassword : Routes::authLibrary;
+        const auto open = [&] {
+            if (byReplace)
+                nav->replace(route);
+            else
+                nav->clearAndOpen(route);
+        };
+        const auto controllerOnTop = [&]() -> QPointer<QObject> {
+            QObject *screen = topScreen();
+            return screen ? screen->property("controller").value<QObject *>() : nullptr;
+        };
+        nav->clearAndOpen(Routes::home);
+        if (byReplace)
+            nav->push(route);
+        else
+            open();
+        QTRY_VERIFY(controllerOnTop());
+        QPointer<QObject> first = controllerOnTop();
+        QSignalSpy closed(first.data(), &QObject::destroyed);
+        open();
+        QTRY_VERIFY(first.isNull());
+        QCOMPARE(closed.count(), 1);
+        QTRY_VERIFY(controllerOnTop());
+        QPointer<QObject> second = controllerOnTop();
+        QVERIFY(second != first);
+        nav->clearAndOpen(Routes::home);
+        QTRY_VERIFY(second.isNull());
     }
 
     void escapeClosesADismissibleSheetOnly() {

@@ -1,8 +1,8 @@
-#include "buku_sqlite.h"
 #include "log_capture.h"
 #include "scoped_database_home.h"
-#include "sql_helper.h"
-#include "stared_pages_sqlite.h"
+#include "sql/books/buku_sqlite.h"
+#include "sql/sql_helper.h"
+#include "sql/stared_pages/stared_pages_sqlite.h"
 
 #include <QtTest>
 

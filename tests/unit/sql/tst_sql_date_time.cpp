@@ -1,8 +1,8 @@
-#include "buku_sqlite.h"
 #include "log_capture.h"
 #include "scoped_database_home.h"
-#include "sql_date_time.h"
-#include "sql_helper.h"
+#include "sql/books/buku_sqlite.h"
+#include "sql/sql_date_time.h"
+#include "sql/sql_helper.h"
 
 #include <QtTest>
 

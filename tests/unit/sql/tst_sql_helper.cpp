@@ -1,9 +1,9 @@
-#include "buku_sqlite.h"
 #include "log_capture.h"
 #include "scoped_database_home.h"
-#include "sql_helper.h"
-#include "sqlite_db.h"
-#include "stared_pages_sqlite.h"
+#include "sql/books/buku_sqlite.h"
+#include "sql/sql_helper.h"
+#include "sql/sqlite_db.h"
+#include "sql/stared_pages/stared_pages_sqlite.h"
 
 #include <QtTest>
 

@@ -1,8 +1,8 @@
-#include "app_text_style.h"
-#include "app_theme.h"
-#include "hct.h"
-#include "perpus_color.h"
-#include "tonal_palette.h"
+#include "theme/app_text_style.h"
+#include "theme/app_theme.h"
+#include "theme/hct.h"
+#include "theme/perpus_color.h"
+#include "theme/tonal_palette.h"
 
 #include <QCoroTask>
 #include <QQuickWindow>

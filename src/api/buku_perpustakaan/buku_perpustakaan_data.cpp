@@ -1,7 +1,7 @@
-#include "catalogue_data.h"
+#include "api/buku_perpustakaan/buku_perpustakaan_data.h"
 
-#include "api_call.h"
-#include "api_path.h"
+#include "api/api_path.h"
+#include "api/record/api_call.h"
 
 namespace api::buku_perpustakaan {
 
@@ -36,16 +36,3 @@ QCoro::Task<APIResponse<BukuPerpustakaan>> getOneBukuPerpustakaan(QString bukuPe
 }
 
 } // namespace api::buku_perpustakaan
-
-namespace api::katalog_perpus {
-QCoro::Task<APIResponse<KatalogPerpusAll>> getAllKatalogPerpus(QString perpustakaanId) {
-    co_return co_await APIClient::instance()->get(
-        recordParam<KatalogPerpusAll>(APIPath::katalogBukuPerpustakaan(perpustakaanId)));
-}
-} // namespace api::katalog_perpus
-
-namespace api::buku {
-QCoro::Task<APIResponse<ModelBuku>> getOneBuku(QString bukuId) {
-    co_return co_await APIClient::instance()->get(recordParam<ModelBuku>(APIPath::oneBuku(bukuId)));
-}
-} // namespace api::buku

@@ -1,10 +1,8 @@
 #pragma once
 
-#include "api_response.h"
-#include "buku_model.h"
-#include "buku_perpustakaan_model.h"
-#include "cancel_token.h"
-#include "katalog_perpus_model.h"
+#include "api/api_response.h"
+#include "api/buku_perpustakaan/buku_perpustakaan_model.h"
+#include "api/cancel_token.h"
 
 #include <qcoro/qcorotask.h>
 
@@ -37,11 +35,3 @@ getAllBukuPerpustakaan(QString perpustakaanId, std::optional<Json> query = {},
 QCoro::Task<APIResponse<BukuPerpustakaan>> getOneBukuPerpustakaan(QString bukuPerpustakaanId);
 
 } // namespace api::buku_perpustakaan
-
-namespace api::katalog_perpus {
-QCoro::Task<APIResponse<KatalogPerpusAll>> getAllKatalogPerpus(QString perpustakaanId);
-}
-
-namespace api::buku {
-QCoro::Task<APIResponse<ModelBuku>> getOneBuku(QString bukuId);
-}

@@ -1,8 +1,7 @@
-#include "settings.h"
+#include "config/settings.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QQmlEngine>
 #include <QSettings>
 #include <QStandardPaths>
 
@@ -46,12 +45,6 @@ const Option *findOption(const QString &arg, QString *inlineValue) {
 
 Settings *Settings::instance() {
     static Settings *s = new Settings(QCoreApplication::instance());
-    return s;
-}
-
-Settings *Settings::create(QQmlEngine *, QJSEngine *) {
-    auto *s = instance();
-    QQmlEngine::setObjectOwnership(s, QQmlEngine::CppOwnership);
     return s;
 }
 
@@ -117,8 +110,9 @@ void Settings::setValues(const Values &values) {
 }
 
 QString Settings::helpText() {
-    QString text = QStringLiteral("Options (each also read from %1 and from its environment variable):\n")
-                       .arg(configFilePath());
+    QString text =
+        QStringLiteral("Options (each also read from %1 and from its environment variable):\n")
+            .arg(configFilePath());
     for (const auto &o : kOptions) {
         text += QStringLiteral("  --%1 VALUE  %2 (env %3)\n")
                     .arg(QLatin1String(o.name), -15)

@@ -4,18 +4,12 @@
 #include <QString>
 #include <QStringList>
 #include <QUrl>
-#include <QtQml/qqmlregistration.h>
-
-class QJSEngine;
-class QQmlEngine;
 
 // Where the application reaches the outside world. Defaults point at the reference library
 // service on loopback; a config file in the user's config folder, then environment variables,
 // then command-line options override them.
 class Settings : public QObject {
     Q_OBJECT
-    QML_ELEMENT
-    QML_SINGLETON
     Q_PROPERTY(QString apiUrl READ apiUrl NOTIFY changed)
     Q_PROPERTY(QString supportPhone READ supportPhone NOTIFY changed)
     Q_PROPERTY(QString chatHost READ chatHost NOTIFY changed)
@@ -32,7 +26,6 @@ public:
     };
 
     static Settings *instance();
-    static Settings *create(QQmlEngine *, QJSEngine *);
 
     // Applies config file, environment and arguments (argv without the program name is fine too).
     // Returns false and fills `error` on an unknown option or a missing value.
@@ -57,6 +50,7 @@ signals:
     void changed();
 
 private:
-    explicit Settings(QObject *parent = nullptr) : QObject(parent) {}
+    explicit Settings(QObject *parent = nullptr)
+        : QObject(parent) {}
     Values m_values;
 };

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// Every route name of the application, and the dialogs and sheets that are routes of their own.
+// Written once here; the route table, the controllers and the tests use these names.
+namespace Routes {
+
+inline const QString splash = QStringLiteral("/splash");
+inline const QString offline = QStringLiteral("/offline");
+inline const QString offlineRead = QStringLiteral("/offline-read");
+inline const QString update = QStringLiteral("/update");
+inline const QString authLibrary = QStringLiteral("/auth-library");
+inline const QString authUser = QStringLiteral("/auth-user");
+inline const QString authRegister = QStringLiteral("/auth-register");
+inline const QString home = QStringLiteral("/");
+inline const QString index = QStringLiteral("/index");
+inline const QString token = QStringLiteral("/token");
+inline const QString highlight = QStringLiteral("/highlight");
+inline const QString search = QStringLiteral("/search");
+inline const QString notifications = QStringLiteral("/notifications");
+inline const QString books = QStringLiteral("/books");
+inline const QString book = QStringLiteral("/book");
+inline const QString read = QStringLiteral("/read");
+inline const QString readCollection = QStringLiteral("/read-collection");
+inline const QString category = QStringLiteral("/category");
+inline const QString recommendation = QStringLiteral("/recommendation");
+inline const QString wishlist = QStringLiteral("/wishlist");
+inline const QString profile = QStringLiteral("/profile");
+inline const QString resetPassword = QStringLiteral("/reset-password");
+inline const QString faq = QStringLiteral("/faq");
+inline const QString aboutApp = QStringLiteral("/about-app");
+inline const QString aboutLibrary = QStringLiteral("/about-library");
+
+// Dialogs and sheets, named by their screen in the QML module.
+inline const QString splashErrorDialog =
+    QStringLiteral("presentation/splash/SplashErrorDialog.qml");
+inline const QString registerInfoSheet = QStringLiteral("presentation/auth/RegisterInfo.qml");
+
+// While one of these is the top page, an ended sign-in is the form's error, not a reason to leave.
+inline const QStringList signInRoutes = {authLibrary, authUser, authRegister};
+
+} // namespace Routes
