@@ -65,10 +65,22 @@ class AppTheme : public QObject {
     Q_PROPERTY(QFont appBarTitleFont READ appBarTitleFont CONSTANT)
     // Screen background, the same for every library.
     Q_PROPERTY(QColor background READ background CONSTANT)
+    // Neutral colours, the same for every library: white bars and cards, thin grey lines, grey
+    // secondary text, light grey panels, dark icons.
+    Q_PROPERTY(QColor white READ white CONSTANT)
+    Q_PROPERTY(QColor divider READ divider CONSTANT)
+    Q_PROPERTY(QColor textGrey READ textGrey CONSTANT)
+    Q_PROPERTY(QColor panelGrey READ panelGrey CONSTANT)
+    Q_PROPERTY(QColor iconDark READ iconDark CONSTANT)
 
 public:
     static constexpr int kAppBarHeight = 50;
     static constexpr QRgb kBackground = 0xFFFAFAFA;
+    static constexpr QRgb kWhite = 0xFFFFFFFF;
+    static constexpr QRgb kDivider = 0xFFE0E0E0;
+    static constexpr QRgb kTextGrey = 0xFF757575;
+    static constexpr QRgb kPanelGrey = 0xFFEEEEEE;
+    static constexpr QRgb kIconDark = 0xFF212121;
     // Longest wait for the first frame in new colours; a hidden window may never draw one.
     static constexpr int kFrameWaitMs = 1000;
     static constexpr int kFramePollMs = 8;
@@ -134,6 +146,11 @@ public:
     [[nodiscard]] int appBarHeight() const { return kAppBarHeight; }
     [[nodiscard]] QFont appBarTitleFont() const;
     [[nodiscard]] QColor background() const { return QColor::fromRgb(kBackground); }
+    [[nodiscard]] QColor white() const { return QColor::fromRgb(kWhite); }
+    [[nodiscard]] QColor divider() const { return QColor::fromRgb(kDivider); }
+    [[nodiscard]] QColor textGrey() const { return QColor::fromRgb(kTextGrey); }
+    [[nodiscard]] QColor panelGrey() const { return QColor::fromRgb(kPanelGrey); }
+    [[nodiscard]] QColor iconDark() const { return QColor::fromRgb(kIconDark); }
 
 signals:
     void themeChanged();
