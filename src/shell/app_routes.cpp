@@ -4,6 +4,9 @@
 #include "presentation/auth/auth_library_controller.h"
 #include "presentation/auth/auth_user_controller.h"
 #include "presentation/change_password/change_password_controller.h"
+#include "presentation/read/read_controller.h"
+#include "presentation/read/read_routes.h"
+#include "presentation/read_collection/read_collection_controller.h"
 #include "presentation/splash/splash_binding.h"
 #include "presentation/splash/splash_controller.h"
 #include "shell/registry.h"
@@ -46,8 +49,11 @@ RouteTable AppRoutes::pages() {
         placeholder(Routes::notifications),
         placeholder(Routes::books),
         placeholder(Routes::book),
-        placeholder(Routes::read),
-        placeholder(Routes::readCollection),
+        lazyRoute<ReadController>(Routes::read,
+                                  QStringLiteral("presentation/read/ReadPage.qml")),
+        lazyRoute<ReadCollectionController>(
+            Routes::readCollection,
+            QStringLiteral("presentation/read_collection/ReadCollectionPage.qml")),
         placeholder(Routes::category),
         placeholder(Routes::recommendation),
         placeholder(Routes::wishlist),
@@ -72,6 +78,12 @@ RouteTable AppRoutes::overlays() {
          Routes::registerInfoSheet,
          &AuthLibraryController::staticMetaObject,
          {}},
+        {ReadRoutes::goToPage, ReadRoutes::goToPage, &ReadController::staticMetaObject, {}},
+        {ReadRoutes::review, ReadRoutes::review, &ReadController::staticMetaObject, {}},
+        {ReadRoutes::collectionGoToPage, ReadRoutes::collectionGoToPage,
+         &ReadCollectionController::staticMetaObject, {}},
+        {ReadRoutes::collectionReview, ReadRoutes::collectionReview,
+         &ReadCollectionController::staticMetaObject, {}},
     };
 }
 

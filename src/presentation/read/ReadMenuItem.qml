@@ -1,0 +1,30 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.impl
+import Toravi
+
+// One item of the reader's menu: a dark icon and its text.
+MenuItem {
+    id: root
+
+    property url iconSource
+
+    contentItem: Row {
+        spacing: 12
+        leftPadding: 4
+        IconImage {
+            anchors.verticalCenter: parent.verticalCenter
+            width: 22
+            height: 22
+            sourceSize: Qt.size(22, 22)
+            source: root.iconSource
+            color: AppTheme.iconDark
+        }
+        Text {
+            anchors.verticalCenter: parent.verticalCenter
+            text: root.text
+            font: AppTextStyle.ts14Reg
+            color: AppTheme.iconDark
+        }
+    }
+}

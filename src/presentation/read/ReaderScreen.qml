@@ -1,0 +1,151 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Window
+import Toravi
+
+// The whole reader screen, shared by the readers: app bar, header (or the search toolbar),
+// viewer and bottom bar. Keys: Left / Right and Page Up / Page Down turn pages, Home / End,
+// Ctrl+F search, F3 / Shift+F3 next and previous match, Ctrl+G go to page, F11 or F full
+// screen, Escape leaves search and full screen.
+FocusScope {
+    id: root
+
+    required property BookReaderController controller
+    property Component appBar
+    // The search toolbar while it shows.
+    property SearchToolbar toolbar: null
+
+    objectName: "readerScreen"
+    focus: true
+
+    // Time away from the book is not reading time.
+    readonly property bool windowShown: Window.window !== null
+                                        && Window.window.visibility !== Window.Minimized
+                                        && Window.window.visibility !== Window.Hidden
+    onWindowShownChanged: controller.setWindowShown(windowShown)
+    Component.onCompleted: controller.setWindowShown(windowShown)
+
+    Rectangle {
+        anchors.fill: parent
+        color: AppTheme.background
+    }
+
+    Column {
+        id: column
+        anchors.fill: parent
+
+        Loader {
+            id: appBarLoader
+            width: parent.width
+            sourceComponent: root.appBar
+        }
+        Loader {
+            id: headerLoader
+            width: parent.width
+            sourceComponent: root.controller.isSearching ? searchComponent
+                             : root.controller.isFullScreen ? null : headerComponent
+        }
+        ReaderBody {
+            id: body
+            width: parent.width
+            height: column.height - appBarLoader.height - headerLoader.height - bottomBar.height
+            controller: root.controller
+        }
+        ReadBottomBar {
+            id: bottomBar
+            width: parent.width
+            controller: root.controller
+        }
+    }
+
+    Component {
+        id: headerComponent
+        ReadHeader { controller: root.controller }
+    }
+    Component {
+        id: searchComponent
+        SearchToolbar {
+            controller: root.controller
+            Component.onCompleted: root.toolbar = this
+        }
+    }
+
+    // Escape is the window's shortcut for closing dialogs; while there is a mode to leave, the
+    // reader takes it.
+    Keys.onShortcutOverride: event => {
+        event.accepted = event.key === Qt.Key_Escape
+                && (root.controller.isSearching || root.controller.isFullScreen)
+    }
+
+    Keys.onPressed: event => {
+        event.accepted = false
+        const viewer = root.controller.viewer
+        const ctrl = event.modifiers & Qt.ControlModifier
+        const toolbar = root.toolbar
+        switch (event.key) {
+        case Qt.Key_Right:
+        case Qt.Key_PageDown:
+            viewer.nextPage()
+            break
+        case Qt.Key_Left:
+        case Qt.Key_PageUp:
+            viewer.previousPage()
+            break
+        case Qt.Key_Home:
+            viewer.firstPage()
+            break
+        case Qt.Key_End:
+            viewer.lastPage()
+            break
+        case Qt.Key_F:
+            if (ctrl) {
+                root.controller.startSearch()
+                if (root.toolbar)
+                    root.toolbar.focusQuery()
+            } else {
+                root.controller.toggleFullScreen()
+            }
+            break
+        case Qt.Key_F11:
+            root.controller.toggleFullScreen()
+            break
+        case Qt.Key_G:
+            if (!ctrl)
+                return
+            root.controller.showPageSearchDiaog()
+            break
+        case Qt.Key_F3:
+            if (!toolbar)
+                return
+            if (event.modifiers & Qt.ShiftModifier)
+                toolbar.previous()
+            else
+                toolbar.next()
+            break
+        case Qt.Key_Escape:
+            if (!root.controller.leaveModes())
+                return
+            root.forceActiveFocus()
+            break
+        case Qt.Key_Plus:
+        case Qt.Key_Equal:
+            if (!ctrl)
+                return
+            viewer.zoomIn()
+            break
+        case Qt.Key_Minus:
+            if (!ctrl)
+                return
+            viewer.zoomOut()
+            break
+        case Qt.Key_0:
+            if (!ctrl)
+                return
+            viewer.zoom = 1
+            break
+        default:
+            return
+        }
+        event.accepted = true
+    }
+}

@@ -1,0 +1,22 @@
+import QtQuick
+import QtQuick.Controls
+import Toravi
+
+// "/read-collection": a book of the member's collection.
+Page {
+    id: page
+    objectName: "readCollectionPage"
+
+    required property ReadCollectionController controller
+
+    focus: true
+    background: Rectangle { color: AppTheme.background }
+
+    ReaderScreen {
+        anchors.fill: parent
+        controller: page.controller
+        appBar: Component {
+            ReadCollectionAppBar { controller: page.controller }
+        }
+    }
+}
