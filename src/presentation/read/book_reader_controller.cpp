@@ -379,6 +379,7 @@ void BookReaderController::sendReport(qint64 seconds, int page) {
         return;
     // Sent once, without waiting; its answer is not read.
     start(api::poin_membaca::postLaporanLiterasi(*bookId, seconds, page, m_clock->now()));
+    emit reportSent(page, seconds);
 }
 
 QCoro::Task<> BookReaderController::saveFurthestPage() {

@@ -183,8 +183,10 @@ signals:
     void toolsChanged();
     void goToPageTextChanged();
     void reviewTextChanged();
-    // The furthest page was written to the local row (tests, the offline reader's list).
+    // The furthest page was written to the local row.
     void furthestPageSaved(int page);
+    // A reading report went out for `page` (the page left) with `seconds` on it.
+    void reportSent(int page, qint64 seconds);
 
 protected:
     // The book of the route's "asset"; nothing when the server gave no record.
