@@ -49,8 +49,7 @@ RouteTable AppRoutes::pages() {
         placeholder(Routes::notifications),
         placeholder(Routes::books),
         placeholder(Routes::book),
-        lazyRoute<ReadController>(Routes::read,
-                                  QStringLiteral("presentation/read/ReadPage.qml")),
+        lazyRoute<ReadController>(Routes::read, QStringLiteral("presentation/read/ReadPage.qml")),
         lazyRoute<ReadCollectionController>(
             Routes::readCollection,
             QStringLiteral("presentation/read_collection/ReadCollectionPage.qml")),
@@ -80,10 +79,14 @@ RouteTable AppRoutes::overlays() {
          {}},
         {ReadRoutes::goToPage, ReadRoutes::goToPage, &ReadController::staticMetaObject, {}},
         {ReadRoutes::review, ReadRoutes::review, &ReadController::staticMetaObject, {}},
-        {ReadRoutes::collectionGoToPage, ReadRoutes::collectionGoToPage,
-         &ReadCollectionController::staticMetaObject, {}},
-        {ReadRoutes::collectionReview, ReadRoutes::collectionReview,
-         &ReadCollectionController::staticMetaObject, {}},
+        {ReadRoutes::collectionGoToPage,
+         ReadRoutes::collectionGoToPage,
+         &ReadCollectionController::staticMetaObject,
+         {}},
+        {ReadRoutes::collectionReview,
+         ReadRoutes::collectionReview,
+         &ReadCollectionController::staticMetaObject,
+         {}},
     };
 }
 

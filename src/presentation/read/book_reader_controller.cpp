@@ -56,8 +56,7 @@ BookReaderController::BookReaderController(Navigator *navigator, ReaderClock *cl
     m_tickTimer->setSingleShot(false);
     m_saveTimer->setSingleShot(true);
     connect(m_tickTimer.get(), &ClockTimer::timeout, this, &BookReaderController::onTick);
-    connect(m_saveTimer.get(), &ClockTimer::timeout, this,
-            [this] { start(saveFurthestPage()); });
+    connect(m_saveTimer.get(), &ClockTimer::timeout, this, [this] { start(saveFurthestPage()); });
     connect(m_viewer.get(), &PdfViewerController::pageChanged, this,
             &BookReaderController::onPageChanged);
     connect(m_viewer.get(), &PdfViewerController::sourceChanged, this, [this] {
@@ -387,13 +386,14 @@ QCoro::Task<> BookReaderController::saveFurthestPage() {
     if (!m_lastPageSeen)
         co_return;
     const int furthest = *m_lastPageSeen;
-    const bool finished = m_book && m_book->jumlahHalaman && m_currentPage == *m_book->jumlahHalaman;
+    const bool finished =
+        m_book && m_book->jumlahHalaman && m_currentPage == *m_book->jumlahHalaman;
     const QString id = rowBookId();
     const auto updated = updateBukuSQLite(
         id, m_memberId,
         {{BukuColumn::lastPageSeen, furthest},
-         {BukuColumn::status, finished ? QString(ReadingStatus::selesaiDibaca)
-                                       : QString(ReadingStatus::belumSelesai)},
+         {BukuColumn::status,
+          finished ? QString(ReadingStatus::selesaiDibaca) : QString(ReadingStatus::belumSelesai)},
          // The row is the whole book's, also when its pages were reached in a sample.
          {BukuColumn::assetBukuPath, BookFiles::pdfPath(m_cacheFolder, id, false)}});
     if (!updated) {

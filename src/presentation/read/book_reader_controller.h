@@ -60,8 +60,8 @@ class BookReaderController : public Controller {
     Q_PROPERTY(bool showReviewItem READ showReviewItem NOTIFY toolsChanged)
     // The go-to-page field and the review field belong to the reader: their text stays between
     // two openings of their dialogs.
-    Q_PROPERTY(QString goToPageText READ goToPageText WRITE setGoToPageText NOTIFY
-                   goToPageTextChanged)
+    Q_PROPERTY(
+        QString goToPageText READ goToPageText WRITE setGoToPageText NOTIFY goToPageTextChanged)
     Q_PROPERTY(QString reviewText READ reviewText WRITE setReviewText NOTIFY reviewTextChanged)
 
 public:

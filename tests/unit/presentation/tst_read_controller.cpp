@@ -273,7 +273,8 @@ private slots:
     void aBookWithoutItsPdfOrWithAnIdOutsideTheFolderIsNotFound() {
         QFETCH(QByteArray, id);
         QFETCH(bool, withAsset);
-        server->on("/buku/b-1", result(bookJson(id.constData(), 12, withAsset ? "pdf-1" : nullptr)));
+        server->on("/buku/b-1",
+                   result(bookJson(id.constData(), 12, withAsset ? "pdf-1" : nullptr)));
         auto c = openRead();
         QVERIFY(c->bookNotFound());
         QCOMPARE(c->emptyText(), BookReaderController::kTextNotFound);
@@ -422,7 +423,8 @@ private slots:
         synced.tipe = u"Sewa"_s;
         QVERIFY(insertBukuSQLite(synced).ok());
         server->on("/buku-anggota/c-1", result(bookJson("c-1")));
-        auto c = opened<ReadCollectionController>({{u"bukuId"_s, u"b-9"_s}, {u"asset"_s, u"c-1"_s}});
+        auto c =
+            opened<ReadCollectionController>({{u"bukuId"_s, u"b-9"_s}, {u"asset"_s, u"c-1"_s}});
         const auto r = row(u"c-1"_s);
         QCOMPARE(r->assetBukuPath, std::optional(cache->path() + u"/c-1.pdf"_s));
         QCOMPARE(r->lastPageSeen, 6);

@@ -26,8 +26,8 @@ private slots:
         QVERIFY(prefsDir.isValid() && pdfDir.isValid());
         usePrefsIn(prefsDir);
         knownPdf = pdfDir.filePath(u"known.pdf"_s);
-        QVERIFY(writeTestPdf(knownPdf, {u"satu kata\nkata lagi"_s, fillerPage(2),
-                                        u"kata terakhir"_s}));
+        QVERIFY(
+            writeTestPdf(knownPdf, {u"satu kata\nkata lagi"_s, fillerPage(2), u"kata terakhir"_s}));
     }
 
     void goToPageFieldKeepsWithinTheBook_data() {
@@ -169,9 +169,8 @@ private slots:
         for (const auto &e : events)
             names << e.at(0).toString();
         QCOMPARE(names, (QStringList{u"onChanged"_s, u"noResultFound"_s, u"onChanged"_s,
-                                     u"Next Instance"_s, u"Next Instance"_s,
-                                     u"Previous Instance"_s, u"Clear Text"_s,
-                                     u"Cancel Search"_s}));
+                                     u"Next Instance"_s, u"Next Instance"_s, u"Previous Instance"_s,
+                                     u"Clear Text"_s, u"Cancel Search"_s}));
     }
 
     void escapeLeavesSearchThenFullScreen() {
@@ -216,8 +215,8 @@ private slots:
         QTest::newRow("62.5") << percent(62.5) << false << prefix + u"62.5%)."_s;
         QTest::newRow("absent") << result(nlohmann::ordered_json::object()) << false
                                 << prefix + u"0.0%)."_s;
-        QTest::newRow("server error") << message(500, "Terjadi kesalahan pada server") << false
-                                      << prefix + u"0.0%)."_s;
+        QTest::newRow("server error")
+            << message(500, "Terjadi kesalahan pada server") << false << prefix + u"0.0%)."_s;
     }
     void reviewOffersTheFieldAboveEightyPercent() {
         QFETCH(Reply, status);

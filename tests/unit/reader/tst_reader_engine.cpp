@@ -81,17 +81,17 @@ private slots:
         QTest::addColumn<QString>("query");
         QTest::addColumn<QList<int>>("starts");
         QTest::addColumn<QList<int>>("lengths");
-        QTest::newRow("any letter case") << u"Buku BUKU buku"_s << u"bUkU"_s
-                                         << QList<int>{0, 5, 10} << QList<int>{4, 4, 4};
+        QTest::newRow("any letter case")
+            << u"Buku BUKU buku"_s << u"bUkU"_s << QList<int>{0, 5, 10} << QList<int>{4, 4, 4};
         QTest::newRow("blank matches a line break")
             << u"Pelangi\r\nSenja"_s << u"pelangi senja"_s << QList<int>{0} << QList<int>{14};
-        QTest::newRow("runs of blanks in the query") << u"a b"_s << u"  a   b "_s << QList<int>{0}
-                                                     << QList<int>{3};
+        QTest::newRow("runs of blanks in the query")
+            << u"a b"_s << u"  a   b "_s << QList<int>{0} << QList<int>{3};
         QTest::newRow("no overlap") << u"aaaa"_s << u"aa"_s << QList<int>{0, 2} << QList<int>{2, 2};
-        QTest::newRow("inside a longer word") << u"membaca"_s << u"baca"_s << QList<int>{3}
-                                              << QList<int>{4};
-        QTest::newRow("blank query finds nothing") << u"abc"_s << u"   "_s << QList<int>{}
-                                                   << QList<int>{};
+        QTest::newRow("inside a longer word")
+            << u"membaca"_s << u"baca"_s << QList<int>{3} << QList<int>{4};
+        QTest::newRow("blank query finds nothing")
+            << u"abc"_s << u"   "_s << QList<int>{} << QList<int>{};
         QTest::newRow("absent word") << u"abc"_s << u"abd"_s << QList<int>{} << QList<int>{};
     }
     void matcherFindsWordsAsAReaderExpects() {
