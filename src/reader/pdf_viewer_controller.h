@@ -39,7 +39,7 @@ public:
     ~PdfViewerController() override;
 
     // Opens the PDF; false when it cannot be read as one. An empty path closes the document.
-    bool setSource(const QString &pdfPath);
+    Q_INVOKABLE bool setSource(const QString &pdfPath);
     [[nodiscard]] QString source() const { return m_source; }
     [[nodiscard]] bool isReady() const { return m_pageCount > 0; }
     [[nodiscard]] int pageCount() const { return m_pageCount; }

@@ -7,7 +7,6 @@
 class ReadController : public BookReaderController {
     Q_OBJECT
     QML_ELEMENT
-    QML_UNCREATABLE("ReadBinding registers it for /read")
 
 public:
     using BookReaderController::BookReaderController;

@@ -9,7 +9,6 @@
 class ReadCollectionController : public BookReaderController {
     Q_OBJECT
     QML_ELEMENT
-    QML_UNCREATABLE("ReadCollectionBinding registers it for /read-collection")
 
 public:
     using BookReaderController::BookReaderController;
