@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Window
 import Toravi
@@ -130,26 +131,33 @@ Item {
         }
     }
 
-    WheelHandler {
-        objectName: "pdfWheel"
-        target: null
-        acceptedDevices: PointerDevice.Mouse | PointerDevice.TouchPad
-        onWheel: event => {
-            if (event.modifiers & Qt.ControlModifier) {
-                if (event.angleDelta.y > 0)
-                    root.viewer.zoomIn()
-                else if (event.angleDelta.y < 0)
-                    root.viewer.zoomOut()
-                return
-            }
-            const cell = pages.currentItem
-            if (cell)
-                cell.wheel(event.angleDelta.x, event.angleDelta.y)
-        }
-    }
+    // The layer of the tap zones, over the pages. Its handlers only watch: a swipe still
+    // reaches the pages under it, and the zones see the taps.
+    Item {
+        objectName: "pdfTapLayer"
+        anchors.fill: parent
 
-    TapHandler {
-        objectName: "pdfTapZones"
-        onTapped: eventPoint => root.tapped(eventPoint.position.x / root.width)
+        WheelHandler {
+            objectName: "pdfWheel"
+            target: null
+            acceptedDevices: PointerDevice.Mouse | PointerDevice.TouchPad
+            onWheel: event => {
+                if (event.modifiers & Qt.ControlModifier) {
+                    if (event.angleDelta.y > 0)
+                        root.viewer.zoomIn()
+                    else if (event.angleDelta.y < 0)
+                        root.viewer.zoomOut()
+                    return
+                }
+                const cell = pages.currentItem
+                if (cell)
+                    cell.wheel(event.angleDelta.x, event.angleDelta.y)
+            }
+        }
+
+        TapHandler {
+            objectName: "pdfTapZones"
+            onTapped: eventPoint => root.tapped(eventPoint.position.x / root.width)
+        }
     }
 }

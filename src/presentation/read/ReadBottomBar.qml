@@ -1,6 +1,6 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Layouts
 import Toravi
 
 // The star of the page on screen and the menu of starred pages on the left, the page number in

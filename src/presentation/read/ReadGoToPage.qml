@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import QtQuick.Layouts
 import Toravi
 
@@ -33,8 +32,9 @@ AppDialog {
         wrapMode: Text.Wrap
     }
 
-    contentItem: AppTextField {
+    AppTextField {
         id: field
+        width: parent ? parent.width : implicitWidth
         objectName: "goToPageField"
         type: TextFieldType.Normal
         label: "Halaman"

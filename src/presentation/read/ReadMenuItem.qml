@@ -16,7 +16,8 @@ MenuItem {
             anchors.verticalCenter: parent.verticalCenter
             width: 22
             height: 22
-            sourceSize: Qt.size(22, 22)
+            sourceSize.width: 22
+            sourceSize.height: 22
             source: root.iconSource
             color: AppTheme.iconDark
         }

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import QtQuick.Layouts
 import Toravi
 
@@ -37,7 +36,9 @@ AppDialog {
         color: AppTheme.onSurface
     }
 
-    contentItem: Item {
+    Item {
+        width: parent ? parent.width : implicitWidth
+        height: implicitHeight
         implicitHeight: form.isLoading ? 48
                         : form.canReview ? reviewField.implicitHeight : notYet.implicitHeight
 
@@ -55,9 +56,17 @@ AppDialog {
             type: TextFieldType.Normal
             label: "Pesan"
             maxLines: 8
-            text: dialog.controller.reviewText
             onTextChanged: dialog.controller.reviewText = text
             onVisibleChanged: if (visible) forceEditorFocus()
+            Component.onCompleted: text = dialog.controller.reviewText
+        }
+        // The member's review may arrive after the member started typing: it replaces the text.
+        Connections {
+            target: dialog.controller
+            function onReviewTextChanged() {
+                if (reviewField.text !== dialog.controller.reviewText)
+                    reviewField.text = dialog.controller.reviewText
+            }
         }
         Text {
             id: notYet

@@ -74,7 +74,9 @@ Item {
             y: 24
             text: "Kata tidak ditemukan"
         }
-        // The panel takes the taps meant for the page under it.
-        TapHandler {}
+        // The panel takes the taps and swipes meant for the page under it.
+        MouseArea {
+            anchors.fill: parent
+        }
     }
 }

@@ -25,7 +25,8 @@ ToolButton {
             anchors.centerIn: parent
             width: root.iconSize
             height: root.iconSize
-            sourceSize: Qt.size(root.iconSize, root.iconSize)
+            sourceSize.width: root.iconSize
+            sourceSize.height: root.iconSize
             source: root.iconSource
             color: root.iconColor
         }

@@ -199,6 +199,7 @@ QCoro::Task<bool> BookReaderController::getBuku() {
 QCoro::Task<std::optional<QString>> BookReaderController::downloadPdf() {
     QPointer<BookReaderController> self(this);
     setLoadError({});
+    setBookNotFound(false);
     setDownloading(true);
     const bool hasAsset = m_book && m_book->assetBukuId && !m_book->assetBukuId->isEmpty();
     if (!hasAsset || m_bookPath.isEmpty()) {
