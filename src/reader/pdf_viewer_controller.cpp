@@ -8,6 +8,36 @@
 #include <algorithm>
 #include <cmath>
 
+namespace {
+
+// The text layer may give one rectangle per glyph: the glyphs of one line become one mark.
+QList<QRectF> mergedLines(const QList<QPolygonF> &polygons) {
+    QList<QRectF> rects;
+    for (const QPolygonF &p : polygons)
+        rects.append(p.boundingRect());
+    std::sort(rects.begin(), rects.end(), [](const QRectF &a, const QRectF &b) {
+        return a.top() != b.top() ? a.top() < b.top() : a.left() < b.left();
+    });
+    QList<QRectF> lines;
+    for (const QRectF &r : std::as_const(rects)) {
+        if (!lines.isEmpty()) {
+            QRectF &last = lines.last();
+            const qreal overlap =
+                std::min(last.bottom(), r.bottom()) - std::max(last.top(), r.top());
+            const bool sameLine = overlap > 0.5 * std::min(last.height(), r.height());
+            const bool near = r.left() <= last.right() + std::max(last.height(), r.height());
+            if (sameLine && near) {
+                last = last.united(r);
+                continue;
+            }
+        }
+        lines.append(r);
+    }
+    return lines;
+}
+
+} // namespace
+
 PdfViewerController::PdfViewerController(QObject *parent)
     : QObject(parent) {
     connect(&m_search, &BookSearchEngine::hitsFound, this, &PdfViewerController::onHits);
@@ -185,8 +215,7 @@ QVariantList PdfViewerController::highlightsFor(int page) {
             QList<QRectF> fractions;
             const QPdfSelection selection =
                 m_document.getSelectionAtIndex(it->page, it->start, it->length);
-            for (const QPolygonF &polygon : selection.bounds()) {
-                const QRectF r = polygon.boundingRect();
+            for (const QRectF &r : mergedLines(selection.bounds())) {
                 fractions.append({r.x() / points.width(), r.y() / points.height(),
                                   r.width() / points.width(), r.height() / points.height()});
             }

@@ -26,8 +26,9 @@ private slots:
         QVERIFY(prefsDir.isValid() && pdfDir.isValid());
         usePrefsIn(prefsDir);
         knownPdf = pdfDir.filePath(u"known.pdf"_s);
-        QVERIFY(
-            writeTestPdf(knownPdf, {u"satu kata\nkata lagi"_s, fillerPage(2), u"kata terakhir"_s}));
+        QVERIFY(writeTestPdf(
+            knownPdf, {u"satu kata di baris pertama halaman\nkata lagi di baris kedua halaman"_s,
+                       fillerPage(2), u"kata terakhir ada di halaman ketiga"_s}));
     }
 
     void goToPageFieldKeepsWithinTheBook_data() {

@@ -8,6 +8,7 @@
 #include <QStringList>
 
 // Writes a PDF with one page per text, each text drawn as real (searchable) text, line by line.
+// Give lines a few words: the PDF engine reads the glyphs of a very short line as separate lines.
 inline bool writeTestPdf(const QString &path, const QStringList &pages) {
     QPdfWriter writer(path);
     writer.setPageSize(QPageSize(QPageSize::A5));

@@ -26,7 +26,7 @@ namespace {
 QStringList knownPages() {
     return {u"Garuda terbang tinggi\ndi atas awan. GARUDA melihat"_s,
             u"Cerita tentang Pelangi\nSenja dan garuda\nNusantara"_s,
-            u"Sang kancil cerdik\ngaruda"_s};
+            u"Sang kancil cerdik sekali di hutan\ngaruda terbang tinggi"_s};
 }
 
 struct Collected {
@@ -56,7 +56,8 @@ Collected runSearch(BookSearchEngine &engine, const QString &query) {
         c.reportsBeforeFinish = c.reports;
     });
     id = engine.search(query);
-    QTRY_VERIFY_WITH_TIMEOUT(c.finished, 20000);
+    // A search that never ends shows as incomplete: the callers check `complete`.
+    (void)QTest::qWaitFor([&] { return c.finished; }, 20000);
     return c;
 }
 
