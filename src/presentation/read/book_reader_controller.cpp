@@ -33,9 +33,12 @@ const QString BookReaderController::kTextNotAPdf = u"Berkas buku rusak dan tidak
 
 namespace {
 
-// Checks a PDF off the UI thread: a 500-page book takes a moment to open.
+// Checks a PDF off the UI thread: a 500-page book takes a moment to open. The future is a named
+// object: g++ 12 may destroy a temporary of a co_await expression twice.
 QCoro::Task<BookFiles::PdfCheck> checkPdfAsync(QString path) {
-    co_return co_await QtConcurrent::run([path] { return BookFiles::checkPdf(path); });
+    QFuture<BookFiles::PdfCheck> check = QtConcurrent::run(&BookFiles::checkPdf, path);
+    const BookFiles::PdfCheck result = co_await check;
+    co_return result;
 }
 
 void removeBookFile(const QString &path) {
@@ -137,7 +140,8 @@ QCoro::Task<bool> BookReaderController::getBuku() {
     emit toolsChanged();
     emit bookChanged();
 
-    auto book = co_await fetchBook(routeText(u"asset"_s));
+    const QString asset = routeText(u"asset"_s);
+    auto book = co_await fetchBook(asset);
     if (!self)
         co_return false;
     if (!book) {

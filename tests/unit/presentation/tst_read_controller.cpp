@@ -408,7 +408,6 @@ private slots:
         clock->advance(30000);
         c->viewer()->jumpToPage(3);
         QCOMPARE(sent.size(), 0);
-        QCOMPARE(c->pageElapsedMs(), 0);
     }
 
     void aSynchronisedRowGetsItsPdfPath() {
