@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtTest
 import Toravi
@@ -26,8 +27,8 @@ Item {
         name: "ReadScreen"
         when: windowShown
 
-        readonly property string book: Qt.resolvedUrl(
-            "../fixtures/pdf/kancil-3.pdf").toString().replace("file://", "")
+        readonly property string book: String(Qt.resolvedUrl("../fixtures/pdf/kancil-3.pdf"))
+                                       .replace("file://", "")
 
         function make() {
             host.current = createTemporaryObject(readController, host)
