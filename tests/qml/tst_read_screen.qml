@@ -16,7 +16,7 @@ Item {
         ReaderScreen {
             width: host.width
             height: host.height
-            appBar: Component { ReadAppBar { controller: host.current } }
+            appBar: ReadAppBar { controller: host.current }
         }
     }
     Component { id: goToPage; ReadGoToPage {} }
@@ -50,7 +50,7 @@ Item {
             verify(host.current.isFullScreen)
             tryCompare(findChild(s, "readAppBar"), "height", 0)
             tryCompare(findChild(s, "readBottomBar"), "height", 0)
-            verify(!findChild(s, "readHeader"))
+            verify(!s.headerItem)
             compare(host.current.currentPage, 1)
             mouseClick(body, body.width * 0.9, body.height / 2)
             compare(host.current.currentPage, 2)
@@ -59,7 +59,7 @@ Item {
             mouseClick(body, body.width * 0.5, body.height / 2)
             verify(!host.current.isFullScreen)
             tryCompare(findChild(s, "readAppBar"), "height", 56)
-            verify(findChild(s, "readHeader").visible)
+            compare(s.headerItem.objectName, "readHeader")
         }
 
         function test_keysTurnPagesAndLeaveModes() {
@@ -84,30 +84,31 @@ Item {
             const s = make()
             keyClick(Qt.Key_F, Qt.ControlModifier)
             verify(host.current.isSearching)
-            const field = findChild(s, "searchQueryField")
+            verify(s.toolbar)
+            const field = findChild(s.toolbar, "searchQueryField")
             verify(field)
             tryVerify(() => field.activeFocus)
             keyClick("k"); keyClick("a"); keyClick("n"); keyClick("c"); keyClick("i"); keyClick("l")
             keyClick(Qt.Key_Return)
-            tryCompare(findChild(s, "searchMatchText"), "text", "1 / 4")
+            tryCompare(findChild(s.toolbar, "searchMatchText"), "text", "1 / 4")
             tryVerify(() => findChild(s, "currentMatch") !== null)
             keyClick(Qt.Key_F3)
-            compare(findChild(s, "searchMatchText").text, "2 / 4")
-            mouseClick(findChild(s, "searchNextButton"))
-            compare(findChild(s, "searchMatchText").text, "3 / 4")
+            compare(findChild(s.toolbar, "searchMatchText").text, "2 / 4")
+            mouseClick(findChild(s.toolbar, "searchNextButton"))
+            compare(findChild(s.toolbar, "searchMatchText").text, "3 / 4")
             compare(pageText(s), "2")
             keyClick(Qt.Key_F3, Qt.ShiftModifier)
-            compare(findChild(s, "searchMatchText").text, "2 / 4")
+            compare(findChild(s.toolbar, "searchMatchText").text, "2 / 4")
             compare(pageText(s), "1")
             // A word that is not there covers the page.
-            mouseClick(findChild(s, "searchClearButton"))
+            mouseClick(findChild(s.toolbar, "searchClearButton"))
             keyClick("z"); keyClick("z")
             keyClick(Qt.Key_Return)
             tryVerify(() => findChild(s, "noSearchResultPanel").visible)
             keyClick(Qt.Key_Escape)
             verify(!host.current.isSearching)
             verify(!findChild(s, "noSearchResultPanel").visible)
-            verify(findChild(s, "readHeader"))
+            compare(s.headerItem.objectName, "readHeader")
         }
 
         function test_goToPageKeepsWithinTheBook() {

@@ -1,4 +1,3 @@
-pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Window
 import Toravi
@@ -11,9 +10,12 @@ FocusScope {
     id: root
 
     required property BookReaderController controller
-    property Component appBar
+    // The reader's app bar, placed at the top.
+    property Item appBar
     // The search toolbar while it shows.
     property SearchToolbar toolbar: null
+    // What shows under the app bar: the header, the search toolbar, or nothing in full screen.
+    readonly property Item headerItem: headerLoader.item
 
     objectName: "readerScreen"
     focus: true
@@ -23,7 +25,17 @@ FocusScope {
                                         && Window.window.visibility !== Window.Minimized
                                         && Window.window.visibility !== Window.Hidden
     onWindowShownChanged: controller.setWindowShown(windowShown)
-    Component.onCompleted: controller.setWindowShown(windowShown)
+    Component.onCompleted: {
+        controller.setWindowShown(windowShown)
+        placeAppBar()
+    }
+    onAppBarChanged: placeAppBar()
+    function placeAppBar() {
+        if (!root.appBar)
+            return
+        root.appBar.parent = appBarHolder
+        root.appBar.width = Qt.binding(() => appBarHolder.width)
+    }
 
     Rectangle {
         anchors.fill: parent
@@ -34,10 +46,10 @@ FocusScope {
         id: column
         anchors.fill: parent
 
-        Loader {
-            id: appBarLoader
+        Item {
+            id: appBarHolder
             width: parent.width
-            sourceComponent: root.appBar
+            height: root.appBar ? root.appBar.height : 0
         }
         Loader {
             id: headerLoader
@@ -48,7 +60,7 @@ FocusScope {
         ReaderBody {
             id: body
             width: parent.width
-            height: column.height - appBarLoader.height - headerLoader.height - bottomBar.height
+            height: column.height - appBarHolder.height - headerLoader.height - bottomBar.height
             controller: root.controller
         }
         ReadBottomBar {

@@ -1,4 +1,3 @@
-pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import Toravi
@@ -13,11 +12,13 @@ Page {
     focus: true
     background: Rectangle { color: AppTheme.background }
 
+    ReadCollectionAppBar {
+        id: appBar
+        controller: page.controller
+    }
     ReaderScreen {
         anchors.fill: parent
         controller: page.controller
-        appBar: Component {
-            ReadCollectionAppBar { controller: page.controller }
-        }
+        appBar: appBar
     }
 }
