@@ -1,8 +1,8 @@
-#include "http.h"
-#include "options.h"
+#include "core/http.h"
+#include "core/options.h"
+#include "core/schema.h"
+#include "core/seed.h"
 #include "routes.h"
-#include "schema.h"
-#include "seed.h"
 
 #include <httplib.h>
 #include <sodium.h>
