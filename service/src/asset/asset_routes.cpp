@@ -55,14 +55,21 @@ std::optional<std::string> readFile(const std::filesystem::path &p) {
     return ss.str();
 }
 
+// How much of a book's PDF a member gets: the whole book while it is in their collection, else
+// its first pages as a sample.
+constexpr int kSamplePages = 10;
+
 // Files are generated on first use and kept; writing through a temporary name means a reader
-// never sees half a file.
-std::string assetBytes(App &app, const AssetRow &a, const demo::BookText *book) {
-    const auto path = app.assetDir / (a.id + (a.kind == "pdf" ? ".pdf" : ".png"));
+// never sees half a file. A sample is a file of its own, beside the whole book.
+std::string assetBytes(App &app, const AssetRow &a, const demo::BookText *book, bool sample) {
+    const auto path = app.assetDir / (a.id + (a.kind != "pdf" ? ".png"
+                                              : sample        ? ".sample.pdf"
+                                                              : ".pdf"));
     std::lock_guard<std::mutex> guard(app.assetMutex);
     if (auto cached = readFile(path))
         return *cached;
-    const std::string bytes = book ? demo::bookPdf(*book) : renderImage(a.kind, a.params);
+    const std::string bytes =
+        book ? demo::bookPdf(*book, sample ? kSamplePages : 0) : renderImage(a.kind, a.params);
     const auto tmp = path.string() + ".tmp";
     {
         std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
@@ -89,7 +96,7 @@ void publicAsset(App &app, const httplib::Request &req, httplib::Response &res) 
         if (!a || !a->isPublic)
             return notFound(res);
         res.set_header("Cache-Control", "public, max-age=86400");
-        res.set_content(assetBytes(app, *a, nullptr), "image/png");
+        res.set_content(assetBytes(app, *a, nullptr, false), "image/png");
     } catch (const std::exception &e) {
         std::cerr << "error: asset: " << e.what() << std::endl;
         sendError(res, 500, "Terjadi kesalahan pada server");
@@ -101,6 +108,7 @@ void protectedAsset(App &app, const httplib::Request &req, httplib::Response &re
         std::optional<AssetRow> a;
         demo::BookText book;
         bool isBook = false;
+        bool sample = false;
         {
             Ctx ctx(app, req, res);
             const Member &m = ctx.member();
@@ -119,8 +127,8 @@ void protectedAsset(App &app, const httplib::Request &req, httplib::Response &re
                         static_cast<std::uint64_t>(a->params.value("seed", 1))};
                 isBook = true;
                 // The holder of the book reads it whole; any member of a library that offers the
-                // book may open it as a sample (the reader shows only its first pages).
-                const bool holds = activeKoleksi(ctx.db, m.userId, bukuId).has_value();
+                // book gets its first pages only: the reader's sample limit is no lock.
+                sample = !activeKoleksi(ctx.db, m.userId, bukuId).has_value();
                 const bool offered =
                     ctx.db
                         .scalarInt("SELECT 1 FROM buku_perpustakaan bp "
@@ -130,15 +138,18 @@ void protectedAsset(App &app, const httplib::Request &req, httplib::Response &re
                                    "AND p.is_aktif = 1 LIMIT 1",
                                    bukuId, m.userId)
                         .has_value();
-                if (!holds && !offered)
+                if (sample && !offered)
                     throw ApiError(403, "Anda tidak memiliki akses ke buku ini");
             }
         }
-        const std::string bytes = assetBytes(app, *a, isBook ? &book : nullptr);
+        const std::string bytes = assetBytes(app, *a, isBook ? &book : nullptr, sample);
         res.set_header("Cache-Control", "private, no-store");
+        // Only a hint: the page count of the file itself is what counts.
+        if (isBook)
+            res.set_header("X-Toravi-Pages", sample ? "sample" : "full");
         res.set_content(bytes, isBook ? "application/pdf" : "image/png");
     } catch (const ApiError &e) {
-        sendError(res, e.status(), e.what());
+        sendError(res, e);
     } catch (const std::exception &e) {
         std::cerr << "error: asset: " << e.what() << std::endl;
         sendError(res, 500, "Terjadi kesalahan pada server");

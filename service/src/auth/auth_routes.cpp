@@ -3,6 +3,9 @@
 #include "core/session.h"
 #include "routes.h"
 
+#include <algorithm>
+#include <cctype>
+
 namespace svc {
 
 namespace {
@@ -33,20 +36,42 @@ json login(Ctx &ctx) {
     const std::string password = requireText(body, "password", 200);
     const std::string libId = requireText(body, "idPerpustakaan", 100);
 
-    auto u = ctx.db.query(
-        "SELECT id, password_hash, is_aktif FROM users WHERE username = ? COLLATE NOCASE",
-        username);
-    if (!u.step())
-        throw ApiError(401, kWrongLogin);
-    const std::string userId = u.text(0);
-    const std::string stored = u.text(1);
-    const bool userActive = u.boolean(2);
+    // User names are matched without regard to case, so they are counted that way too.
+    std::string account = username;
+    std::transform(account.begin(), account.end(), account.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    Throttle::Attempt attempt = ctx.app.signInThrottle->admit(account, ctx.req.remote_addr);
 
+    bool known = false;
+    std::string userId;
+    std::string stored;
+    bool userActive = false;
+    {
+        auto u = ctx.db.query(
+            "SELECT id, password_hash, is_aktif FROM users WHERE username = ? COLLATE NOCASE",
+            username);
+        if (u.step()) {
+            known = true;
+            userId = u.text(0);
+            stored = u.text(1);
+            userActive = u.boolean(2);
+        }
+    }
+
+    // An unknown name costs the same hashing as a wrong password, so the time of the answer does
+    // not tell which names have an account.
     ctx.lock.unlock();
-    const bool ok = verifyPassword(stored, password);
+    bool ok = false;
+    if (known)
+        ok = ctx.app.hasher->verify(stored, password);
+    else
+        ctx.app.hasher->verifyNobody(password);
     ctx.lock.lock();
-    if (!ok)
+    if (!ok) {
+        attempt.failed();
         throw ApiError(401, kWrongLogin);
+    }
+    attempt.succeeded();
 
     const auto active = ctx.db.scalarInt("SELECT is_aktif FROM perpustakaan WHERE id = ?", libId);
     if (!active)
@@ -100,7 +125,7 @@ json registerMember(Ctx &ctx) {
         throw ApiError(409, "Email sudah terdaftar");
 
     ctx.lock.unlock();
-    const std::string hash = hashPassword(password);
+    const std::string hash = ctx.app.hasher->hash(password);
     ctx.lock.lock();
 
     const auto now = nowMs();
@@ -159,10 +184,10 @@ json changePassword(Ctx &ctx) {
         ctx.db.scalarText("SELECT password_hash FROM users WHERE id = ?", m.userId).value_or("");
 
     ctx.lock.unlock();
-    const bool ok = verifyPassword(stored, current);
+    const bool ok = ctx.app.hasher->verify(stored, current);
     std::string hash;
     if (ok && current != next)
-        hash = hashPassword(next);
+        hash = ctx.app.hasher->hash(next);
     ctx.lock.lock();
     if (!ok)
         throw ApiError(400, "Password lama salah");

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "core/db.h"
+#include "core/password.h"
+#include "core/throttle.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -18,6 +20,9 @@ struct Options {
     std::int64_t refreshTtl = 2592000;
     bool seed = true;
     int threads = 16;
+    int hashThreads = 2;
+    int hashQueue = 32;
+    Throttle::Limits throttle;
 };
 
 // What every handler shares. SQLite is used through one connection guarded by one mutex: the
@@ -28,6 +33,10 @@ struct App {
     std::mutex dbMutex;
     std::filesystem::path assetDir;
     std::mutex assetMutex;
+    std::unique_ptr<Hasher> hasher;
+    // Failed sign-ins and failed voucher codes are counted apart.
+    std::unique_ptr<Throttle> signInThrottle;
+    std::unique_ptr<Throttle> voucherThrottle;
 };
 
 } // namespace svc

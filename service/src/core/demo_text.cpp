@@ -2,6 +2,7 @@
 
 #include "core/pdf_writer.h"
 
+#include <algorithm>
 #include <sstream>
 
 namespace svc::demo {
@@ -130,7 +131,7 @@ std::vector<std::string> wrap(const std::string &text, size_t width) {
     return lines;
 }
 
-std::string bookPdf(const BookText &book) {
+std::string bookPdf(const BookText &book, int pageLimit) {
     constexpr double kWidth = 420, kHeight = 595; // A5
     constexpr double kLeft = 42, kTop = 540, kLeading = 15;
     constexpr int kLinesPerPage = 30;
@@ -157,7 +158,8 @@ std::string bookPdf(const BookText &book) {
     cover.push_back(footer(1));
     pdf.addPage(cover);
 
-    for (int page = 2; page <= book.pages; ++page) {
+    const int last = pageLimit > 0 ? std::min(pageLimit, book.pages) : book.pages;
+    for (int page = 2; page <= last; ++page) {
         std::vector<PdfWriter::Line> lines;
         lines.push_back({kLeft, kHeight - 30, 8, false, book.title});
         double ly = kTop;

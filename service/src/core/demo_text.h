@@ -31,7 +31,8 @@ struct BookText {
     std::uint64_t seed = 0;
 };
 
-// The PDF of a demo book: a title page, then pages of text, each with its number.
-[[nodiscard]] std::string bookPdf(const BookText &book);
+// The PDF of a demo book: a title page, then pages of text, each with its number. With a page
+// limit, only the book's first pages, exactly as they are in the whole book.
+[[nodiscard]] std::string bookPdf(const BookText &book, int pageLimit = 0);
 
 } // namespace svc::demo

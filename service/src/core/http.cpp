@@ -37,6 +37,12 @@ void sendError(httplib::Response &res, int status, const std::string &message) {
     sendJson(res, status, json{{"message", message}});
 }
 
+void sendError(httplib::Response &res, const ApiError &error) {
+    if (error.retryAfter() > 0)
+        res.set_header("Retry-After", std::to_string(error.retryAfter()));
+    sendError(res, error.status(), error.what());
+}
+
 void route(httplib::Server &svr, App &app, Method method, const char *pattern, Handler handler,
            int okStatus) {
     auto wrapped = [&app, handler = std::move(handler), okStatus](const httplib::Request &req,
@@ -46,7 +52,7 @@ void route(httplib::Server &svr, App &app, Method method, const char *pattern, H
             json result = handler(ctx);
             sendJson(res, okStatus, json{{"result", std::move(result)}});
         } catch (const ApiError &e) {
-            sendError(res, e.status(), e.what());
+            sendError(res, e);
         } catch (const json::exception &e) {
             // Request bodies are checked before use, so this is most likely a wrong type deep
             // inside one; logged in case it is a fault of the service itself.

@@ -52,6 +52,7 @@ void route(httplib::Server &svr, App &app, Method method, const char *pattern, H
            int okStatus = 200);
 
 void sendError(httplib::Response &res, int status, const std::string &message);
+void sendError(httplib::Response &res, const ApiError &error);
 void sendJson(httplib::Response &res, int status, const json &body);
 
 // Reads "page" (1 when absent); 400 for anything but a positive integer.

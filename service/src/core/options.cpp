@@ -27,6 +27,13 @@ static void usage(std::ostream &out) {
            "  --access-ttl SECS    lifetime of access tokens (default 900)\n"
            "  --refresh-ttl SECS   lifetime of refresh tokens (default 2592000)\n"
            "  --threads N          worker threads (default 16)\n"
+           "  --hash-threads N     threads that hash passwords (default 2)\n"
+           "  --hash-queue N       password hashes that may wait for a thread; beyond them a\n"
+           "                       sign-in is answered 503 (default 32)\n"
+           "  --throttle-account N failed sign-ins or voucher codes per account within the\n"
+           "                       window before further attempts get 429 (default 5)\n"
+           "  --throttle-address N the same per client address (default 20)\n"
+           "  --throttle-window SECS  the window of those counts (default 300)\n"
            "  --no-seed            do not create the demo world in an empty data folder\n"
            "  --help               this text\n\n"
            "Prints \"listening on HOST:PORT\" once it accepts connections.\n";
@@ -98,6 +105,26 @@ std::optional<int> parseOptions(int argc, char **argv, Options &opts) {
             if (!number(1, 64, n))
                 return 2;
             opts.threads = static_cast<int>(n);
+        } else if (arg == "--hash-threads") {
+            if (!number(1, 16, n))
+                return 2;
+            opts.hashThreads = static_cast<int>(n);
+        } else if (arg == "--hash-queue") {
+            if (!number(0, 1024, n))
+                return 2;
+            opts.hashQueue = static_cast<int>(n);
+        } else if (arg == "--throttle-account") {
+            if (!number(1, 1000000, n))
+                return 2;
+            opts.throttle.perAccount = static_cast<int>(n);
+        } else if (arg == "--throttle-address") {
+            if (!number(1, 1000000, n))
+                return 2;
+            opts.throttle.perAddress = static_cast<int>(n);
+        } else if (arg == "--throttle-window") {
+            if (!number(1, 24LL * 3600, n))
+                return 2;
+            opts.throttle.window = std::chrono::seconds(n);
         } else if (arg == "--no-seed") {
             opts.seed = false;
         } else {

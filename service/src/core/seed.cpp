@@ -1,7 +1,7 @@
 #include "core/seed.h"
 
 #include "core/demo_text.h"
-#include "core/session.h"
+#include "core/password.h"
 #include "core/util.h"
 
 #include <sodium.h>
@@ -160,7 +160,7 @@ void Seeder::members(const std::vector<std::string> &libs) {
         db.run("INSERT INTO users(id, created_at, updated_at, username, password_hash, "
                "password_updated_at, email, nama, jenis_kelamin, no_telepon, role, token, "
                "is_aktif, profil_id, last_perpustakaan_id) VALUES(?,?,?,?,?,?,?,?,?,?,?,?,1,?,?)",
-               id, past(200), past(5), m.username, hashPassword(digest), past(200),
+               id, past(200), past(5), m.username, argon2idHash(digest), past(200),
                std::string(m.username) + "@sekolah.example", m.nama, m.jk, "0813-1111-2222", m.role,
                m.token, newId(), libs[m.libs.front()]);
         int order = 0;

@@ -4,39 +4,7 @@
 
 #include <sodium.h>
 
-#include <semaphore>
-
 namespace svc {
-
-// Interactive limits: the input is already a SHA-256 digest, the hash only has to make a stolen
-// database expensive to test, and sign-in must stay quick on a small school server (and in tests).
-static constexpr unsigned long long kOpsLimit = crypto_pwhash_OPSLIMIT_INTERACTIVE;
-static constexpr size_t kMemLimit = 32u * 1024u * 1024u;
-// At most this many hashes at once, so a burst of sign-ins cannot take all memory.
-static std::counting_semaphore<2> s_hashSlots(2);
-
-namespace {
-struct HashSlot {
-    HashSlot() { s_hashSlots.acquire(); }
-    ~HashSlot() { s_hashSlots.release(); }
-    HashSlot(const HashSlot &) = delete;
-    HashSlot &operator=(const HashSlot &) = delete;
-};
-} // namespace
-
-std::string hashPassword(const std::string &digest) {
-    HashSlot slot;
-    char out[crypto_pwhash_STRBYTES];
-    if (crypto_pwhash_str_alg(out, digest.data(), digest.size(), kOpsLimit, kMemLimit,
-                              crypto_pwhash_ALG_ARGON2ID13) != 0)
-        throw std::runtime_error("password hashing ran out of memory");
-    return out;
-}
-
-bool verifyPassword(const std::string &storedHash, const std::string &digest) {
-    HashSlot slot;
-    return crypto_pwhash_str_verify(storedHash.c_str(), digest.data(), digest.size()) == 0;
-}
 
 std::string newOpaqueToken() {
     unsigned char b[32];
@@ -86,6 +54,11 @@ void checkMemberUsable(App &app, const std::string &userId, const std::string &p
         app.db->scalarInt("SELECT is_aktif FROM perpustakaan WHERE id = ?", perpustakaanId);
     if (!active || *active == 0)
         throw ApiError(401, msg::kLibraryInactive);
+    const auto right = app.db->scalarInt(
+        "SELECT hak_akses FROM hak_akses WHERE user_id = ? AND perpustakaan_id = ?", userId,
+        perpustakaanId);
+    if (!right || *right == 0)
+        throw ApiError(401, msg::kRightWithdrawn);
 }
 
 Member authenticate(App &app, const httplib::Request &req) {

@@ -8,10 +8,6 @@
 
 namespace svc {
 
-// Argon2id of the digest the client sends (the password itself never reaches the service).
-[[nodiscard]] std::string hashPassword(const std::string &digest);
-[[nodiscard]] bool verifyPassword(const std::string &storedHash, const std::string &digest);
-
 // Opaque bearer tokens: random bytes as hex; only their keyed-free BLAKE2b hash is stored.
 [[nodiscard]] std::string newOpaqueToken();
 [[nodiscard]] std::string tokenHash(const std::string &token);
@@ -34,7 +30,9 @@ struct Member {
 // Needs the db lock.
 [[nodiscard]] Member authenticate(App &app, const httplib::Request &req);
 
-// Reasons a session can no longer be used; shared by authenticate() and the refresh.
+// Reasons a session can no longer be used; shared by authenticate() and the refresh. A session
+// belongs to one library: it ends when that library is switched off or the member's right to it
+// is withdrawn.
 void checkMemberUsable(App &app, const std::string &userId, const std::string &perpustakaanId,
                        std::int64_t issuedAt);
 
@@ -45,6 +43,9 @@ inline constexpr const char *kPasswordChanged =
     "Anda telah mengubah password, silakan login kembali dengan password baru";
 inline constexpr const char *kLibraryInactive =
     "Perpustakaan tidak aktif, silakan hubungi pihak perpustakaan";
+inline constexpr const char *kRightWithdrawn =
+    "Hak akses Anda ke perpustakaan ini sudah dicabut. Waktu login sudah habis, silakan login "
+    "kembali";
 inline constexpr const char *kNoToken = "Token akses tidak ditemukan, silakan login kembali";
 } // namespace msg
 

@@ -12,16 +12,20 @@ namespace svc {
 
 using json = nlohmann::ordered_json;
 
-// A refusal that reaches the member: HTTP status plus the Indonesian text shown to them.
+// A refusal that reaches the member: HTTP status plus the Indonesian text shown to them, and for
+// a refusal that passes with time, the seconds after which trying again makes sense.
 class ApiError : public std::runtime_error {
 public:
-    ApiError(int status, const std::string &message)
+    ApiError(int status, const std::string &message, std::int64_t retryAfter = 0)
         : std::runtime_error(message)
-        , m_status(status) {}
+        , m_status(status)
+        , m_retryAfter(retryAfter) {}
     [[nodiscard]] int status() const { return m_status; }
+    [[nodiscard]] std::int64_t retryAfter() const { return m_retryAfter; }
 
 private:
     int m_status;
+    std::int64_t m_retryAfter;
 };
 
 [[nodiscard]] std::int64_t nowMs();

@@ -22,8 +22,13 @@ void returnExpiredLoans(Db &db) {
 
 std::optional<std::string> activeKoleksi(Db &db, const std::string &userId,
                                          const std::string &bukuId) {
-    return db.scalarText("SELECT id FROM koleksi WHERE user_id = ? AND buku_id = ? AND "
-                         "waktu_habis > ? ORDER BY waktu_habis DESC LIMIT 1",
+    return db.scalarText("SELECT k.id FROM koleksi k "
+                         "JOIN hak_akses h ON h.user_id = k.user_id "
+                         "AND h.perpustakaan_id = k.perpustakaan_id "
+                         "JOIN perpustakaan p ON p.id = k.perpustakaan_id "
+                         "WHERE k.user_id = ? AND k.buku_id = ? AND k.waktu_habis > ? "
+                         "AND h.hak_akses = 1 AND p.is_aktif = 1 "
+                         "ORDER BY k.waktu_habis DESC LIMIT 1",
                          userId, bukuId, nowMs());
 }
 

@@ -89,6 +89,7 @@ json rent(Ctx &ctx) {
     const json body = ctx.body();
     const std::string bukuId = requireText(body, "bukuId", 100);
     const std::string libId = m.perpustakaanId;
+    requireLibraryAccess(ctx, libId);
     auto e = ctx.db.query("SELECT bp.is_visible, b.harga_sewa FROM buku_perpustakaan bp "
                           "JOIN buku b ON b.id = bp.buku_id "
                           "WHERE bp.perpustakaan_id = ? AND bp.buku_id = ?",

@@ -11,6 +11,14 @@ namespace {
 
 json redeem(Ctx &ctx) {
     const Member m = ctx.member();
+    // Codes are worth tokens: guessing them is slowed down like guessing passwords.
+    Throttle::Attempt attempt = ctx.app.voucherThrottle->admit(m.userId, ctx.req.remote_addr);
+    auto refuse = [&attempt](int status, const char *message) {
+        attempt.failed();
+        return ApiError(status, message);
+    };
+    constexpr const char *kUnknown = "Kode voucher tidak ditemukan";
+
     std::string code = ctx.param(1);
     // Codes are printed in capitals; members type them however they like.
     code.erase(0, code.find_first_not_of(" \t"));
@@ -18,21 +26,25 @@ json redeem(Ctx &ctx) {
     std::transform(code.begin(), code.end(), code.begin(),
                    [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
     if (code.empty() || code.size() > 64)
-        throw ApiError(404, "Kode voucher tidak ditemukan");
+        throw refuse(404, kUnknown);
 
     Transaction tx(ctx.db);
-    auto v = ctx.db.query("SELECT jumlah, redeemed_by FROM voucher WHERE kode = ?", code);
-    if (!v.step())
-        throw ApiError(404, "Kode voucher tidak ditemukan");
-    if (!v.isNull(1))
-        throw ApiError(400, "Kode voucher sudah digunakan");
-    const auto amount = v.integer(0);
+    std::int64_t amount = 0;
+    {
+        auto v = ctx.db.query("SELECT jumlah, redeemed_by FROM voucher WHERE kode = ?", code);
+        if (!v.step())
+            throw refuse(404, kUnknown);
+        if (!v.isNull(1))
+            throw refuse(400, "Kode voucher sudah digunakan");
+        amount = v.integer(0);
+    }
     const auto now = nowMs();
     ctx.db.run("UPDATE voucher SET redeemed_by = ?, redeemed_at = ? WHERE kode = ?", m.userId, now,
                code);
     ctx.db.run("UPDATE users SET token = token + ?, updated_at = ? WHERE id = ?", amount, now,
                m.userId);
     tx.commit();
+    attempt.succeeded();
     return rec::user(ctx.db, m.userId, m.perpustakaanId, {rec::Balance::Integer, false});
 }
 
