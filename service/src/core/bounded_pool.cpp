@@ -26,12 +26,12 @@ std::size_t BoundedPool::pending() const {
     return m_queue.size() + m_running;
 }
 
-bool BoundedPool::enqueue(std::function<void()> task) {
+bool BoundedPool::enqueue(Job job) {
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         if (m_stopping || m_queue.size() + m_running >= m_capacity)
             return false;
-        m_queue.push_back(std::move(task));
+        m_queue.push_back(std::move(job));
     }
     m_wake.notify_one();
     return true;
@@ -43,13 +43,16 @@ void BoundedPool::work() {
         m_wake.wait(lock, [this] { return m_stopping || !m_queue.empty(); });
         if (m_stopping)
             return;
-        std::function<void()> task = std::move(m_queue.front());
+        Job job = std::move(m_queue.front());
         m_queue.pop_front();
         ++m_running;
         lock.unlock();
-        task(); // a packaged task: what the job throws goes to its caller
+        job.work(); // catches what the job throws, for its caller
         lock.lock();
         --m_running;
+        lock.unlock();
+        job.deliver();
+        lock.lock();
     }
 }
 

@@ -4,10 +4,12 @@
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
+#include <exception>
 #include <functional>
 #include <future>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <stdexcept>
 #include <thread>
 #include <vector>
@@ -34,9 +36,27 @@ public:
     // there is no room for it, or when it has not ended within wait; it may still run later then,
     // and its result is dropped.
     template <class T> T run(std::function<T()> job, std::chrono::milliseconds wait) {
-        auto task = std::make_shared<std::packaged_task<T()>>(std::move(job));
-        std::future<T> result = task->get_future();
-        if (!enqueue([task = std::move(task)] { (*task)(); }))
+        struct State {
+            std::promise<T> promise;
+            std::optional<T> value;
+            std::exception_ptr error;
+        };
+        auto state = std::make_shared<State>();
+        std::future<T> result = state->promise.get_future();
+        Job queued{[state, job = std::move(job)] {
+                       try {
+                           state->value.emplace(job());
+                       } catch (...) {
+                           state->error = std::current_exception();
+                       }
+                   },
+                   [state] {
+                       if (state->error)
+                           state->promise.set_exception(state->error);
+                       else
+                           state->promise.set_value(std::move(*state->value));
+                   }};
+        if (!enqueue(std::move(queued)))
             throw Busy();
         if (result.wait_for(wait) != std::future_status::ready)
             throw Busy();
@@ -47,13 +67,20 @@ public:
     [[nodiscard]] std::size_t pending() const;
 
 private:
-    bool enqueue(std::function<void()> task);
+    // The work, then the hand-over of its result. The thread counts as free again before the
+    // caller sees the result, so a caller that goes straight on to the next job finds room.
+    struct Job {
+        std::function<void()> work;
+        std::function<void()> deliver;
+    };
+
+    bool enqueue(Job job);
     void work();
 
     const std::size_t m_capacity; // threads plus queue places
     mutable std::mutex m_mutex;
     std::condition_variable m_wake;
-    std::deque<std::function<void()>> m_queue;
+    std::deque<Job> m_queue;
     std::size_t m_running = 0;
     bool m_stopping = false;
     std::vector<std::thread> m_threads;
