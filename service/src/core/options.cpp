@@ -33,7 +33,8 @@ static void usage(std::ostream &out) {
            "  --throttle-account N failed sign-ins or voucher codes per account within the\n"
            "                       window before further attempts get 429 (default 5)\n"
            "  --throttle-address N the same per client address (default 20)\n"
-           "  --throttle-window SECS  the window of those counts (default 300)\n"
+           "  --throttle-window SECS\n"
+           "                       the window of those counts (default 300)\n"
            "  --no-seed            do not create the demo world in an empty data folder\n"
            "  --help               this text\n\n"
            "Prints \"listening on HOST:PORT\" once it accepts connections.\n";
