@@ -20,8 +20,10 @@ struct Options {
     std::int64_t refreshTtl = 2592000;
     bool seed = true;
     int threads = 16;
+    // Together below the request workers: however many sign-ins come at once, some workers stay
+    // free for everything else.
     int hashThreads = 2;
-    int hashQueue = 32;
+    int hashQueue = 8;
     Throttle::Limits throttle;
 };
 

@@ -29,7 +29,7 @@ static void usage(std::ostream &out) {
            "  --threads N          worker threads (default 16)\n"
            "  --hash-threads N     threads that hash passwords (default 2)\n"
            "  --hash-queue N       password hashes that may wait for a thread; beyond them a\n"
-           "                       sign-in is answered 503 (default 32)\n"
+           "                       sign-in is answered 503 (default 8)\n"
            "  --throttle-account N failed sign-ins or voucher codes per account within the\n"
            "                       window before further attempts get 429 (default 5)\n"
            "  --throttle-address N the same per client address (default 20)\n"
