@@ -20,7 +20,8 @@ constexpr const char *kRoleNames[] = {"entryId",   "bukuId",     "judul",       
                                       "sampulId",  "coverUrl",   "harga",           "priceText",
                                       "jumlah",    "copiesText", "availableText",   "isDiskon",
                                       "hargaSewa", "entry",      "bukuPerpustakaan"};
-static_assert(std::size(kRoleNames) == BookListModel::BukuPerpustakaanRole - Qt::UserRole);
+static_assert(std::size(kRoleNames) ==
+              int(BookListModel::BukuPerpustakaanRole) - int(Qt::UserRole));
 
 QByteArrayList bookRoleNames() {
     QByteArrayList names;

@@ -27,7 +27,15 @@
 // 4. The controller owns the model (a CONSTANT property), calls reload() when its screen opens,
 //    reload() or refresh() after a new search or filter, and turns failed() into a snack bar.
 //    The screen binds to the roles and to loading / empty / loadingMore, and calls
-//    loadMoreAtEnd() from its view's position.
+//    loadMoreAtEnd() from its view's position; a delegate whose properties are named after the
+//    roles takes them as they are:
+//
+//        GridView {
+//            model: root.controller.books
+//            onContentYChanged: root.controller.books.loadMoreAtEnd(contentY - originY,
+//                                                                   contentHeight - height)
+//            delegate: BookCard { required judul; required penulis; required harga }
+//        }
 //
 // Paging: the first page goes out without a page number; loadMore() asks for nextPage only at
 // the very end of the list, with one request in flight, and nextPage advances only on a page

@@ -64,8 +64,9 @@ Answer broken() {
 }
 
 Json entry(const QString &title, bool visible = true) {
-    return {{"id", ("bp-" + title).toStdString()},
-            {"buku", {{"id", ("bk-" + title).toStdString()}, {"judul", title.toStdString()}}},
+    const std::string t = title.toStdString();
+    return {{"id", "bp-" + t},
+            {"buku", {{"id", "bk-" + t}, {"judul", t}}},
             {"jumlahSiapPinjam", 1},
             {"isVisible", visible}};
 }
