@@ -36,6 +36,7 @@ struct Answer {
     QString message; // the error body's message, for a failure
     int delayMs = 0;
     bool cutShort = false; // the transfer breaks half-way
+    int failFirst = 0;     // this many requests get 503 "Coba lagi" before the answer
 };
 // What each request gets, by requestKey().
 using Script = QMap<QString, Answer>;
@@ -125,13 +126,17 @@ class TestPagedListModel : public QObject {
     std::unique_ptr<QAbstractItemModelTester> tester;
     std::unique_ptr<QSignalSpy> failures;
     Script script;
+    QMap<QString, int> served;
 
     void serveScript() {
         server->onHandler(kCataloguePath, [this](const ScriptServer::Request &r) {
             const QString key = requestKey(r);
             if (!script.contains(key))
                 return Reply::json(404, {{"message", "not scripted: " + key.toStdString()}});
-            return replyFor(script.value(key));
+            const Answer answer = script.value(key);
+            if (served[key]++ < answer.failFirst)
+                return Reply::json(503, {{"message", "Coba lagi"}});
+            return replyFor(answer);
         });
     }
 
@@ -183,6 +188,7 @@ private slots:
         server = std::make_unique<ScriptServer>();
         APIPath::setBaseUrl(server->url());
         script.clear();
+        served.clear();
         serveScript();
         model = std::make_unique<BookListModel>();
         search({});
@@ -211,6 +217,7 @@ private slots:
         QTest::addColumn<QStringList>("failed"); // title|message|first or more
         QTest::addColumn<bool>("loading");
         QTest::addColumn<bool>("empty");
+        QTest::addColumn<QString>("errorText"); // kept until a later page arrives
 
         const Answer a12 = titles({u"A1"_s, u"A2"_s});
         Answer a12WithHidden = a12;
@@ -219,32 +226,35 @@ private slots:
 
         QTest::newRow("first page lists the visible entries")
             << Script{{u"first"_s, a12WithHidden}} << QStringList{u"reload"_s, u"settle"_s}
-            << shown12 << QStringList{u"first"_s} << 2 << QStringList() << false << false;
+            << shown12 << QStringList{u"first"_s} << 2 << QStringList() << false << false
+            << QString();
         QTest::newRow("a first page without entries is the empty state")
             << Script{{u"first"_s, titles({})}} << QStringList{u"reload"_s, u"settle"_s}
-            << QStringList() << QStringList{u"first"_s} << 2 << QStringList() << false << true;
+            << QStringList() << QStringList{u"first"_s} << 2 << QStringList() << false << true
+            << QString();
         QTest::newRow("a first page of hidden entries is the empty state")
             << Script{{u"first"_s, hiddenOnly(2)}} << QStringList{u"reload"_s, u"settle"_s}
-            << QStringList() << QStringList{u"first"_s} << 2 << QStringList() << false << true;
+            << QStringList() << QStringList{u"first"_s} << 2 << QStringList() << false << true
+            << QString();
         QTest::newRow("more at the end appends page 2")
             << Script{{u"first"_s, a12}, {u"page 2"_s, titles({u"A3"_s})}}
             << QStringList{u"reload"_s, u"settle"_s, u"more"_s, u"settle"_s}
             << QStringList{u"A1"_s, u"A2"_s, u"A3"_s} << QStringList{u"first"_s, u"page 2"_s} << 3
-            << QStringList() << false << false;
+            << QStringList() << false << false << QString();
         QTest::newRow("more while a page is on its way sends nothing")
             << Script{{u"first"_s, a12}, {u"page 2"_s, titles({u"A3"_s}, 200)}}
             << QStringList{u"reload"_s, u"settle"_s, u"more"_s, u"more"_s, u"settle"_s}
             << QStringList{u"A1"_s, u"A2"_s, u"A3"_s} << QStringList{u"first"_s, u"page 2"_s} << 3
-            << QStringList() << false << false;
+            << QStringList() << false << false << QString();
         QTest::newRow("more while the first page is on its way sends nothing")
             << Script{{u"first"_s, titles(shown12, 200)}, {u"page 2"_s, titles({u"A3"_s})}}
             << QStringList{u"reload"_s, u"more"_s, u"settle"_s} << shown12
-            << QStringList{u"first"_s} << 2 << QStringList() << false << false;
+            << QStringList{u"first"_s} << 2 << QStringList() << false << false << QString();
         QTest::newRow("an empty page does not advance: the same page is asked again")
             << Script{{u"first"_s, a12}, {u"page 2"_s, titles({})}}
             << QStringList{u"reload"_s, u"settle"_s, u"more"_s, u"settle"_s, u"more"_s, u"settle"_s}
             << shown12 << QStringList{u"first"_s, u"page 2"_s, u"page 2"_s} << 2 << QStringList()
-            << false << false;
+            << false << false << QString();
         QTest::newRow("a page of hidden entries advances without rows")
             << Script{{u"first"_s, a12},
                       {u"page 2"_s, hiddenOnly(2)},
@@ -252,7 +262,7 @@ private slots:
             << QStringList{u"reload"_s, u"settle"_s, u"more"_s, u"settle"_s, u"more"_s, u"settle"_s}
             << QStringList{u"A1"_s, u"A2"_s, u"A3"_s}
             << QStringList{u"first"_s, u"page 2"_s, u"page 3"_s} << 4 << QStringList() << false
-            << false;
+            << false << QString();
         // The old page 2 answers (300 ms) before the new page 2 (600 ms from a later start):
         // had it been kept, A3 would sit between X2 and X3.
         QTest::newRow("a new search while page 2 is on its way drops its answer")
@@ -264,7 +274,7 @@ private slots:
                            u"settle"_s, u"more"_s,   u"settle"_s}
             << QStringList{u"X1"_s, u"X2"_s, u"X3"_s}
             << QStringList{u"first"_s, u"page 2"_s, u"x first"_s, u"x page 2"_s} << 3
-            << QStringList() << false << false;
+            << QStringList() << false << false << QString();
         QTest::newRow("a new search goes on with its own page 2")
             << Script{{u"first"_s, a12},
                       {u"page 2"_s, titles({u"A3"_s})},
@@ -274,34 +284,55 @@ private slots:
                            u"refresh x"_s, u"settle"_s, u"more"_s, u"settle"_s}
             << QStringList{u"X1"_s, u"X2"_s}
             << QStringList{u"first"_s, u"page 2"_s, u"x first"_s, u"x page 2"_s} << 3
-            << QStringList() << false << false;
+            << QStringList() << false << false << QString();
         QTest::newRow("a failed first page keeps the placeholders and pages nothing")
             << Script{{u"first"_s, failure(404, u"Perpustakaan tidak ditemukan"_s)}}
             << QStringList{u"reload"_s, u"settle"_s, u"more"_s, u"settle"_s} << QStringList()
             << QStringList{u"first"_s} << 2
-            << QStringList{u"Error 404|Perpustakaan tidak ditemukan|first"_s} << true << false;
+            << QStringList{u"Error 404|Perpustakaan tidak ditemukan|first"_s} << true << false
+            << u"Perpustakaan tidak ditemukan"_s;
         QTest::newRow("a failed next page keeps the rows; the end asks for it again")
             << Script{{u"first"_s, a12}, {u"page 2"_s, failure(500, u"Server sibuk"_s)}}
             << QStringList{u"reload"_s, u"settle"_s, u"more"_s, u"settle"_s, u"more"_s, u"settle"_s}
             << shown12 << QStringList{u"first"_s, u"page 2"_s, u"page 2"_s} << 2
             << QStringList{u"Error 500|Server sibuk|more"_s, u"Error 500|Server sibuk|more"_s}
-            << false << false;
+            << false << false << u"Server sibuk"_s;
+        Answer a3AfterAFailure = titles({u"A3"_s});
+        a3AfterAFailure.failFirst = 1;
+        QTest::newRow("a failed next page arrives on the next reach of the end")
+            << Script{{u"first"_s, a12}, {u"page 2"_s, a3AfterAFailure}}
+            << QStringList{u"reload"_s, u"settle"_s, u"more"_s, u"settle"_s, u"more"_s, u"settle"_s}
+            << QStringList{u"A1"_s, u"A2"_s, u"A3"_s}
+            << QStringList{u"first"_s, u"page 2"_s, u"page 2"_s} << 3
+            << QStringList{u"Error 503|Coba lagi|more"_s} << false << false << QString();
         QTest::newRow("a failed search keeps the rows shown and pages nothing onto them")
             << Script{{u"first"_s, a12}, {u"x first"_s, failure(500, u"Server sibuk"_s)}}
             << QStringList{u"reload"_s, u"settle"_s, u"refresh x"_s,
                            u"settle"_s, u"more"_s,   u"settle"_s}
             << shown12 << QStringList{u"first"_s, u"x first"_s} << 2
-            << QStringList{u"Error 500|Server sibuk|first"_s} << false << false;
+            << QStringList{u"Error 500|Server sibuk|first"_s} << false << false
+            << u"Server sibuk"_s;
+        QTest::newRow("after a failed search the next search pages again")
+            << Script{{u"first"_s, a12},
+                      {u"x first"_s, failure(500, u"Server sibuk"_s)},
+                      {u"y first"_s, titles({u"Y1"_s})},
+                      {u"y page 2"_s, titles({u"Y2"_s})}}
+            << QStringList{u"reload"_s,    u"settle"_s, u"refresh x"_s, u"settle"_s,
+                           u"refresh y"_s, u"settle"_s, u"more"_s,      u"settle"_s}
+            << QStringList{u"Y1"_s, u"Y2"_s}
+            << QStringList{u"first"_s, u"x first"_s, u"y first"_s, u"y page 2"_s} << 3
+            << QStringList{u"Error 500|Server sibuk|first"_s} << false << false << QString();
         QTest::newRow("a broken transfer is a connection failure")
             << Script{{u"first"_s, a12}, {u"page 2"_s, broken()}}
             << QStringList{u"reload"_s, u"settle"_s, u"more"_s, u"settle"_s} << shown12
             << QStringList{u"first"_s, u"page 2"_s} << 2
-            << QStringList{u"|Terjadi kesalahan koneksi|more"_s} << false << false;
+            << QStringList{u"|Terjadi kesalahan koneksi|more"_s} << false << false
+            << u"Terjadi kesalahan koneksi"_s;
         QTest::newRow("entries handed over go on with page 2")
             << Script{{u"page 2"_s, titles({u"A3"_s})}}
             << QStringList{u"show"_s, u"more"_s, u"settle"_s}
             << QStringList{u"R1"_s, u"R2"_s, u"A3"_s} << QStringList{u"page 2"_s} << 3
-            << QStringList() << false << false;
+            << QStringList() << false << false << QString();
     }
     void paging() {
         QFETCH(Script, answers);
@@ -312,6 +343,7 @@ private slots:
         QFETCH(QStringList, failed);
         QFETCH(bool, loading);
         QFETCH(bool, empty);
+        QFETCH(QString, errorText);
         script = answers;
 
         for (const QString &s : steps) {
@@ -327,8 +359,7 @@ private slots:
         QCOMPARE(failureTexts(), failed);
         QCOMPARE(model->isLoading(), loading);
         QCOMPARE(model->isEmpty(), empty);
-        QCOMPARE(model->errorText(),
-                 failed.isEmpty() ? QString() : failed.last().section(u'|', 1, 1));
+        QCOMPARE(model->errorText(), errorText);
     }
 
     // A search that clears the list shows the placeholders until its page arrives; one that
@@ -381,6 +412,19 @@ private slots:
         step(u"settle"_s);
         QCOMPARE(model->count(), loads ? 2 : 1);
         QCOMPARE(requested().size(), loads ? 2 : 1);
+    }
+
+    // A list that comes in one piece never asks for a second page.
+    void listInOnePieceDoesNotPage() {
+        script = {{u"first"_s, titles({u"A1"_s})}, {u"page 2"_s, titles({u"A2"_s})}};
+        model->setPaged(false);
+        step(u"reload"_s);
+        step(u"settle"_s);
+        model->loadMoreAtEnd(480, 480);
+        QVERIFY(!model->isLoadingMore());
+        step(u"settle"_s);
+        QCOMPARE(requested(), QStringList{u"first"_s});
+        QCOMPARE(model->count(), 1);
     }
 
     void cardValues_data() {
