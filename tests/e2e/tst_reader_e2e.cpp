@@ -25,6 +25,21 @@ QString textOf(QQuickItem *item) {
     return item ? item->property("text").toString() : QString();
 }
 
+// Values read from the service's answers. A key that is absent, null or of another type reads as
+// nothing, so a bad answer fails a check that shows what came instead of ending the run.
+QString textAt(const json &object, const char *key) {
+    if (!object.is_object())
+        return {};
+    const auto it = object.find(key);
+    return it != object.end() && it->is_string() ? qs(it->get<std::string>()) : QString();
+}
+qint64 intAt(const json &object, const char *key) {
+    if (!object.is_object())
+        return -1;
+    const auto it = object.find(key);
+    return it != object.end() && it->is_number_integer() ? it->get<qint64>() : -1;
+}
+
 } // namespace
 
 class TestReaderE2E : public QObject {
@@ -37,15 +52,19 @@ class TestReaderE2E : public QObject {
     // A visible catalogue entry ready to borrow whose book has pages in [minPages, maxPages].
     json pick(int minPages, int maxPages) const {
         for (const auto &e : entries) {
-            const int pages = e["buku"]["jumlahHalaman"].get<int>();
-            if (e.value("isVisible", false) && e.value("jumlahSiapPinjam", 0) > 0 &&
+            if (!e.is_object())
+                continue;
+            const json book = e.value("buku", json());
+            const qint64 pages = intAt(book, "jumlahHalaman");
+            if (e.value("isVisible", json()) == true && intAt(e, "jumlahSiapPinjam") > 0 &&
+                !textAt(e, "id").isEmpty() && !textAt(book, "id").isEmpty() &&
                 pages >= minPages && pages <= maxPages)
                 return e;
         }
         return {};
     }
     bool borrow(const json &entry) const {
-        return QCoro::waitFor(api::transaksi::pinjamCreateOne(qs(entry["id"]))).data.has_value();
+        return QCoro::waitFor(api::transaksi::pinjamCreateOne(textAt(entry, "id"))).data.has_value();
     }
     void openReader(const QString &bukuId) {
         Navigator::instance()->clearAndOpen(
@@ -84,10 +103,10 @@ private slots:
         const json entry = pick(12, 120);
         QVERIFY(!entry.is_null());
         QVERIFY(borrow(entry));
-        const QString bukuId = qs(entry["buku"]["id"]);
+        const QString bukuId = textAt(entry["buku"], "id");
         openReader(bukuId);
         QTRY_VERIFY_WITH_TIMEOUT(app.isShown(u"pdfPage1"_s), 30000);
-        QCOMPARE(textOf(app.find(u"readTitle"_s)), qs(entry["buku"]["judul"]));
+        QCOMPARE(textOf(app.find(u"readTitle"_s)), textAt(entry["buku"], "judul"));
 
         // More than four seconds on the first page: reported when it is left.
         ReadController *c = reader();
@@ -96,14 +115,16 @@ private slots:
         for (int i = 0; i < 8; ++i)
             key(Qt::Key_Right);
         QCOMPARE(textOf(app.find(u"currentPageText"_s)), u"9"_s);
-        QTRY_VERIFY_WITH_TIMEOUT(
-            [&] {
-                for (const auto &d : readingStatus(bukuId.toStdString())["detail"])
-                    if (d["halaman"] == 1 && d["totalDurasi"].get<int>() >= 5)
-                        return true;
-                return false;
-            }(),
-            10000);
+        const auto secondsOnPageOne = [&] {
+            const json status = readingStatus(bukuId.toStdString());
+            const json detail = status.is_object() ? status.value("detail", json()) : json();
+            if (detail.is_array())
+                for (const auto &d : detail)
+                    if (intAt(d, "halaman") == 1)
+                        return intAt(d, "totalDurasi");
+            return qint64(0);
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(secondsOnPageOne() >= 5, 10000);
 
         // The furthest page reaches the local row two seconds later.
         const auto storedPage = [&] {
@@ -165,8 +186,8 @@ private slots:
         const json entry = pick(4, 9);
         QVERIFY(!entry.is_null());
         QVERIFY(borrow(entry));
-        const QString bukuId = qs(entry["buku"]["id"]);
-        const int pages = entry["buku"]["jumlahHalaman"].get<int>();
+        const QString bukuId = textAt(entry["buku"], "id");
+        const int pages = int(intAt(entry["buku"], "jumlahHalaman"));
         // Every page read for six seconds, reported as the reader reports them.
         for (int page = 1; page <= pages; ++page)
             QVERIFY(QCoro::waitFor(api::poin_membaca::postLaporanLiterasi(
@@ -182,12 +203,12 @@ private slots:
         QVERIFY(app.type(u"reviewField"_s, u"cerita yang seru"_s));
         QVERIFY(app.click(u"reviewSendButton"_s));
         QTRY_VERIFY(!app.isShown(u"readReviewDialog"_s));
+        // Until the review arrives the service answers with a null "resensi".
         QTRY_COMPARE_WITH_TIMEOUT(
-            QString::fromStdString(
-                app.service()
-                    .get("/poin-membaca/resensi/" + bukuId.toStdString(), session.access)
-                    .result()
-                    .value("resensi", std::string())),
+            textAt(app.service()
+                       .get("/poin-membaca/resensi/" + bukuId.toStdString(), session.access)
+                       .result(),
+                   "resensi"),
             u"cerita yang seru"_s, 10000);
     }
 };

@@ -12,7 +12,6 @@
 #include "sql/books/buku_sqlite.h"
 #include "sql/stared_pages/stared_pages_sqlite.h"
 
-#include <QColor>
 #include <QDir>
 #include <QFile>
 #include <QPointer>
@@ -145,7 +144,7 @@ QCoro::Task<bool> BookReaderController::getBuku() {
     if (!self)
         co_return false;
     if (!book) {
-        showSnackbar(QColor(Qt::red), kTextFailed);
+        Snackbar::instance()->failure(kTextFailed);
         co_return true;
     }
     m_book = std::move(book);
