@@ -29,7 +29,7 @@ AbstractButton {
                                        ? Qt.rgba(baseFill.r, baseFill.g, baseFill.b, baseFill.a * 0.5)
                                        : baseFill
     readonly property color enabledContentColor: foregroundColor !== undefined ? foregroundColor
-                                                 : type === ButtonType.Elevated ? "white" : AppTheme.primary
+                                                 : type === ButtonType.Elevated ? AppTheme.white : AppTheme.primary
     readonly property color disabledContentColor: type === ButtonType.Elevated
                                                   ? Qt.rgba(1, 1, 1, 0.5)
                                                   : foregroundColor !== undefined ? foregroundColor

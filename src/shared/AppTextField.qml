@@ -68,7 +68,7 @@ FocusScope {
         color: "transparent"
         border.width: root.isError || root.editing ? 1.5 : 1
         border.color: root.isError ? AppTheme.error
-                                   : root.editing ? AppTheme.primary : "#CFCFCF"
+                                   : root.editing ? AppTheme.primary : AppTheme.fieldOutline
         opacity: root.enabled ? 1 : 0.6
 
         FontMetrics {
@@ -112,7 +112,7 @@ FocusScope {
             scale: root.floated ? 0.82 : 1
             transformOrigin: Item.Left
             color: root.isError ? AppTheme.error
-                                : root.editing ? AppTheme.primary : "#757575"
+                                : root.editing ? AppTheme.primary : AppTheme.greyText
             Behavior on y { NumberAnimation { duration: 120; easing.type: Easing.OutCubic } }
             Behavior on scale { NumberAnimation { duration: 120; easing.type: Easing.OutCubic } }
 
@@ -160,7 +160,7 @@ FocusScope {
             text: root.text
             background: null
             font: AppTextStyle.ts14Reg
-            color: "#1C1B1F"
+            color: AppTheme.fieldText
             selectionColor: AppTheme.primaryContainer
             selectedTextColor: AppTheme.onPrimaryContainer
             leftPadding: 12
@@ -194,7 +194,7 @@ FocusScope {
                 text: root.text
                 background: null
                 font: AppTextStyle.ts14Reg
-                color: "#1C1B1F"
+                color: AppTheme.fieldText
                 selectionColor: AppTheme.primaryContainer
                 selectedTextColor: AppTheme.onPrimaryContainer
                 leftPadding: 12

@@ -20,7 +20,7 @@ Item {
 
     Rectangle {
         anchors.fill: parent
-        color: "#EEEEEE"
+        color: AppTheme.coverPlaceholder
     }
 
     Text {
@@ -41,7 +41,7 @@ Item {
         visible: root.hasCover && cover.status !== Image.Ready
         source: "qrc:/assets/icons/ui/image.svg"
         sourceSize: Qt.size(28, 28)
-        color: "#BDBDBD"
+        color: AppTheme.greyLight
     }
 
     Image {

@@ -27,7 +27,7 @@ Column {
         width: root.width
         text: root.text
         font: AppTextStyle.ts10Reg
-        color: "#424242"
+        color: AppTheme.textMedium
         horizontalAlignment: root.textAlign
         wrapMode: Text.Wrap
     }

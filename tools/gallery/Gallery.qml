@@ -15,7 +15,7 @@ Item {
         Layout.fillWidth: true
         Layout.topMargin: 12
         font: AppTextStyle.ts16Bold
-        color: "#212121"
+        color: AppTheme.textStrong
     }
 
     ColumnLayout {
@@ -92,7 +92,7 @@ Item {
             }
             AppButton {
                 text: "Hubungi kami"
-                backgroundColor: "#00E676"
+                backgroundColor: AppTheme.whatsappGreen
                 iconSource: "qrc:/assets/icons/whatsapp.svg"
             }
             AppButton {
@@ -123,7 +123,7 @@ Item {
                             anchors.centerIn: parent
                             source: "qrc:/assets/icons/ui/eye-off.svg"
                             sourceSize: Qt.size(22, 22)
-                            color: "#757575"
+                            color: AppTheme.greyText
                         }
                     }
                 }
@@ -205,9 +205,9 @@ Item {
             Layout.fillWidth: true
             Layout.preferredHeight: 110
             clip: true
-            Rectangle { anchors.fill: parent; color: "#EEEEEE" }
+            Rectangle { anchors.fill: parent; color: AppTheme.coverPlaceholder }
             SnackbarHost {}
-            Component.onCompleted: Snackbar.show("#D32F2F", "Terjadi kesalahan koneksi", "Error 500")
+            Component.onCompleted: Snackbar.show(AppTheme.errorRed700, "Terjadi kesalahan koneksi", "Error 500")
         }
 
         Heading { text: "Empty list and divider" }

@@ -19,8 +19,8 @@ AbstractButton {
             anchors.centerIn: parent
             source: root.hidden ? "qrc:/assets/icons/ui/eye-off.svg" : "qrc:/assets/icons/ui/eye.svg"
             sourceSize: Qt.size(22, 22)
-            color: root.tone === EyeTone.Error ? "#C62828"
-                   : root.tone === EyeTone.Muted ? "#9E9E9E" : AppTheme.primary
+            color: root.tone === EyeTone.Error ? AppTheme.errorRed800
+                   : root.tone === EyeTone.Muted ? AppTheme.greyIcon : AppTheme.primary
         }
     }
 }

@@ -37,7 +37,7 @@ Item {
                 objectName: "libraryLogoCircle"
                 anchors.fill: parent
                 radius: 50
-                color: "white"
+                color: AppTheme.white
             }
             Image {
                 objectName: "libraryLogo"
@@ -68,7 +68,7 @@ Item {
             horizontalAlignment: Text.AlignHCenter
             text: root.libraryName
             font: AppTextStyle.ts16Bold
-            color: "white"
+            color: AppTheme.white
             wrapMode: Text.Wrap
         }
     }

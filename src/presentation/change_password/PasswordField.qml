@@ -9,8 +9,8 @@ AppTextField {
     required property string fieldName
     property int eyeTone: EyeTone.Muted
 
-    enabled: controller.buttonState !== ButtonState.Loading
-    isError: controller.isError
+    enabled: !controller.status.loading
+    isError: controller.status.isError
     onTappedOutside: clearFocus()
     onEditingChanged: {
         if (editing)
