@@ -35,6 +35,8 @@ Page {
     readonly property real formWidth: Math.max(0, Math.min(ResponsiveHelper.readableWidth,
                                                            boxWidth - 2 * pad))
     readonly property Item formItem: formColumn
+    // The form has been shown and has given the focus once.
+    property bool opened: false
 
     background: Rectangle { color: AppTheme.background }
 
@@ -140,8 +142,25 @@ Page {
                 return true
         return false
     }
+    // For a form that opens in place of another (the fields it replaces are gone).
+    function focusFirstEmptyFieldSoon() {
+        focusTimer.evenIfFocused = true
+        focusTimer.restart()
+    }
 
-    // After the first layout, when the form's fields are built and their texts filled in;
-    // unless the member has already gone into the form.
-    Component.onCompleted: Qt.callLater(() => { if (!holdsTheFocus()) focusFirstEmptyField() })
+    // Once the form's fields are built and their texts filled in; unless the member has gone
+    // into the form already. A timer of the page's own goes with it, should the page be gone
+    // before it fires.
+    Timer {
+        id: focusTimer
+        property bool evenIfFocused: false
+        interval: 0
+        running: true
+        onTriggered: {
+            if (evenIfFocused || !page.holdsTheFocus())
+                page.focusFirstEmptyField()
+            evenIfFocused = false
+            page.opened = true
+        }
+    }
 }

@@ -23,7 +23,7 @@ FormPage {
         Layout.fillWidth: true
         sourceComponent: page.controller.isForgot ? forgotForm : loginForm
         // Switching between the sign-in and the reset form opens the other form.
-        onLoaded: if (page.visible) Qt.callLater(page.focusFirstEmptyField)
+        onLoaded: if (page.opened) page.focusFirstEmptyFieldSoon()
     }
 
     Component {
