@@ -1,8 +1,8 @@
-#include "http.h"
-#include "options.h"
+#include "core/http.h"
+#include "core/options.h"
+#include "core/schema.h"
+#include "core/seed.h"
 #include "routes.h"
-#include "schema.h"
-#include "seed.h"
 
 #include <httplib.h>
 #include <sodium.h>
@@ -75,6 +75,9 @@ int main(int argc, char **argv) {
         app.assetDir = app.opts.dataDir / "assets";
         std::filesystem::create_directories(app.assetDir);
         app.db = std::make_unique<Db>((app.opts.dataDir / "toravi.db").string());
+        app.hasher = std::make_unique<Hasher>(app.opts.hashThreads, app.opts.hashQueue);
+        app.signInThrottle = std::make_unique<Throttle>(app.opts.throttle);
+        app.voucherThrottle = std::make_unique<Throttle>(app.opts.throttle);
         createSchema(*app.db);
         if (app.opts.seed && !isSeeded(*app.db)) {
             const auto t0 = std::chrono::steady_clock::now();

@@ -1,6 +1,7 @@
 #include "app/app_setup.h"
 #include "app/startup_log.h"
 #include "config/version.h"
+#include "shared/vector_images.h"
 
 #include <QCoreApplication>
 #include <QDirIterator>

@@ -1,9 +1,10 @@
 #include "app/app_frame.h"
 #include "app/app_setup.h"
+#include "app/single_instance.h"
 #include "app/startup.h"
 #include "app/startup_log.h"
 #include "config/settings.h"
-#include "shared/image_utils.h"
+#include "shared/vector_images.h"
 #include "shell/api_shell.h"
 #include "shell/navigator.h"
 #include "shell/registry.h"
@@ -12,7 +13,10 @@
 #include <QGuiApplication>
 #include <QLoggingCategory>
 #include <QQmlApplicationEngine>
+#include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTimer>
+#include <QWindow>
 #include <QtQml/qqmlextensionplugin.h>
 
 #include <cstdio>
@@ -30,9 +34,25 @@ int main(int argc, char *argv[]) {
         return 0;
     }
     QString error;
-    if (!Settings::instance()->load(args, &error)) {
+    const bool printSettings = args.contains(QStringLiteral("--print-settings"));
+    if (!Settings::instance()->load(QStringList(args).filter(QRegularExpression(QStringLiteral("^(?!--print-settings$)"))), &error)) {
         std::fprintf(stderr, "%s\n%s", qPrintable(error), qPrintable(Settings::helpText()));
         return 2;
+    }
+
+    if (printSettings) {
+        std::fputs(qPrintable(Settings::instance()->printable()), stdout);
+        return 0;
+    }
+
+    // A second copy would sign in, refresh and write tokens over those of the running one.
+    SingleInstance instance(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+    if (!instance.acquire()) {
+        const bool shown = instance.notifyRunning();
+        std::fputs(shown ? "VELANTO TORAVI is already running; its window was brought to the front.\n"
+                         : "VELANTO TORAVI is already running.\n",
+                   stderr);
+        return 0;
     }
 
     const QString errorText = Startup::prepareDatabaseEngine();
@@ -47,11 +67,18 @@ int main(int argc, char *argv[]) {
     engine.load(AppSetup::mainQml());
     if (engine.rootObjects().isEmpty())
         return 1;
+    auto *window = qobject_cast<QWindow *>(engine.rootObjects().constFirst());
+    QObject::connect(&instance, &SingleInstance::activationRequested, window, [window] {
+        if (window->visibility() == QWindow::Minimized || !window->isVisible())
+            window->showNormal();
+        window->raise();
+        window->requestActivate();
+    });
     qCInfo(lcStartup).noquote() << "VELANTO TORAVI started, API root"
                                 << Settings::instance()->apiUrl();
 
     QTimer::singleShot(0, &app, [&errorText] {
-        ImageUtils::prechacheImages();
+        VectorImages::warm();
         // Open the local database once the first frame is up, so a damaged or unreachable file
         // is reported in the log at start and not in the middle of reading.
         if (errorText.isEmpty())

@@ -39,6 +39,8 @@ public:
     [[nodiscard]] QString websiteHost() const { return m_values.websiteHost; }
     [[nodiscard]] QString updateUrl() const { return m_values.updateUrl; }
 
+    // The settings in force, one "name=value" a line (--print-settings).
+    [[nodiscard]] QString printable() const;
     // The text that --help prints.
     [[nodiscard]] static QString helpText();
     // Path of the config file ("settings.ini" in the user's config folder).

@@ -31,7 +31,7 @@ public:
     // singleton.
     explicit Snackbar(QObject *parent);
 
-    // showSnackbar(backgroundColor, message, {title})
+    // A snack bar on the colour, with an optional title line above the message.
     Q_INVOKABLE void show(const QColor &backgroundColor, const QString &message,
                           const QString &title = {});
     Q_INVOKABLE void close();
@@ -69,9 +69,3 @@ private:
     QTimer m_hideTimer;
     QTimer m_slideOutTimer;
 };
-
-// Free-function form used by controllers.
-inline void showSnackbar(const QColor &backgroundColor, const QString &message,
-                         const QString &title = {}) {
-    Snackbar::instance()->show(backgroundColor, message, title);
-}

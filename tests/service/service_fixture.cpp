@@ -3,6 +3,8 @@
 #include <QDeadlineTimer>
 #include <QFile>
 
+#include <cctype>
+
 #ifdef __linux__
 #include <csignal>
 #include <sys/prctl.h>
@@ -18,6 +20,17 @@ std::string Reply::message() const {
     if (body.is_object() && body.contains("message") && body["message"].is_string())
         return body["message"].get<std::string>();
     return {};
+}
+
+static std::string lower(std::string s) {
+    for (char &c : s)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+std::string Reply::header(const std::string &name) const {
+    const auto it = headers.find(lower(name));
+    return it == headers.end() ? std::string() : it->second;
 }
 
 const json &Reply::result() const {
@@ -115,6 +128,8 @@ static Reply toReply(const httplib::Result &r) {
     out.status = r->status;
     out.raw = r->body;
     out.contentType = r->get_header_value("Content-Type");
+    for (const auto &[name, value] : r->headers)
+        out.headers[lower(name)] = value;
     out.body = json::parse(r->body, nullptr, false);
     if (out.body.is_discarded())
         out.body = nullptr;

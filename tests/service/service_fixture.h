@@ -21,8 +21,11 @@ struct Reply {
     json body;      // null when the body is not JSON
     std::string raw;
     std::string contentType;
+    std::map<std::string, std::string> headers; // names in lower case
 
     [[nodiscard]] std::string message() const;
+    // A response header by name (any case), empty when absent.
+    [[nodiscard]] std::string header(const std::string &name) const;
     [[nodiscard]] const json &result() const;
 };
 

@@ -5,6 +5,9 @@
 #include <QDateTime>
 #include <QtTest>
 
+#include <thread>
+#include <vector>
+
 using namespace svctest;
 
 class TestServiceAuth : public QObject {
@@ -30,6 +33,9 @@ private slots:
     void malformedRequestsAnswer400_data();
     void malformedRequestsAnswer400();
     void tokensExpire();
+    void unknownUserAnswersLikeAWrongPassword();
+    void busyHasherAnswers503_data();
+    void busyHasherAnswers503();
 
 private:
     Service m_svc;
@@ -352,6 +358,76 @@ void TestServiceAuth::tokensExpire() {
     const Reply over = shortLived.post("/auth/refresh", json{{"refreshToken", idle->refresh}});
     QCOMPARE(over.status, 401);
     QVERIFY(qs(over.message()).contains(QStringLiteral("Waktu login sudah habis")));
+}
+
+void TestServiceAuth::unknownUserAnswersLikeAWrongPassword() {
+    const std::string lib = m_svc.libraryId("TORAVI01");
+    auto attempt = [&](const std::string &username, const std::string &password) {
+        return m_svc.post(
+            "/auth/login",
+            json{{"username", username}, {"password", digest(password)}, {"idPerpustakaan", lib}});
+    };
+    const Reply wrong = attempt("andi", "Salah#2024");
+    const Reply unknown = attempt("belumterdaftar", kPassword);
+    QCOMPARE(wrong.status, 401);
+    QCOMPARE(unknown.status, wrong.status);
+    QCOMPARE(qs(unknown.raw), qs(wrong.raw));
+    QCOMPARE(qs(unknown.contentType), qs(wrong.contentType));
+}
+
+void TestServiceAuth::busyHasherAnswers503_data() {
+    QTest::addColumn<QString>("username");
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<int>("status"); // the answer when the hasher has room
+    QTest::newRow("member, right password") << "siswa" << QString::fromLatin1(kPassword) << 200;
+    QTest::newRow("member, wrong password") << "siswa"
+                                            << "Salah#2024" << 401;
+    // An unknown name is hashed like any other: it meets a busy hasher the same way.
+    QTest::newRow("unknown name") << "belumterdaftar" << QString::fromLatin1(kPassword) << 401;
+}
+
+void TestServiceAuth::busyHasherAnswers503() {
+    QFETCH(QString, username);
+    QFETCH(QString, password);
+    QFETCH(int, status);
+    // One hashing thread and no queue: two sign-ins that meet there cannot both be served.
+    Service tiny;
+    QVERIFY2(tiny.start({QStringLiteral("--hash-threads"), QStringLiteral("1"),
+                         QStringLiteral("--hash-queue"), QStringLiteral("0"),
+                         QStringLiteral("--throttle-account"), QStringLiteral("100000"),
+                         QStringLiteral("--throttle-address"), QStringLiteral("100000")}),
+             qPrintable(tiny.error()));
+    const json body = {{"username", username.toStdString()},
+                       {"password", digest(password.toStdString())},
+                       {"idPerpustakaan", tiny.libraryId("TORAVI01")}};
+
+    // Bursts of simultaneous sign-ins until two of them meet at the hasher.
+    constexpr int kBurst = 8;
+    bool turnedAway = false;
+    for (int round = 0; round < 50 && !turnedAway; ++round) {
+        std::vector<Reply> replies(kBurst);
+        std::vector<std::thread> threads;
+        for (int i = 0; i < kBurst; ++i)
+            threads.emplace_back(
+                [&, i] { replies[static_cast<size_t>(i)] = tiny.post("/auth/login", body); });
+        for (auto &t : threads)
+            t.join();
+        for (const Reply &r : replies) {
+            if (r.status == 503) {
+                turnedAway = true;
+                QCOMPARE(qs(r.message()),
+                         QStringLiteral("Server sedang sibuk, coba lagi sebentar lagi"));
+            } else {
+                QCOMPARE(r.status, status);
+            }
+        }
+    }
+    QVERIFY(turnedAway);
+    // Busy leaves nothing behind: once the burst is answered, sign-ins one after another are
+    // served as usual.
+    for (int i = 0; i < 3; ++i)
+        QCOMPARE(tiny.post("/auth/login", body).status, status);
+    QCOMPARE(tiny.get("/perpustakaan/TORAVI01").status, 200);
 }
 
 QTEST_GUILESS_MAIN(TestServiceAuth)
