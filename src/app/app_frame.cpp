@@ -59,8 +59,9 @@ void AppFrame::continueAfterError() {
         return;
     m_navigator->clearAndOpen(Routes::splash);
     // Re-entering "/splash" keeps its permanent controller, so the check is started explicitly.
-    if (m_registry->isRegistered<SplashController>())
-        if (auto *splash = m_registry->find<SplashController>())
+    const QString splashType = QString::fromLatin1(SplashController::staticMetaObject.className());
+    if (m_registry->isRegistered(splashType))
+        if (Controller *splash = m_registry->find(splashType))
             splash->onInit();
 }
 

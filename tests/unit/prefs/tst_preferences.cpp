@@ -50,10 +50,10 @@ private slots:
         QTest::addColumn<PrefValue>("value");
         QTest::newRow("text") << u"color"_s << PrefValue(u"Biru Tua"_s);
         QTest::newRow("empty text") << u"username"_s << PrefValue(QString());
-        QTest::newRow("integer") << u"count"_s << PrefValue(qint64(9007199254740993));
-        QTest::newRow("negative integer") << u"count"_s << PrefValue(qint64(-4));
-        QTest::newRow("double") << u"ratio"_s << PrefValue(2.0);
-        QTest::newRow("fraction") << u"ratio"_s << PrefValue(0.1);
+        QTest::newRow("integer") << u"idUser"_s << PrefValue(qint64(9007199254740993));
+        QTest::newRow("negative integer") << u"idUser"_s << PrefValue(qint64(-4));
+        QTest::newRow("double") << u"idPerpustakaan"_s << PrefValue(2.0);
+        QTest::newRow("fraction") << u"idPerpustakaan"_s << PrefValue(0.1);
         QTest::newRow("true") << u"isLogin"_s << PrefValue(true);
         QTest::newRow("false") << u"isLogin"_s << PrefValue(false);
         QTest::newRow("protected text") << u"access"_s << PrefValue(u"eyJ.tok.en"_s);

@@ -10,8 +10,8 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-const QByteArray kSquare = R"(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="10">
-<rect width="10" height="10" fill="#123456"/></svg>)";
+const QByteArray kSquare = "<svg xmlns='http://www.w3.org/2000/svg' width='10' height='10'>"
+                           "<rect width='10' height='10' fill='#123456'/></svg>";
 } // namespace
 
 class TestVectorImages : public QObject {

@@ -85,12 +85,19 @@ private slots:
     }
 
     // The loader of the entry on top.
+    static void collectHosts(QQuickItem *item, QList<QQuickItem *> &out) {
+        if (item->property("entryId").isValid())
+            out << item;
+        for (auto *child : item->childItems())
+            collectHosts(child, out);
+    }
     QQuickItem *topHost() const {
+        QList<QQuickItem *> hosts;
+        collectHosts(window->contentItem(), hosts);
         QQuickItem *top = nullptr;
-        for (auto *child : window->contentItem()->childItems())
-            if (child->property("entryId").isValid() &&
-                (!top || child->property("index").toInt() > top->property("index").toInt()))
-                top = child;
+        for (auto *host : hosts)
+            if (!top || host->property("index").toInt() > top->property("index").toInt())
+                top = host;
         return top;
     }
     QObject *topScreen() const {
@@ -113,6 +120,7 @@ private slots:
         nav->clearAndOpen(route);
         QCOMPARE(nav->currentName(), route);
         constexpr int loaderReady = 1;
+        QTRY_VERIFY(topHost());
         QTRY_COMPARE(topHost()->property("status").toInt(), loaderReady);
         QObject *screen = topScreen();
         QVERIFY(screen);
