@@ -62,10 +62,10 @@ public:
     void setState(ButtonState::Value state) { set({state, m_value.isError(), m_value.error()}); }
     // The error shows with this text, and the button takes `state`.
     void fail(const QString &text, ButtonState::Value state) { set({state, true, text}); }
-    // The error goes, its text with it.
-    void clearError() { set({m_value.state(), false, {}}); }
-    // The error no longer shows; its text stays where it was.
-    void hideError() { set({m_value.state(), false, m_value.error()}); }
+    // An edit of the form: the error goes, its text with it, and the button takes `state`.
+    void clearError(ButtonState::Value state) { set({state, false, {}}); }
+    // The same, but the text stays where it was, no longer shown.
+    void hideError(ButtonState::Value state) { set({state, false, m_value.error()}); }
 
 private:
     FormStatus m_value;

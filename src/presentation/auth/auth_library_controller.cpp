@@ -39,8 +39,7 @@ void AuthLibraryController::onKodeChanged(const QString &text) {
     m_edited = true;
     setKode(text);
     // The old text stays in errorMessage; it is just no longer shown.
-    m_status.hideError();
-    m_status.setState(text.isEmpty() ? ButtonState::Disable : ButtonState::Enable);
+    m_status.hideError(text.isEmpty() ? ButtonState::Disable : ButtonState::Enable);
 }
 
 void AuthLibraryController::onSubmit() {

@@ -99,9 +99,8 @@ int AuthUserController::passwordEyeTone() const {
 // --- sign-in -------------------------------------------------------------------------------
 
 void AuthUserController::onLoginFormChange(const QString &) {
-    m_login.clearError();
-    m_login.setState(!m_username.isEmpty() && !m_password.isEmpty() ? ButtonState::Enable
-                                                                    : ButtonState::Disable);
+    m_login.clearError(!m_username.isEmpty() && !m_password.isEmpty() ? ButtonState::Enable
+                                                                      : ButtonState::Disable);
 }
 
 void AuthUserController::setPasswordFocus(const QVariant &focused) {
@@ -195,9 +194,8 @@ void AuthUserController::openRegister() {
 // --- password reset ------------------------------------------------------------------------
 
 void AuthUserController::onForgotFormChange(const QString &) {
-    m_forgot.clearError();
-    m_forgot.setState(AuthValidators::isEmail(m_email) ? ButtonState::Enable
-                                                       : ButtonState::Disable);
+    m_forgot.clearError(AuthValidators::isEmail(m_email) ? ButtonState::Enable
+                                                         : ButtonState::Disable);
 }
 
 QCoro::Task<> AuthUserController::submitForgot() {
@@ -225,10 +223,9 @@ QString AuthUserController::_validatePasswordConfirm(const QString &text) const 
 }
 
 void AuthUserController::onRegisterFormChange(const QString &) {
-    m_register.clearError();
     const bool ready = m_username.size() >= 3 && AuthValidators::isEmail(m_email) &&
                        !m_password.isEmpty() && !m_nama.isEmpty();
-    m_register.setState(ready ? ButtonState::Enable : ButtonState::Disable);
+    m_register.clearError(ready ? ButtonState::Enable : ButtonState::Disable);
 }
 
 void AuthUserController::_clearRegisterForm() {
@@ -257,7 +254,7 @@ QCoro::Task<> AuthUserController::submitRegister() {
         m_register.fail(FormFailure::text(response), ButtonState::Enable);
         co_return;
     }
-    m_register.set({ButtonState::Enable, false, {}});
+    m_register.clearError(ButtonState::Enable);
     _clearRegisterForm();
     // The member may have gone back to the sign-in form meanwhile; that is where this leads
     // anyway, and one step further back would leave the chosen library.

@@ -27,10 +27,9 @@ int ChangePasswordController::eyeTone(const QString &field) const {
 }
 
 void ChangePasswordController::onFormChange(const QString &) {
-    m_status.clearError();
     const bool ready = !m_old.isEmpty() && !m_new.isEmpty() && !m_confirm.isEmpty() &&
                        m_new == m_confirm && m_old != m_new;
-    m_status.setState(ready ? ButtonState::Enable : ButtonState::Disable);
+    m_status.clearError(ready ? ButtonState::Enable : ButtonState::Disable);
 }
 
 QCoro::Task<> ChangePasswordController::submit() {

@@ -43,19 +43,22 @@ private slots:
         QCOMPARE(announced, 2);
     }
 
-    // Hiding keeps the text for later (library sign-in); clearing empties it (the other forms).
-    void hidingKeepsTheTextClearingEmptiesIt() {
-        FormStatusField field([] {});
+    // An edit after an error redraws the form once. Hiding keeps the text (library sign-in),
+    // clearing empties it (the other forms).
+    void anEditEndsTheErrorInOneChange() {
+        int announced = 0;
+        FormStatusField field([&] { ++announced; });
         field.fail(u"Salah"_s, ButtonState::Disable);
-        field.hideError();
-        QVERIFY(!field.isError());
-        QCOMPARE(field.error(), u"Salah"_s);
+        announced = 0;
+        field.hideError(ButtonState::Enable);
+        QCOMPARE(announced, 1);
+        QCOMPARE(field.value(), FormStatus(ButtonState::Enable, false, u"Salah"_s));
 
         field.fail(u"Salah"_s, ButtonState::Disable);
-        field.clearError();
-        QVERIFY(!field.isError());
-        QVERIFY(field.error().isEmpty());
-        QCOMPARE(field.state(), ButtonState::Disable);
+        announced = 0;
+        field.clearError(ButtonState::Enable);
+        QCOMPARE(announced, 1);
+        QCOMPARE(field.value(), FormStatus(ButtonState::Enable, false, QString()));
     }
 
     void failureText_data() {
