@@ -29,7 +29,8 @@ ToolBar {
             IconImage {
                 anchors.centerIn: parent
                 source: "qrc:/assets/icons/ui/arrow-back.svg"
-                sourceSize: Qt.size(24, 24)
+                sourceSize.width: 24
+                sourceSize.height: 24
                 color: AppTheme.appBarForeground
                 opacity: backButton.enabled ? 1 : 0.5
             }

@@ -40,7 +40,8 @@ Item {
         anchors.centerIn: parent
         visible: root.hasCover && cover.status !== Image.Ready
         source: "qrc:/assets/icons/ui/image.svg"
-        sourceSize: Qt.size(28, 28)
+        sourceSize.width: 28
+        sourceSize.height: 28
         color: AppTheme.greyLight
     }
 
@@ -53,8 +54,8 @@ Item {
         fillMode: Image.PreserveAspectCrop
         asynchronous: true
         cache: true
-        sourceSize: Qt.size(Math.ceil(width * Screen.devicePixelRatio),
-                            Math.ceil(height * Screen.devicePixelRatio))
+        sourceSize.width: Math.ceil(width * Screen.devicePixelRatio)
+        sourceSize.height: Math.ceil(height * Screen.devicePixelRatio)
     }
 
     Rectangle {

@@ -18,7 +18,8 @@ Column {
         width: Math.min(root.width, 160)
         height: width * 0.75
         source: "qrc:/assets/illustrations/empty.svg"
-        sourceSize: Qt.size(width * 2, height * 2)
+        sourceSize.width: width * 2
+        sourceSize.height: height * 2
         fillMode: Image.PreserveAspectFit
         asynchronous: true
     }

@@ -15,9 +15,9 @@ Page {
     property bool backEnabled: true
     property string backObjectName: "appBarBackButton"
     // Across the content width, above the form.
-    property Component banner: null
+    property Item banner: null
     // Under the form, pushed to the bottom of a tall window.
-    property Component pageFooter: null
+    property Item pageFooter: null
     // The form takes the free height (so that a button can sit at its foot).
     property bool fillHeight: false
     // The whole content sits in the middle of a tall window.
@@ -70,12 +70,10 @@ Page {
                 Layout.fillHeight: true
             }
 
-            Loader {
+            PieceHolder {
                 objectName: "formBanner"
                 Layout.fillWidth: true
-                active: page.banner !== null
-                visible: active
-                sourceComponent: page.banner
+                piece: page.banner
             }
 
             ColumnLayout {
@@ -97,13 +95,11 @@ Page {
                 Layout.minimumHeight: page.pageFooter ? 32 : 0
             }
 
-            Loader {
+            PieceHolder {
                 objectName: "formFooter"
                 Layout.fillWidth: true
                 Layout.bottomMargin: 24
-                active: page.pageFooter !== null
-                visible: active
-                sourceComponent: page.pageFooter
+                piece: page.pageFooter
             }
         }
     }

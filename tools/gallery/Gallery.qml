@@ -115,16 +115,15 @@ Item {
                 label: "Password"
                 text: "rahasia123"
                 obscureText: true
-                suffixIcon: Component {
-                    Item {
-                        implicitWidth: 50
-                        implicitHeight: 40
-                        IconImage {
-                            anchors.centerIn: parent
-                            source: "qrc:/assets/icons/ui/eye-off.svg"
-                            sourceSize: Qt.size(22, 22)
-                            color: AppTheme.greyText
-                        }
+                suffixIcon: Item {
+                    implicitWidth: 50
+                    implicitHeight: 40
+                    IconImage {
+                        anchors.centerIn: parent
+                        source: "qrc:/assets/icons/ui/eye-off.svg"
+                        sourceSize.width: 22
+                        sourceSize.height: 22
+                        color: AppTheme.greyText
                     }
                 }
             }
@@ -154,7 +153,8 @@ Item {
                 isDiskon: true
                 IconImage {
                     source: "qrc:/assets/icons/ui/heart.svg"
-                    sourceSize: Qt.size(18, 18)
+                    sourceSize.width: 18
+                    sourceSize.height: 18
                     color: AppTheme.primary
                 }
             }

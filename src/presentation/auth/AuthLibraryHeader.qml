@@ -56,7 +56,8 @@ Item {
             Layout.preferredWidth: 200
             Layout.preferredHeight: 150
             source: "qrc:/assets/illustrations/office.svg"
-            sourceSize: Qt.size(400, 300)
+            sourceSize.width: 400
+            sourceSize.height: 300
             fillMode: Image.PreserveAspectFit
         }
         Item { Layout.preferredHeight: 24 }

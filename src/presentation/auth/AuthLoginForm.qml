@@ -58,13 +58,11 @@ ColumnLayout {
         onTappedOutside: clearFocus()
         onEditingChanged: form.controller.setPasswordFocus(editing)
         Binding { target: passwordField; property: "text"; value: form.controller.password }
-        suffixIcon: Component {
-            EyeButton {
-                objectName: "passwordEyeButton"
-                hidden: form.controller.isObscure
-                tone: form.controller.passwordEyeTone
-                onClicked: form.controller.toggleObscure()
-            }
+        suffixIcon: EyeButton {
+            objectName: "passwordEyeButton"
+            hidden: form.controller.isObscure
+            tone: form.controller.passwordEyeTone
+            onClicked: form.controller.toggleObscure()
         }
     }
 

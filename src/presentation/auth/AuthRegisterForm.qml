@@ -122,12 +122,10 @@ ColumnLayout {
         onSubmitted: confirmField.forceEditorFocus()
         onTappedOutside: clearFocus()
         Binding { target: passwordField; property: "text"; value: form.controller.password }
-        suffixIcon: Component {
-            EyeButton {
-                objectName: "regPasswordEyeButton"
-                hidden: form.controller.isObscure
-                onClicked: form.controller.toggleObscure()
-            }
+        suffixIcon: EyeButton {
+            objectName: "regPasswordEyeButton"
+            hidden: form.controller.isObscure
+            onClicked: form.controller.toggleObscure()
         }
     }
     AppTextField {
@@ -141,12 +139,10 @@ ColumnLayout {
         onChanged: (text) => form.passwordConfirm = text
         onTappedOutside: clearFocus()
         Binding { target: confirmField; property: "text"; value: form.passwordConfirm }
-        suffixIcon: Component {
-            EyeButton {
-                objectName: "regConfirmEyeButton"
-                hidden: form.controller.isObscure
-                onClicked: form.controller.toggleObscure()
-            }
+        suffixIcon: EyeButton {
+            objectName: "regConfirmEyeButton"
+            hidden: form.controller.isObscure
+            onClicked: form.controller.toggleObscure()
         }
     }
 

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import QtQuick.Layouts
 import Toravi
 
@@ -18,20 +17,24 @@ FormPage {
         logoUrl: page.controller.libraryLogoUrl
     }
 
-    Loader {
-        id: formLoader
+    // Both forms stay built (their texts live in the controller); the one not asked for hides.
+    AuthLoginForm {
         Layout.fillWidth: true
-        sourceComponent: page.controller.isForgot ? forgotForm : loginForm
-        // Switching between the sign-in and the reset form opens the other form.
-        onLoaded: if (page.opened) page.focusFirstEmptyFieldSoon()
+        visible: !page.controller.isForgot
+        controller: page.controller
+    }
+    AuthForgotForm {
+        Layout.fillWidth: true
+        visible: page.controller.isForgot
+        controller: page.controller
     }
 
-    Component {
-        id: loginForm
-        AuthLoginForm { controller: page.controller }
-    }
-    Component {
-        id: forgotForm
-        AuthForgotForm { controller: page.controller }
+    // Switching between the sign-in and the reset form opens the other form.
+    Connections {
+        target: page.controller
+        function onIsForgotChanged() {
+            if (page.opened)
+                page.focusFirstEmptyFieldSoon()
+        }
     }
 }

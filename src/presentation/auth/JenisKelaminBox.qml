@@ -68,11 +68,11 @@ ComboBox {
     }
 
     delegate: ItemDelegate {
-        required property int index
         required property string modelData
-        width: ListView.view ? ListView.view.width : root.width
+        width: ListView.view ? ListView.view.width : implicitWidth
         text: modelData
         font: AppTextStyle.ts14Reg
-        highlighted: root.highlightedIndex === index
+        // The pop-up's list follows the box's highlighted entry.
+        highlighted: ListView.isCurrentItem
     }
 }

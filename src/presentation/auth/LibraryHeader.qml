@@ -43,7 +43,8 @@ Item {
                 objectName: "libraryLogo"
                 anchors.fill: parent
                 source: root.logoUrl
-                sourceSize: Qt.size(200, 200)
+                sourceSize.width: 200
+                sourceSize.height: 200
                 fillMode: Image.PreserveAspectCrop
                 asynchronous: true
                 visible: status === Image.Ready

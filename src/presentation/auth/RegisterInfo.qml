@@ -44,7 +44,8 @@ AppSheet {
                     Layout.preferredWidth: 200
                     Layout.preferredHeight: 150
                     source: "qrc:/assets/illustrations/chart.svg"
-                    sourceSize: Qt.size(400, 300)
+                    sourceSize.width: 400
+                    sourceSize.height: 300
                     fillMode: Image.PreserveAspectFit
                 }
                 Text {

@@ -18,12 +18,10 @@ AppTextField {
         else if (controller.focus === fieldName)
             controller.focus = ""
     }
-    suffixIcon: Component {
-        EyeButton {
-            objectName: field.objectName.replace("Field", "EyeButton")
-            hidden: field.obscureText
-            tone: field.eyeTone
-            onClicked: field.controller.toggleObscure(field.fieldName)
-        }
+    suffixIcon: EyeButton {
+        objectName: field.objectName.replace("Field", "EyeButton")
+        hidden: field.obscureText
+        tone: field.eyeTone
+        onClicked: field.controller.toggleObscure(field.fieldName)
     }
 }

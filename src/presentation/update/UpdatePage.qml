@@ -15,7 +15,8 @@ FormPage {
         Layout.preferredWidth: Math.min(page.formWidth, 240)
         Layout.preferredHeight: Layout.preferredWidth * 0.75
         source: "qrc:/assets/illustrations/empty.svg"
-        sourceSize: Qt.size(480, 360)
+        sourceSize.width: 480
+        sourceSize.height: 360
         fillMode: Image.PreserveAspectFit
     }
     Text {
