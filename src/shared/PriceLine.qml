@@ -13,7 +13,8 @@ Row {
     IconImage {
         anchors.verticalCenter: parent.verticalCenter
         source: "qrc:/assets/icons/coin.svg"
-        sourceSize: Qt.size(14, 14)
+        sourceSize.width: 14
+        sourceSize.height: 14
         width: 14
         height: 14
         color: AppTheme.primary

@@ -58,6 +58,18 @@ private slots:
         QTRY_VERIFY(item(u"lanjutButton"_s)->isEnabled());
     }
 
+    // A code of dots cannot travel as a path of its own; it is answered like any other code
+    // the service does not know.
+    void dotsAreAnsweredLikeAnUnknownCode() {
+        typeCode(u".."_s);
+        QTRY_COMPARE(item(u"textFieldError"_s) ? item(u"textFieldError"_s)->property("text")
+                                               : QVariant(),
+                     QVariant(u"Perpustakaan dengan kode tersebut tidak ditemukan"_s));
+        QCOMPARE(Navigator::instance()->names(), QStringList{u"/auth-library"_s});
+        app.pressKey(Qt::Key_Backspace);
+        QTRY_VERIFY(!item(u"textFieldError"_s));
+    }
+
     void daftarAkunOpensTheSheetAndEscapeClosesIt() {
         QVERIFY(app.click(u"daftarAkunButton"_s));
         QTRY_VERIFY(item(u"hubungiKamiButton"_s));

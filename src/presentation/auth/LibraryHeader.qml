@@ -37,13 +37,14 @@ Item {
                 objectName: "libraryLogoCircle"
                 anchors.fill: parent
                 radius: 50
-                color: "white"
+                color: AppTheme.white
             }
             Image {
                 objectName: "libraryLogo"
                 anchors.fill: parent
                 source: root.logoUrl
-                sourceSize: Qt.size(200, 200)
+                sourceSize.width: 200
+                sourceSize.height: 200
                 fillMode: Image.PreserveAspectCrop
                 asynchronous: true
                 visible: status === Image.Ready
@@ -68,7 +69,7 @@ Item {
             horizontalAlignment: Text.AlignHCenter
             text: root.libraryName
             font: AppTextStyle.ts16Bold
-            color: "white"
+            color: AppTheme.white
             wrapMode: Text.Wrap
         }
     }

@@ -15,7 +15,7 @@ AppDialog {
     required property SplashController controller
 
     background: Rectangle {
-        color: "#FAFAFA"
+        color: AppTheme.background
         radius: 28
     }
 

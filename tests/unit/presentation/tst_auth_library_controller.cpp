@@ -116,33 +116,43 @@ private slots:
 
     void lookupFailureShowsUnderTheField_data() {
         QTest::addColumn<QString>("typed");
-        QTest::addColumn<QByteArray>("path"); // none: the service cannot be reached
+        QTest::addColumn<bool>("reachable");
+        QTest::addColumn<QByteArray>("path"); // none: no request leaves
         QTest::addColumn<Reply>("answer");
         QTest::addColumn<QString>("error");
+        const QString notFound = u"Perpustakaan dengan kode tersebut tidak ditemukan"_s;
         QTest::newRow("unknown code: the server's message")
-            << u"TIDAKADA"_s << QByteArray("/perpustakaan/TIDAKADA")
-            << message(404, "Perpustakaan dengan kode tersebut tidak ditemukan")
-            << u"Perpustakaan dengan kode tersebut tidak ditemukan"_s;
+            << u"TIDAKADA"_s << true << QByteArray("/perpustakaan/TIDAKADA")
+            << message(404, "Perpustakaan dengan kode tersebut tidak ditemukan") << notFound;
         QTest::newRow("empty field: sent anyway, the server's answer shown")
-            << QString() << QByteArray("/perpustakaan/") << message(404, "Alamat tidak ditemukan")
-            << u"Alamat tidak ditemukan"_s;
+            << QString() << true << QByteArray("/perpustakaan/")
+            << message(404, "Alamat tidak ditemukan") << u"Alamat tidak ditemukan"_s;
         QTest::newRow("no connection")
-            << u"TORAVI01"_s << QByteArray() << Reply{} << u"Kesalahan koneksi"_s;
+            << u"TORAVI01"_s << false << QByteArray() << Reply{} << u"Kesalahan koneksi"_s;
         QTest::newRow("an answer without a message still explains")
-            << u"TORAVI01"_s << QByteArray("/perpustakaan/TORAVI01")
+            << u"TORAVI01"_s << true << QByteArray("/perpustakaan/TORAVI01")
             << Reply::text(502, "Bad Gateway") << u"Terjadi kesalahan pada server (HTTP 502)"_s;
         QTest::newRow("a message that is not text is shown as its JSON")
-            << u"TORAVI01"_s << QByteArray("/perpustakaan/TORAVI01")
+            << u"TORAVI01"_s << true << QByteArray("/perpustakaan/TORAVI01")
             << Reply::json(400, {{"message", {"kode", "salah"}}}) << u"[\"kode\",\"salah\"]"_s;
+        // The client never sends a path segment of dots; such a code is just not a library's.
+        QTest::newRow("a dot is no code") << u"."_s << true << QByteArray() << Reply{} << notFound;
+        QTest::newRow("two dots are no code")
+            << u".."_s << true << QByteArray() << Reply{} << notFound;
+        QTest::newRow("an unreadable success is no error number")
+            << u"TORAVI01"_s << true << QByteArray("/perpustakaan/TORAVI01")
+            << Reply::text(200, "<html>ok</html>", "text/html")
+            << u"Jawaban server tidak dapat dibaca"_s;
     }
     void lookupFailureShowsUnderTheField() {
         QFETCH(QString, typed);
+        QFETCH(bool, reachable);
         QFETCH(QByteArray, path);
         QFETCH(Reply, answer);
         QFETCH(QString, error);
-        if (path.isEmpty())
+        if (!reachable)
             pointApiAt(unreachableUrl());
-        else
+        else if (!path.isEmpty())
             server->on(path, answer);
         open();
         if (!typed.isEmpty())
@@ -226,6 +236,19 @@ private slots:
         // Nothing is stored before the member signs in.
         QVERIFY(
             !QCoro::waitFor(SharedPreferencesManager::readPref<QString>(u"kodePerpustakaan"_s)));
+    }
+
+    // "Daftar Akun" stays pressable during a lookup; the sheet it opens must not stay behind,
+    // under the member sign-in, where its "Batal" no longer closes it.
+    void lookupThatEndsUnderTheSheetClosesItFirst() {
+        server->on("/perpustakaan/HARAPAN02", libraryAnswer().delayed(100));
+        open();
+        controller->onKodeChanged(u"HARAPAN02"_s);
+        auto task = controller->submit();
+        controller->showRegisterInfo();
+        QCOMPARE(nav->currentName(), Routes::registerInfoSheet);
+        QCoro::waitFor(std::move(task));
+        QCOMPARE(nav->names(), (QStringList{u"/auth-library"_s, u"/auth-user"_s}));
     }
 
     void routeArgumentOfAnotherShapeReadsAsNothing_data() {
