@@ -17,7 +17,7 @@ Column {
         anchors.horizontalCenter: parent.horizontalCenter
         width: Math.min(root.width, 160)
         height: width * 0.75
-        source: "qrc:/assets/illustrations/empty.svg"
+        source: "image://vector/assets/illustrations/empty.svg"
         sourceSize.width: width * 2
         sourceSize.height: height * 2
         fillMode: Image.PreserveAspectFit

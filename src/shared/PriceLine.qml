@@ -12,7 +12,7 @@ Row {
 
     IconImage {
         anchors.verticalCenter: parent.verticalCenter
-        source: "qrc:/assets/icons/coin.svg"
+        source: "image://vector/assets/icons/coin.svg"
         sourceSize.width: 14
         sourceSize.height: 14
         width: 14

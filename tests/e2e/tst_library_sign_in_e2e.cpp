@@ -4,8 +4,8 @@
 #include "app_harness.h"
 #include "prefs/shared_preferences_manager.h"
 #include "presentation/auth/auth_library_controller.h"
-#include "presentation/auth/library_route_argument.h"
 #include "presentation/splash/splash_controller.h"
+#include "shared/record_argument.h"
 #include "shell/navigator.h"
 #include "shell/registry.h"
 #include "shell/routes.h"
@@ -85,8 +85,8 @@ private slots:
         QTRY_COMPARE(Navigator::instance()->names(),
                      (QStringList{u"/auth-library"_s, u"/auth-user"_s}));
         QTRY_COMPARE(AppTheme::instance()->primary().rgba(), 0xFF00AB14u);
-        const auto library =
-            LibraryRouteArgument::fromArgument(Navigator::instance()->currentArgument());
+        const auto library = RecordArgument::fromArgument<api::perpustakaan::Perpustakaan>(
+            Navigator::instance()->currentArgument());
         QVERIFY(library);
         QCOMPARE(library->kode, u"HARAPAN02"_s);
         QCOMPARE(library->warnaDasar, u"Vovad"_s);

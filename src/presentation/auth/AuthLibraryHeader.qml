@@ -55,7 +55,7 @@ Item {
             Layout.topMargin: 12
             Layout.preferredWidth: 200
             Layout.preferredHeight: 150
-            source: "qrc:/assets/illustrations/office.svg"
+            source: "image://vector/assets/illustrations/office.svg"
             sourceSize.width: 400
             sourceSize.height: 300
             fillMode: Image.PreserveAspectFit

@@ -43,7 +43,7 @@ AppSheet {
                     Layout.alignment: Qt.AlignHCenter
                     Layout.preferredWidth: 200
                     Layout.preferredHeight: 150
-                    source: "qrc:/assets/illustrations/chart.svg"
+                    source: "image://vector/assets/illustrations/chart.svg"
                     sourceSize.width: 400
                     sourceSize.height: 300
                     fillMode: Image.PreserveAspectFit
@@ -69,7 +69,7 @@ AppSheet {
                     objectName: "hubungiKamiButton"
                     text: "Hubungi kami"
                     font: AppTextStyle.ts14Bold
-                    iconSource: "qrc:/assets/icons/whatsapp.svg"
+                    iconSource: "image://vector/assets/icons/whatsapp.svg"
                     iconSize: 24
                     backgroundColor: AppTheme.whatsappGreen
                     focus: true

@@ -4,10 +4,10 @@
 #include "config/settings.h"
 #include "prefs/pref_key.h"
 #include "prefs/shared_preferences_manager.h"
-#include "presentation/auth/library_route_argument.h"
 #include "presentation/auth/signin_log.h"
 #include "shared/form_failure.h"
 #include "shared/launch_url.h"
+#include "shared/record_argument.h"
 #include "shell/navigator.h"
 #include "shell/routes.h"
 #include "theme/app_theme.h"
@@ -82,7 +82,7 @@ QCoro::Task<> AuthLibraryController::submit() {
     // The sheet may have been opened while the lookup ran; under the sign-in form its "Batal"
     // would no longer reach it.
     closeRegisterInfo();
-    navigator()->push(Routes::authUser, LibraryRouteArgument::toArgument(*m_perpustakaan));
+    navigator()->push(Routes::authUser, RecordArgument::toArgument(*m_perpustakaan));
 }
 
 void AuthLibraryController::showRegisterInfo() {

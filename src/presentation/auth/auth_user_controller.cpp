@@ -7,14 +7,13 @@
 #include "presentation/auth/eye_tone.h"
 #include "presentation/auth/signin_log.h"
 #include "shared/form_failure.h"
+#include "shared/record_argument.h"
 #include "shared/shared_utils.h"
 #include "shared/snackbar.h"
 #include "shell/navigator.h"
 #include "shell/routes.h"
 #include "theme/app_theme.h"
 
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QLoggingCategory>
 #include <QPointer>
 
@@ -49,26 +48,12 @@ QCoro::Task<> AuthUserController::loadStoredUsername() {
         setUsername(*stored);
 }
 
-std::optional<api::perpustakaan::Perpustakaan>
-AuthUserController::libraryFromArgument(const QVariant &argument) {
-    if (argument.typeId() != QMetaType::QVariantMap)
-        return std::nullopt;
-    const QByteArray bytes =
-        QJsonDocument(QJsonObject::fromVariantMap(argument.toMap())).toJson(QJsonDocument::Compact);
-    try {
-        const api::Json json =
-            api::Json::parse(bytes.constData(), bytes.constData() + bytes.size());
-        return api::readRecord<api::perpustakaan::Perpustakaan>(json);
-    } catch (const std::exception &e) {
-        qCWarning(lcSignIn) << "The chosen library cannot be read:" << e.what();
-        return std::nullopt;
-    }
-}
-
 void AuthUserController::setLibraryArgument(const QVariant &argument) {
     // Without a readable library the one already chosen stays.
-    if (auto library = libraryFromArgument(argument))
+    if (auto library = RecordArgument::fromArgument<api::perpustakaan::Perpustakaan>(argument))
         setPerpustakaan(std::move(library));
+    else if (argument.isValid())
+        qCWarning(lcSignIn) << "The chosen library cannot be read";
 }
 
 void AuthUserController::setPerpustakaan(std::optional<api::perpustakaan::Perpustakaan> library) {

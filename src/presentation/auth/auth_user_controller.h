@@ -74,8 +74,6 @@ public:
     [[nodiscard]] const std::optional<api::perpustakaan::Perpustakaan> &perpustakaan() const {
         return m_perpustakaan;
     }
-    [[nodiscard]] static std::optional<api::perpustakaan::Perpustakaan>
-    libraryFromArgument(const QVariant &argument);
 
     Q_INVOKABLE void onLoginFormChange(const QString &text = {});
     Q_INVOKABLE void onForgotFormChange(const QString &text = {});

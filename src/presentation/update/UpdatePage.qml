@@ -14,7 +14,7 @@ FormPage {
         Layout.alignment: Qt.AlignHCenter
         Layout.preferredWidth: Math.min(page.formWidth, 240)
         Layout.preferredHeight: Layout.preferredWidth * 0.75
-        source: "qrc:/assets/illustrations/empty.svg"
+        source: "image://vector/assets/illustrations/empty.svg"
         sourceSize.width: 480
         sourceSize.height: 360
         fillMode: Image.PreserveAspectFit

@@ -1,8 +1,8 @@
 // Library sign-in against a loopback server: the stored code, the state of "Lanjut" while the
 // member types, each answer of the lookup, the way to member sign-in and the support link.
 #include "presentation/auth/auth_library_controller.h"
-#include "presentation/auth/library_route_argument.h"
 #include "shared/launch_url.h"
+#include "shared/record_argument.h"
 #include "shell/routes.h"
 #include "sign_in_fixture.h"
 
@@ -30,7 +30,7 @@ Q_DECLARE_METATYPE(Reply)
 class TestAuthLibraryController : public QObject {
     Q_OBJECT
 
-    QTemporaryDir prefsDir;
+    TempPreferences prefs;
     std::unique_ptr<ScriptServer> server;
     std::unique_ptr<Registry> registry;
     std::unique_ptr<Navigator> nav;
@@ -44,10 +44,6 @@ class TestAuthLibraryController : public QObject {
     }
 
 private slots:
-    void initTestCase() {
-        QVERIFY(prefsDir.isValid());
-        usePrefsIn(prefsDir);
-    }
 
     void init() {
         server = std::make_unique<ScriptServer>();
@@ -228,7 +224,7 @@ private slots:
         const QVariant argument = nav->currentArgument();
         QCOMPARE(argument.typeId(), QMetaType::QVariantMap);
         QCOMPARE(argument.toMap().value(u"kode"_s).toString(), u"HARAPAN02"_s);
-        const auto back = LibraryRouteArgument::fromArgument(argument);
+        const auto back = RecordArgument::fromArgument<api::perpustakaan::Perpustakaan>(argument);
         QVERIFY(back);
         QCOMPARE(api::writeRecord(*back), api::writeRecord(*controller->perpustakaan()));
         QCOMPARE(back->assetLogo->size, qint64(2048));
@@ -260,7 +256,7 @@ private slots:
     }
     void routeArgumentOfAnotherShapeReadsAsNothing() {
         QFETCH(QVariant, argument);
-        QVERIFY(!LibraryRouteArgument::fromArgument(argument));
+        QVERIFY(!RecordArgument::fromArgument<api::perpustakaan::Perpustakaan>(argument));
     }
 
     void registerInfoOpensAndClosesAsASheet() {

@@ -1,10 +1,10 @@
 // Member sign-in, reset request and registration against a scripted server.
 #include "api/auth/hash_string.h"
 #include "auth_answers.h"
-#include "auth_test_env.h"
 #include "presentation/auth/auth_user_controller.h"
 #include "presentation/auth/eye_tone.h"
 #include "shared/snackbar.h"
+#include "sign_in_fixture.h"
 #include "theme/app_theme.h"
 
 #include <QPointer>
@@ -20,7 +20,7 @@ class TestAuthUserController : public QObject {
     Q_OBJECT
 
     ScriptServer server;
-    AuthTestEnv env;
+    signin_test::Env env;
     QPointer<AuthUserController> c;
 
     // The sign-in route as the library screen opens it, and its controller as the screen finds it.

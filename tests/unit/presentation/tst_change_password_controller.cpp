@@ -1,10 +1,10 @@
 // Change of password against a scripted server.
 #include "api/auth/auth_data.h"
 #include "auth_answers.h"
-#include "auth_test_env.h"
 #include "presentation/auth/eye_tone.h"
 #include "presentation/change_password/change_password_controller.h"
 #include "shared/snackbar.h"
+#include "sign_in_fixture.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,7 +20,7 @@ class TestChangePasswordController : public QObject {
     Q_OBJECT
 
     ScriptServer server;
-    AuthTestEnv env;
+    signin_test::Env env;
     QPointer<ChangePasswordController> c;
 
     void type(const QString &oldPass, const QString &newPass, const QString &confirm) {

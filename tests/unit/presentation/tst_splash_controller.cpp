@@ -40,16 +40,12 @@ Q_DECLARE_METATYPE(Reply)
 class TestSplashController : public QObject {
     Q_OBJECT
 
-    QTemporaryDir prefsDir;
+    TempPreferences prefs;
     std::unique_ptr<ScriptServer> server;
     std::unique_ptr<Registry> registry;
     std::unique_ptr<Navigator> nav;
 
 private slots:
-    void initTestCase() {
-        QVERIFY(prefsDir.isValid());
-        usePrefsIn(prefsDir);
-    }
 
     void init() {
         server = std::make_unique<ScriptServer>();
