@@ -149,7 +149,8 @@ QString Settings::helpText() {
                     .arg(QLatin1String(o.name), -15)
                     .arg(QLatin1String(o.help), QLatin1String(o.envVar));
     }
-    text += QStringLiteral("  --print-settings     print the settings in force, one name=value a line\n");
+    text += QStringLiteral(
+        "  --print-settings     print the settings in force, one name=value a line\n");
     text += QStringLiteral("  --help               show this text\n");
     return text;
 }

@@ -47,7 +47,7 @@ AbstractButton {
     hoverEnabled: true
     font: AppTextStyle.ts14Bold
     implicitHeight: 48
-    implicitWidth: Math.max(120, contentRow.implicitWidth + 32)
+    implicitWidth: Math.max(120, root.implicitContentWidth + 32)
     Layout.fillWidth: true
     Layout.preferredHeight: 48
     padding: 12

@@ -54,14 +54,14 @@ private slots:
                     .ok);
 
         // Wait until the service itself calls the stored token expired.
-        QTRY_VERIFY_WITH_TIMEOUT(service.get("/auth/validate", access.toStdString()).message() ==
+        QTRY_VERIFY_WITH_TIMEOUT(service.get("/auth/profile", access.toStdString()).message() ==
                                      "Akses token expired",
                                  15000);
         const int refreshesBefore = refreshesLogged();
 
         QSignalSpy ended(APIClient::instance()->interceptor(), &APIInterceptor::signInEnded);
-        std::vector<QCoro::Task<APIResponse<AuthValidate>>> validations;
-        std::vector<QCoro::Task<APIResponse<ModelLastAccess>>> lastAccess;
+        std::vector<QCoro::Task<APIResponse<api::auth::AuthValidate>>> validations;
+        std::vector<QCoro::Task<APIResponse<api::hak_akses::ModelLastAccess>>> lastAccess;
         for (int i = 0; i < 3; ++i) {
             validations.push_back(api::auth::authValidate());
             lastAccess.push_back(api::hak_akses::getLastAccess());
@@ -80,7 +80,7 @@ private slots:
         QVERIFY(stored(u"access"_s) != access);
         QVERIFY(stored(u"refresh"_s) != refresh);
         // The stored pair is the live one: the service takes it.
-        const auto again = service.get("/auth/validate", stored(u"access"_s).toStdString());
+        const auto again = service.get("/auth/profile", stored(u"access"_s).toStdString());
         QCOMPARE(again.status, 200);
     }
 };

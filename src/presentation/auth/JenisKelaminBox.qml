@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Controls.impl
 import Toravi
 
 // Drop-down of the registration's gender, outlined like the text fields, with its label on the

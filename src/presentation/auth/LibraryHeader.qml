@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import Toravi
 
 // The chosen library across the top: its logo in a white circle and its name, on the library

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import Toravi
 
 // One of the three password fields: reports its focus by name and carries its own eye.
