@@ -1,8 +1,12 @@
 #include "shared/vector_images.h"
 
+#include "app/app_setup.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QQmlComponent>
+#include <QQmlEngine>
 #include <QSvgRenderer>
 #include <QTemporaryDir>
 #include <QThreadPool>
@@ -88,6 +92,21 @@ private slots:
         QVERIFY(provider.requestImage(u"assets/icons/none.svg"_s, &size, QSize(14, 14)).isNull());
     }
 
+    // What a screen writes reaches the provider through any engine the application prepares.
+    void screensReachTheProvider() {
+        QQmlEngine engine;
+        AppSetup::prepareEngine(engine);
+        QQmlComponent component(&engine);
+        component.setData(
+            "import QtQuick\nImage { source: \"image://vector/assets/icons/coin.svg\";"
+            " sourceSize.width: 28 }",
+            QUrl());
+        std::unique_ptr<QObject> image(component.create());
+        QVERIFY2(image, qPrintable(component.errorString()));
+        QTRY_COMPARE(image->property("status").toInt(), 1); // Image.Ready
+        QCOMPARE(image->property("implicitWidth").toInt(), 28);
+    }
+
     // A picture keeps its shape: it fits the box it is asked for, or follows the one side given.
     void oneGivenSideKeepsTheShape_data() {
         QTest::addColumn<QSize>("requested");
@@ -128,5 +147,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestVectorImages)
+QTEST_MAIN(TestVectorImages)
 #include "tst_vector_images.moc"
