@@ -11,7 +11,7 @@ Rectangle {
     width: horizontal ? (parent ? parent.width : 360) : CardMetrics.cardWidth
     height: horizontal ? CardMetrics.horzCardHeight : CardMetrics.cardHeight
     radius: CardMetrics.radius
-    color: "#E6E6E6"
+    color: AppTheme.skeleton
 
     SequentialAnimation on opacity {
         loops: Animation.Infinite

@@ -65,22 +65,73 @@ class AppTheme : public QObject {
     Q_PROPERTY(QFont appBarTitleFont READ appBarTitleFont CONSTANT)
     // Screen background, the same for every library.
     Q_PROPERTY(QColor background READ background CONSTANT)
-    // Neutral colours, the same for every library: white bars and cards, thin grey lines, grey
-    // secondary text, light grey panels, dark icons.
+
+    // Fixed colours, the same whatever the library.
+    Q_PROPERTY(QColor brandBlue READ brandBlue CONSTANT)
     Q_PROPERTY(QColor white READ white CONSTANT)
+    Q_PROPERTY(QColor whatsappGreen READ whatsappGreen CONSTANT)
+    Q_PROPERTY(QColor errorRed READ errorRed CONSTANT)
+    Q_PROPERTY(QColor errorRed800 READ errorRed800 CONSTANT)
+    Q_PROPERTY(QColor errorRed50 READ errorRed50 CONSTANT)
+    Q_PROPERTY(QColor errorRed300 READ errorRed300 CONSTANT)
+    Q_PROPERTY(QColor errorRed700 READ errorRed700 CONSTANT)
+    Q_PROPERTY(QColor textStrong READ textStrong CONSTANT)
+    Q_PROPERTY(QColor textMedium READ textMedium CONSTANT)
+    Q_PROPERTY(QColor greyText READ greyText CONSTANT)
+    Q_PROPERTY(QColor greyIcon READ greyIcon CONSTANT)
+    Q_PROPERTY(QColor greyLight READ greyLight CONSTANT)
+    Q_PROPERTY(QColor fieldText READ fieldText CONSTANT)
+    Q_PROPERTY(QColor fieldOutline READ fieldOutline CONSTANT)
     Q_PROPERTY(QColor divider READ divider CONSTANT)
-    Q_PROPERTY(QColor textGrey READ textGrey CONSTANT)
+    Q_PROPERTY(QColor cardBorder READ cardBorder CONSTANT)
+    Q_PROPERTY(QColor coverPlaceholder READ coverPlaceholder CONSTANT)
     Q_PROPERTY(QColor panelGrey READ panelGrey CONSTANT)
-    Q_PROPERTY(QColor iconDark READ iconDark CONSTANT)
+    Q_PROPERTY(QColor skeleton READ skeleton CONSTANT)
+    Q_PROPERTY(QColor cardShadow READ cardShadow CONSTANT)
+    Q_PROPERTY(QColor snackbarShadow READ snackbarShadow CONSTANT)
 
 public:
     static constexpr int kAppBarHeight = 50;
     static constexpr QRgb kBackground = 0xFFFAFAFA;
+
+    // Fixed colours, the same whatever the library.
+    // The service's own blue: library sign-in looks the same for every library.
+    static constexpr QRgb kBrandBlue = 0xFF3DA3DC;
+    // Cards, sheets, and text and icons on the coloured bands.
     static constexpr QRgb kWhite = 0xFFFFFFFF;
+    // The support chat button.
+    static constexpr QRgb kWhatsappGreen = 0xFF00E676;
+    // Red 500: "Batal" and other ways out.
+    static constexpr QRgb kErrorRed = 0xFFF44336;
+    // Red 800: the eye of a password field while its form shows an error.
+    static constexpr QRgb kErrorRed800 = 0xFFC62828;
+    // Red 50, 300 and 700: a box that carries an error message.
+    static constexpr QRgb kErrorRed50 = 0xFFFFEBEE;
+    static constexpr QRgb kErrorRed300 = 0xFFE57373;
+    static constexpr QRgb kErrorRed700 = 0xFFD32F2F;
+    // Grey 900 and 800: titles and text on white cards.
+    static constexpr QRgb kTextStrong = 0xFF212121;
+    static constexpr QRgb kTextMedium = 0xFF424242;
+    // Grey 600: hints, authors, labels at rest.
+    static constexpr QRgb kGreyText = 0xFF757575;
+    // Grey 500: icons at rest.
+    static constexpr QRgb kGreyIcon = 0xFF9E9E9E;
+    // Grey 400: placeholders' text.
+    static constexpr QRgb kGreyLight = 0xFFBDBDBD;
+    // What a member types.
+    static constexpr QRgb kFieldText = 0xFF1C1B1F;
+    // Outline of a field at rest.
+    static constexpr QRgb kFieldOutline = 0xFFCFCFCF;
     static constexpr QRgb kDivider = 0xFFE0E0E0;
-    static constexpr QRgb kTextGrey = 0xFF757575;
+    static constexpr QRgb kCardBorder = 0xFFEBEBEB;
+    // Behind a cover while it loads or when there is none.
+    static constexpr QRgb kCoverPlaceholder = 0xFFEEEEEE;
+    // Grey 200: around the pages of an open book.
     static constexpr QRgb kPanelGrey = 0xFFEEEEEE;
-    static constexpr QRgb kIconDark = 0xFF212121;
+    // Placeholders of a list still loading.
+    static constexpr QRgb kSkeleton = 0xFFE6E6E6;
+    static constexpr QRgb kCardShadow = 0x14000000;
+    static constexpr QRgb kSnackbarShadow = 0x29000000;
     // Longest wait for the first frame in new colours; a hidden window may never draw one.
     static constexpr int kFrameWaitMs = 1000;
     static constexpr int kFramePollMs = 8;
@@ -146,11 +197,29 @@ public:
     [[nodiscard]] int appBarHeight() const { return kAppBarHeight; }
     [[nodiscard]] QFont appBarTitleFont() const;
     [[nodiscard]] QColor background() const { return QColor::fromRgb(kBackground); }
-    [[nodiscard]] QColor white() const { return QColor::fromRgb(kWhite); }
-    [[nodiscard]] QColor divider() const { return QColor::fromRgb(kDivider); }
-    [[nodiscard]] QColor textGrey() const { return QColor::fromRgb(kTextGrey); }
-    [[nodiscard]] QColor panelGrey() const { return QColor::fromRgb(kPanelGrey); }
-    [[nodiscard]] QColor iconDark() const { return QColor::fromRgb(kIconDark); }
+
+    [[nodiscard]] static QColor brandBlue() { return QColor::fromRgba(kBrandBlue); }
+    [[nodiscard]] static QColor white() { return QColor::fromRgba(kWhite); }
+    [[nodiscard]] static QColor whatsappGreen() { return QColor::fromRgba(kWhatsappGreen); }
+    [[nodiscard]] static QColor errorRed() { return QColor::fromRgba(kErrorRed); }
+    [[nodiscard]] static QColor errorRed800() { return QColor::fromRgba(kErrorRed800); }
+    [[nodiscard]] static QColor errorRed50() { return QColor::fromRgba(kErrorRed50); }
+    [[nodiscard]] static QColor errorRed300() { return QColor::fromRgba(kErrorRed300); }
+    [[nodiscard]] static QColor errorRed700() { return QColor::fromRgba(kErrorRed700); }
+    [[nodiscard]] static QColor textStrong() { return QColor::fromRgba(kTextStrong); }
+    [[nodiscard]] static QColor textMedium() { return QColor::fromRgba(kTextMedium); }
+    [[nodiscard]] static QColor greyText() { return QColor::fromRgba(kGreyText); }
+    [[nodiscard]] static QColor greyIcon() { return QColor::fromRgba(kGreyIcon); }
+    [[nodiscard]] static QColor greyLight() { return QColor::fromRgba(kGreyLight); }
+    [[nodiscard]] static QColor fieldText() { return QColor::fromRgba(kFieldText); }
+    [[nodiscard]] static QColor fieldOutline() { return QColor::fromRgba(kFieldOutline); }
+    [[nodiscard]] static QColor divider() { return QColor::fromRgba(kDivider); }
+    [[nodiscard]] static QColor cardBorder() { return QColor::fromRgba(kCardBorder); }
+    [[nodiscard]] static QColor coverPlaceholder() { return QColor::fromRgba(kCoverPlaceholder); }
+    [[nodiscard]] static QColor panelGrey() { return QColor::fromRgba(kPanelGrey); }
+    [[nodiscard]] static QColor skeleton() { return QColor::fromRgba(kSkeleton); }
+    [[nodiscard]] static QColor cardShadow() { return QColor::fromRgba(kCardShadow); }
+    [[nodiscard]] static QColor snackbarShadow() { return QColor::fromRgba(kSnackbarShadow); }
 
 signals:
     void themeChanged();

@@ -40,7 +40,7 @@ Rectangle {
                 iconSource: root.controller.isCurrentPageStarred
                             ? "qrc:/assets/icons/ui/star-filled.svg"
                             : "qrc:/assets/icons/ui/star.svg"
-                iconColor: AppTheme.iconDark
+                iconColor: AppTheme.textStrong
                 tip: root.controller.isCurrentPageStarred ? "Hapus bintang" : "Beri bintang"
                 onClicked: root.controller.onStarChanged()
             }

@@ -44,7 +44,7 @@ Rectangle {
             horizontalAlignment: Text.AlignHCenter
             text: root.controller.pagesText
             font: AppTextStyle.ts10Light
-            color: AppTheme.textGrey
+            color: AppTheme.greyText
         }
     }
     Rectangle {

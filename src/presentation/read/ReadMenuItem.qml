@@ -19,13 +19,13 @@ MenuItem {
             sourceSize.width: 22
             sourceSize.height: 22
             source: root.iconSource
-            color: AppTheme.iconDark
+            color: AppTheme.textStrong
         }
         Text {
             anchors.verticalCenter: parent.verticalCenter
             text: root.text
             font: AppTextStyle.ts14Reg
-            color: AppTheme.iconDark
+            color: AppTheme.textStrong
         }
     }
 }

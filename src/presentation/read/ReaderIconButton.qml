@@ -8,7 +8,7 @@ ToolButton {
     id: root
 
     property url iconSource
-    property color iconColor: AppTheme.iconDark
+    property color iconColor: AppTheme.textStrong
     property string tip
     property real iconSize: 24
 

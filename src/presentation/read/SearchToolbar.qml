@@ -43,7 +43,7 @@ Rectangle {
             objectName: "searchQueryField"
             Layout.fillWidth: true
             placeholderText: "Pencarian..."
-            placeholderTextColor: AppTheme.textGrey
+            placeholderTextColor: AppTheme.greyText
             background: null
             font.pixelSize: 16
             font.family: AppTextStyle.ts16Reg.family
