@@ -11,7 +11,6 @@
 #include <QPointer>
 #include <QtConcurrent/QtConcurrentRun>
 
-#include <optional>
 #include <vector>
 
 // The text of the pages known so far, shared by the searches of one book.
@@ -21,12 +20,16 @@ struct BookSearchEngine::TextStore {
     mutable QMutex mutex;
     bool cacheTried = false;
     bool whole = false;
-    std::vector<std::optional<QString>> pages; // sized once the page count is known
+    // Sized once the page count is known; a page not yet extracted holds nothing.
+    std::vector<std::shared_ptr<const PreparedText>> prepared;
+    // The extracted text as the PDF gives it, held only until it is written to disk.
+    QStringList raw;
 };
 
 struct BookSearchEngine::Job {
     quint64 id = 0;
     QString query;
+    bool warmOnly = false;
     std::shared_ptr<TextStore> store;
     std::shared_ptr<std::atomic_bool> cancel;
     QPointer<BookSearchEngine> engine;
@@ -34,7 +37,7 @@ struct BookSearchEngine::Job {
 
 BookSearchEngine::BookSearchEngine(QObject *parent)
     : QObject(parent) {
-    // One search at a time: a new one waits only for the old one to notice its cancellation.
+    // One job at a time: a new one waits only for the old one to notice its cancellation.
     m_pool.setMaxThreadCount(1);
 }
 
@@ -53,15 +56,32 @@ void BookSearchEngine::setDocument(const QString &pdfPath) {
     m_store->cachePath = BookFiles::textCachePath(pdfPath);
 }
 
-quint64 BookSearchEngine::search(const QString &query) {
+void BookSearchEngine::startJob(Job job) {
     cancel();
-    const quint64 id = ++m_lastId;
     if (!m_store)
         setDocument(m_pdfPath);
     m_cancel = std::make_shared<std::atomic_bool>(false);
-    Job job{id, query, m_store, m_cancel, this};
+    job.store = m_store;
+    job.cancel = m_cancel;
+    job.engine = this;
     m_running = QtConcurrent::run(&m_pool, [job] { run(job); });
+}
+
+quint64 BookSearchEngine::search(const QString &query) {
+    const quint64 id = ++m_lastId;
+    Job job;
+    job.id = id;
+    job.query = query;
+    startJob(std::move(job));
     return id;
+}
+
+void BookSearchEngine::warmUp() {
+    if (m_pdfPath.isEmpty() || hasWholeText())
+        return;
+    Job job;
+    job.warmOnly = true;
+    startJob(std::move(job));
 }
 
 void BookSearchEngine::cancel() {
@@ -84,7 +104,7 @@ void BookSearchEngine::run(const Job &job) {
     const auto post = [&job](auto &&fn) {
         // The engine waits for its job before it goes, so the pointer is good here; the event
         // is dropped if the engine is gone by the time it is delivered.
-        if (job.engine)
+        if (job.engine && !job.warmOnly)
             QMetaObject::invokeMethod(job.engine.data(), std::forward<decltype(fn)>(fn),
                                       Qt::QueuedConnection);
     };
@@ -97,37 +117,50 @@ void BookSearchEngine::run(const Job &job) {
     const TextMatcher matcher(job.query);
     TextStore &store = *job.store;
 
+    bool readCache = false;
     {
         QMutexLocker lock(&store.mutex);
-        if (!store.cacheTried) {
-            store.cacheTried = true;
-            if (auto cached = BookTextCache::read(store.cachePath, store.pdfPath)) {
-                store.pages.assign(cached->begin(), cached->end());
-                store.whole = true;
-            }
+        readCache = !store.cacheTried;
+        store.cacheTried = true;
+    }
+    if (readCache) {
+        if (const auto cached = BookTextCache::read(store.cachePath, store.pdfPath)) {
+            std::vector<std::shared_ptr<const PreparedText>> pages;
+            pages.reserve(size_t(cached->size()));
+            for (const QString &text : *cached)
+                pages.push_back(std::make_shared<const PreparedText>(text));
+            QMutexLocker lock(&store.mutex);
+            store.prepared = std::move(pages);
+            store.raw.clear();
+            store.whole = true;
         }
     }
-    if (matcher.isEmpty())
+    if (!job.warmOnly && matcher.isEmpty())
         return finish(true);
 
     // The document is opened only when a page still has to be extracted.
     std::unique_ptr<QPdfDocument> document;
+    const auto openDocument = [&] {
+        document = std::make_unique<QPdfDocument>();
+        return document->load(store.pdfPath) == QPdfDocument::Error::None;
+    };
     int pageCount = 0;
     {
         QMutexLocker lock(&store.mutex);
         if (store.whole)
-            pageCount = int(store.pages.size());
+            pageCount = int(store.prepared.size());
     }
     if (!pageCount) {
-        document = std::make_unique<QPdfDocument>();
-        if (document->load(store.pdfPath) != QPdfDocument::Error::None) {
+        if (!openDocument()) {
             qCInfo(lcReader) << "Search: the book cannot be opened";
             return finish(false);
         }
         pageCount = document->pageCount();
         QMutexLocker lock(&store.mutex);
-        if (store.pages.size() != size_t(pageCount))
-            store.pages.assign(size_t(pageCount), std::nullopt);
+        if (store.prepared.size() != size_t(pageCount)) {
+            store.prepared.assign(size_t(pageCount), nullptr);
+            store.raw = QStringList(pageCount);
+        }
     }
 
     QList<TextHit> pending;
@@ -146,28 +179,27 @@ void BookSearchEngine::run(const Job &job) {
         sinceReport.restart();
     };
 
-    bool extractedAny = false;
     for (int page = 0; page < pageCount; ++page) {
         if (job.cancel->load()) {
             flush();
             return finish(false);
         }
-        std::optional<QString> text;
+        std::shared_ptr<const PreparedText> text;
         {
             QMutexLocker lock(&store.mutex);
-            text = store.pages[size_t(page)];
+            text = store.prepared[size_t(page)];
         }
         if (!text) {
-            if (!document) {
-                document = std::make_unique<QPdfDocument>();
-                if (document->load(store.pdfPath) != QPdfDocument::Error::None)
-                    return finish(false);
-            }
-            text = document->getAllText(page).text();
-            extractedAny = true;
+            if (!document && !openDocument())
+                return finish(false);
+            QString raw = document->getAllText(page).text();
+            text = std::make_shared<const PreparedText>(raw);
             QMutexLocker lock(&store.mutex);
-            store.pages[size_t(page)] = *text;
+            store.prepared[size_t(page)] = text;
+            store.raw[page] = std::move(raw);
         }
+        if (job.warmOnly)
+            continue;
         pending += matcher.find(*text, page);
         if (!reportedOnce || sinceReport.elapsed() >= kBatchMs)
             flush();
@@ -180,10 +212,9 @@ void BookSearchEngine::run(const Job &job) {
         QMutexLocker lock(&store.mutex);
         if (!store.whole) {
             store.whole = true;
-            writeCache = extractedAny;
-            whole.reserve(qsizetype(store.pages.size()));
-            for (const auto &p : store.pages)
-                whole.append(p.value_or(QString()));
+            writeCache = true;
+            whole = std::move(store.raw);
+            store.raw.clear();
         }
     }
     finish(true);

@@ -13,10 +13,12 @@
 
 // Searches the text of one PDF on a worker thread and streams what it finds.
 //
-// The first search extracts the text page by page with a document of its own and reports the
-// hits of each page as soon as the page is read, so the first hits show long before the last
-// page is reached. The text it extracted stays in memory and, once the book is read to the end,
-// on disk beside the PDF: later searches of the same book, also after a restart, only match.
+// The text of each page is extracted once, with a document of its own, and kept ready for
+// matching (folded, blanks collapsed); once every page is known it is also kept on disk beside
+// the PDF. A search reports the hits of each page as soon as the page is read, so the first
+// hits show long before the last page is reached; pages already known are only matched, so a
+// repeated search, also after a restart, answers at once. warmUp() extracts ahead while the
+// member reads, so that the first search mostly finds the text ready.
 //
 // Hits come in page order. A new search, cancel() or the end of the engine stops the running
 // one; its late signals carry its old id and are ignored by the receiver.
@@ -36,6 +38,9 @@ public:
 
     // Starts a search and returns its id. A blank query finishes at once without hits.
     quint64 search(const QString &query);
+    // Extracts the text of the pages not yet known, reporting nothing; a search or cancel()
+    // stops it, and what it extracted so far stays.
+    void warmUp();
     void cancel();
     // Waits for the running search to end (tests, benchmarks, shutdown).
     void waitForIdle();
@@ -52,6 +57,7 @@ private:
     struct TextStore;
     struct Job;
     static void run(const Job &job);
+    void startJob(Job job);
 
     QThreadPool m_pool;
     QString m_pdfPath;

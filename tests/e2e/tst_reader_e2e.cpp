@@ -57,14 +57,15 @@ class TestReaderE2E : public QObject {
             const json book = e.value("buku", json());
             const qint64 pages = intAt(book, "jumlahHalaman");
             if (e.value("isVisible", json()) == true && intAt(e, "jumlahSiapPinjam") > 0 &&
-                !textAt(e, "id").isEmpty() && !textAt(book, "id").isEmpty() &&
-                pages >= minPages && pages <= maxPages)
+                !textAt(e, "id").isEmpty() && !textAt(book, "id").isEmpty() && pages >= minPages &&
+                pages <= maxPages)
                 return e;
         }
         return {};
     }
     bool borrow(const json &entry) const {
-        return QCoro::waitFor(api::transaksi::pinjamCreateOne(textAt(entry, "id"))).data.has_value();
+        return QCoro::waitFor(api::transaksi::pinjamCreateOne(textAt(entry, "id")))
+            .data.has_value();
     }
     void openReader(const QString &bukuId) {
         Navigator::instance()->clearAndOpen(

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Window
 import Toravi
@@ -15,7 +17,7 @@ FocusScope {
     // The search toolbar while it shows.
     property SearchToolbar toolbar: null
     // What shows under the app bar: the header, the search toolbar, or nothing in full screen.
-    readonly property Item headerItem: headerLoader.item
+    readonly property Item headerItem: headerLoader.item as Item
 
     objectName: "readerScreen"
     focus: true

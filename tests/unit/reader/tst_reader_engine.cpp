@@ -94,6 +94,12 @@ private slots:
         QTest::newRow("blank query finds nothing")
             << u"abc"_s << u"   "_s << QList<int>{} << QList<int>{};
         QTest::newRow("absent word") << u"abc"_s << u"abd"_s << QList<int>{} << QList<int>{};
+        QTest::newRow("blanks before the word")
+            << u"\r\n  kata"_s << u"kata"_s << QList<int>{4} << QList<int>{4};
+        QTest::newRow("several runs of blanks before and inside")
+            << u"a \r\n b  \t c b c"_s << u"B C"_s << QList<int>{5, 12} << QList<int>{6, 3};
+        QTest::newRow("generated break between words")
+            << u"kata\uFFFE\r\nkunci"_s << u"kata kunci"_s << QList<int>{0} << QList<int>{12};
     }
     void matcherFindsWordsAsAReaderExpects() {
         QFETCH(QString, text);
@@ -171,6 +177,43 @@ private slots:
         fresh.setDocument(path);
         QCOMPARE(runSearch(fresh, u"rahasia"_s).hits.size(), 0);
         QCOMPARE(runSearch(fresh, u"kata kunci"_s).hits.size(), 2);
+    }
+
+    // Text read ahead while the member reads is what the search then uses: once it is in
+    // memory the PDF itself is no longer needed. A search started during the read-ahead takes
+    // over and still finds every hit.
+    void warmedTextServesTheSearch() {
+        const QString path = dir.filePath(u"warm.pdf"_s);
+        QStringList pages;
+        for (int i = 1; i <= 60; ++i)
+            pages << (i % 20 == 5 ? u"burung cendrawasih\n"_s + fillerPage(i) : fillerPage(i));
+        QVERIFY(writeTestPdf(path, pages));
+
+        BookSearchEngine racing;
+        racing.setDocument(path);
+        racing.warmUp();
+        const Collected during = runSearch(racing, u"cendrawasih"_s);
+        QVERIFY(during.complete);
+        QCOMPARE(during.hits.size(), 3);
+        racing.waitForIdle();
+
+        QFile::remove(BookFiles::textCachePath(path));
+        BookSearchEngine engine;
+        engine.setDocument(path);
+        QSignalSpy finished(&engine, &BookSearchEngine::finished);
+        engine.warmUp();
+        engine.waitForIdle();
+        QVERIFY(engine.hasWholeText());
+        QVERIFY(QFile::exists(BookFiles::textCachePath(path)));
+        QCoreApplication::processEvents();
+        QVERIFY(finished.isEmpty()); // the read-ahead reports nothing
+        QVERIFY(QFile::rename(path, path + u".gone"_s));
+        const Collected after = runSearch(engine, u"burung cendrawasih"_s);
+        QVERIFY(after.complete);
+        QList<int> found;
+        for (const auto &h : after.hits)
+            found << h.page;
+        QCOMPARE(found, (QList<int>{4, 24, 44}));
     }
 
     void aNewSearchStopsTheOldOne() {
