@@ -8,6 +8,7 @@
 #include "presentation/read/read_controller.h"
 #include "shell/navigator.h"
 #include "shell/registry.h"
+#include "shell/routes.h"
 #include "sql/books/buku_sqlite.h"
 
 #include <QPdfDocument>
@@ -79,9 +80,39 @@ class TestReaderE2E : public QObject {
     }
     void key(Qt::Key k, Qt::KeyboardModifiers m = {}) { QTest::keyClick(app.window(), k, m); }
 
+    // For a visual review: with TORAVI_SHOT_DIR set, the window is saved as PNG at a phone, a
+    // tablet and a desktop width, each once the page on screen is rendered at that width.
+    static bool shooting() { return !qEnvironmentVariableIsEmpty("TORAVI_SHOT_DIR"); }
+    void shoot(const QString &name) {
+        if (!shooting())
+            return;
+        const QString dir = qEnvironmentVariable("TORAVI_SHOT_DIR");
+        QQuickWindow *w = app.window();
+        const QSize was = w->size();
+        for (int width : {400, 800, 1280}) {
+            w->resize(width, 800);
+            if (ReadController *c = reader()) {
+                PdfViewerController *v = c->viewer();
+                (void)QTest::qWaitFor(
+                    [&] {
+                        return !v->pageCache()
+                                    ->image(v->currentPage() - 1, v->pixelSizeFor(v->currentPage()))
+                                    .isNull();
+                    },
+                    5000);
+            }
+            w->grabWindow().save(dir + u"/reader-"_s + name + u"-"_s + QString::number(width) +
+                                 u".png"_s);
+        }
+        w->resize(was);
+    }
+
 private slots:
     void initTestCase() {
         QVERIFY2(app.start(), qPrintable(app.error()));
+        // The start-up sign-in check, made before anyone signed in, ends on the sign-in screen;
+        // a route opened before it ends would be replaced by it.
+        QTRY_COMPARE_WITH_TIMEOUT(Navigator::instance()->currentName(), Routes::authLibrary, 15000);
         auto s = app.service().login("siswa", "TORAVI01");
         QVERIFY(s);
         session = *s;
@@ -108,6 +139,7 @@ private slots:
         openReader(bukuId);
         QTRY_VERIFY_WITH_TIMEOUT(app.isShown(u"pdfPage1"_s), 30000);
         QCOMPARE(textOf(app.find(u"readTitle"_s)), textAt(entry["buku"], "judul"));
+        shoot(u"page"_s);
 
         // More than four seconds on the first page: reported when it is left.
         ReadController *c = reader();
@@ -164,6 +196,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(textOf(app.find(u"searchMatchText"_s)).startsWith(u"1 / "_s),
                                  20000);
         QVERIFY(app.isShown(u"currentMatch"_s));
+        shoot(u"search"_s);
         key(Qt::Key_Escape);
         QTRY_VERIFY(!app.isShown(u"searchToolbar"_s));
         QVERIFY(app.isShown(u"readHeader"_s));
@@ -181,6 +214,16 @@ private slots:
         QTRY_VERIFY(app.isShown(u"starredPage3"_s));
         QVERIFY(app.isShown(u"starredPage9"_s));
         key(Qt::Key_Escape);
+        if (shooting()) {
+            QTRY_VERIFY(!app.isShown(u"starredPage9"_s));
+            key(Qt::Key_F11);
+            shoot(u"fullscreen"_s);
+            key(Qt::Key_Escape);
+            key(Qt::Key_G, Qt::ControlModifier);
+            QTRY_VERIFY(app.isShown(u"goToPageField"_s));
+            shoot(u"gotopage"_s);
+            key(Qt::Key_Escape);
+        }
     }
 
     void reviewAShortBookReadAlmostToTheEnd() {
@@ -201,6 +244,7 @@ private slots:
         QVERIFY(app.click(u"menuReview"_s));
         QTRY_VERIFY_WITH_TIMEOUT(app.isShown(u"reviewField"_s), 10000);
         QVERIFY(app.isShown(u"reviewSendButton"_s));
+        shoot(u"review"_s);
         QVERIFY(app.type(u"reviewField"_s, u"cerita yang seru"_s));
         QVERIFY(app.click(u"reviewSendButton"_s));
         QTRY_VERIFY(!app.isShown(u"readReviewDialog"_s));

@@ -1,5 +1,3 @@
-pragma ComponentBehavior: Bound
-
 import QtQuick
 import QtQuick.Window
 import Toravi
@@ -53,11 +51,23 @@ FocusScope {
             width: parent.width
             height: root.appBar ? root.appBar.height : 0
         }
+        // Loaded anew each time it shows, so the search starts blank and the header is fresh.
         Loader {
             id: headerLoader
             width: parent.width
-            sourceComponent: root.controller.isSearching ? searchComponent
-                             : root.controller.isFullScreen ? null : headerComponent
+
+            readonly property string piece: root.controller.isSearching ? "SearchToolbar.qml"
+                                            : root.controller.isFullScreen ? "" : "ReadHeader.qml"
+            onPieceChanged: load()
+            Component.onCompleted: load()
+            onLoaded: root.toolbar = headerLoader.item as SearchToolbar
+
+            function load() {
+                if (piece.length === 0)
+                    source = ""
+                else
+                    setSource(Qt.resolvedUrl(piece), { controller: root.controller })
+            }
         }
         ReaderBody {
             id: body
@@ -69,18 +79,6 @@ FocusScope {
             id: bottomBar
             width: parent.width
             controller: root.controller
-        }
-    }
-
-    Component {
-        id: headerComponent
-        ReadHeader { controller: root.controller }
-    }
-    Component {
-        id: searchComponent
-        SearchToolbar {
-            controller: root.controller
-            Component.onCompleted: root.toolbar = this
         }
     }
 
