@@ -80,6 +80,26 @@ class TestReaderE2E : public QObject {
     }
     void key(Qt::Key k, Qt::KeyboardModifiers m = {}) { QTest::keyClick(app.window(), k, m); }
 
+    // Clicks the menu button and waits until the menu has opened and been drawn: until then its
+    // items are not in place, and a click meant for one lands on the page beneath.
+    bool openReadMenu() {
+        if (!app.click(u"readMenuButton"_s))
+            return false;
+        if (!QTest::qWaitFor([&] { return app.isShown(u"menuGoToPage"_s); }, 5000))
+            return false;
+        const auto *menu = app.find(u"menuGoToPage"_s)->property("menu").value<QObject *>();
+        if (!menu || !QTest::qWaitFor([&] { return menu->property("opened").toBool(); }, 5000))
+            return false;
+        // Its items take their places when the window next draws.
+        bool drawn = false;
+        const auto connection = QObject::connect(app.window(), &QQuickWindow::frameSwapped,
+                                                 app.window(), [&] { drawn = true; });
+        app.window()->update();
+        const bool ok = QTest::qWaitFor([&] { return drawn; }, 5000);
+        QObject::disconnect(connection);
+        return ok;
+    }
+
     // For a visual review: with TORAVI_SHOT_DIR set, the window is saved as PNG at a phone, a
     // tablet and a desktop width, each once the page on screen is rendered at that width.
     static bool shooting() { return !qEnvironmentVariableIsEmpty("TORAVI_SHOT_DIR"); }
@@ -91,6 +111,12 @@ class TestReaderE2E : public QObject {
         const QSize was = w->size();
         for (int width : {400, 800, 1280}) {
             w->resize(width, 800);
+            (void)QTest::qWaitFor(
+                [&] {
+                    const QQuickItem *screen = app.find(u"readerScreen"_s);
+                    return screen && int(screen->width()) == width;
+                },
+                5000);
             if (ReadController *c = reader()) {
                 PdfViewerController *v = c->viewer();
                 (void)QTest::qWaitFor(
@@ -206,8 +232,7 @@ private slots:
         QTRY_VERIFY(!app.isShown(u"readerScreen"_s));
         openReader(bukuId);
         QTRY_VERIFY_WITH_TIMEOUT(app.isShown(u"pdfPage1"_s), 30000);
-        QVERIFY(app.click(u"readMenuButton"_s));
-        QTRY_VERIFY(app.isShown(u"menuLastRead"_s));
+        QVERIFY(openReadMenu());
         QVERIFY(app.click(u"menuLastRead"_s));
         QTRY_COMPARE(textOf(app.find(u"currentPageText"_s)), u"9"_s);
         QVERIFY(app.click(u"starredPagesButton"_s));
@@ -239,8 +264,7 @@ private slots:
                         .data);
         openReader(bukuId);
         QTRY_VERIFY_WITH_TIMEOUT(app.isShown(u"pdfPage1"_s), 30000);
-        QVERIFY(app.click(u"readMenuButton"_s));
-        QTRY_VERIFY(app.isShown(u"menuReview"_s));
+        QVERIFY(openReadMenu());
         QVERIFY(app.click(u"menuReview"_s));
         QTRY_VERIFY_WITH_TIMEOUT(app.isShown(u"reviewField"_s), 10000);
         QVERIFY(app.isShown(u"reviewSendButton"_s));
