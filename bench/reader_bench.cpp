@@ -245,6 +245,23 @@ int main(int argc, char *argv[]) {
             "< 50 ms");
         row("repeated search, text kept on disk", num(fromDisk.allHitsMs, " ms"), u"-"_s, u"-"_s,
             "< 50 ms");
+
+        // The viewer reads the text ahead as soon as a book opens: the time that takes, and a
+        // first search made after it.
+        QFile::remove(BookFiles::textCachePath(pdf));
+        BookSearchEngine ahead;
+        ahead.setDocument(pdf);
+        QElapsedTimer aheadClock;
+        aheadClock.start();
+        ahead.warmUp();
+        ahead.waitForIdle();
+        const double aheadMs = ms(aheadClock);
+        const SearchRun afterAhead = timeSearch(ahead, word);
+        row("read-ahead of the whole text (vs pdftotext)", num(aheadMs, " ms"),
+            pdftotextMs < 0 ? u"-"_s : num(pdftotextMs, " ms"), ratio(aheadMs, pdftotextMs),
+            "(background)");
+        row("first search after the read-ahead", num(afterAhead.allHitsMs, " ms"), u"-"_s, u"-"_s,
+            "< 50 ms");
     }
 
     // Rendering one page, 1280 pixels wide and at 2x.

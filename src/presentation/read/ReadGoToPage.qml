@@ -65,11 +65,6 @@ AppDialog {
             Layout.fillWidth: false
             Layout.bottomMargin: 16
             Layout.rightMargin: 16
-            implicitWidth: contentItem.implicitWidth + 48
-            leftPadding: 24
-            rightPadding: 24
-            topPadding: 4
-            bottomPadding: 4
             type: ButtonType.Elevated
             text: "Cari"
             onClicked: {
