@@ -19,7 +19,7 @@ Q_DECLARE_METATYPE(Reply)
 class TestReadController : public QObject {
     Q_OBJECT
 
-    QTemporaryDir prefsDir;
+    TempPreferences prefs; // an empty store of its own
     QTemporaryDir pdfDir;
     QByteArray bookPdf;  // 12 pages
     QByteArray shortPdf; // 3 pages
@@ -56,8 +56,7 @@ class TestReadController : public QObject {
 private slots:
     void initTestCase() {
         AppSetup::loadFonts();
-        QVERIFY(prefsDir.isValid() && pdfDir.isValid());
-        usePrefsIn(prefsDir);
+        QVERIFY(pdfDir.isValid());
         QStringList pages;
         for (int i = 1; i <= 12; ++i)
             pages << fillerPage(i);

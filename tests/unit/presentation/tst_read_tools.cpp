@@ -16,15 +16,14 @@ Q_DECLARE_METATYPE(Reply)
 class TestReadTools : public QObject {
     Q_OBJECT
 
-    QTemporaryDir prefsDir;
+    TempPreferences prefs; // an empty store of its own
     QTemporaryDir pdfDir;
     QString knownPdf;
 
 private slots:
     void initTestCase() {
         AppSetup::loadFonts();
-        QVERIFY(prefsDir.isValid() && pdfDir.isValid());
-        usePrefsIn(prefsDir);
+        QVERIFY(pdfDir.isValid());
         knownPdf = pdfDir.filePath(u"known.pdf"_s);
         QVERIFY(writeTestPdf(
             knownPdf, {u"satu kata di baris pertama halaman\nkata lagi di baris kedua halaman"_s,
