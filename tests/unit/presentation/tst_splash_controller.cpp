@@ -144,6 +144,29 @@ private slots:
         QCOMPARE(entered.count(), 1);
     }
 
+    // An answer that arrives after the stack has left the splash leads nowhere.
+    void lateAnswerLeavesTheNewScreen_data() {
+        QTest::addColumn<bool>("reachable");
+        QTest::addColumn<Reply>("answer");
+        QTest::newRow("refused") << true << message(401, "Token tidak ditemukan");
+        QTest::newRow("valid") << true << validAnswer();
+        QTest::newRow("no connection") << false << Reply{};
+    }
+    void lateAnswerLeavesTheNewScreen() {
+        QFETCH(bool, reachable);
+        QFETCH(Reply, answer);
+        if (reachable)
+            server->on("/auth/validate", answer.delayed(200));
+        else
+            pointApiAt(unreachableUrl());
+        SplashController controller(nav.get());
+        auto check = controller.check();
+        nav->clearAndOpen(Routes::authUser);
+        QCOMPARE(QCoro::waitFor(std::move(check)), Outcome::Superseded);
+        QCOMPARE(nav->names(), QStringList{Routes::authUser});
+        QVERIFY(!controller.isChecking());
+    }
+
     void storedTokenTravelsWithTheCheck() {
         QVERIFY(storePrefs({{u"access"_s, u"access-token-1"_s}}));
         server->on("/auth/validate", validAnswer());
