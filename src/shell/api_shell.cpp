@@ -24,6 +24,9 @@ void ApiShell::connectNavigator(APIInterceptor *interceptor, Navigator *navigato
         navigator = Navigator::instance();
     interceptor->setSignInShowing(
         [navigator] { return Routes::signInRoutes.contains(navigator->currentPageName()); });
-    QObject::connect(interceptor, &APIInterceptor::signInEnded, navigator,
-                     [navigator] { navigator->clearAndOpen(Routes::authLibrary); });
+    // One navigator answers for the client: wiring again replaces the earlier connection.
+    static QMetaObject::Connection leave;
+    QObject::disconnect(leave);
+    leave = QObject::connect(interceptor, &APIInterceptor::signInEnded, navigator,
+                             [navigator] { navigator->clearAndOpen(Routes::authLibrary); });
 }

@@ -38,7 +38,8 @@ inline const QString splashErrorDialog =
     QStringLiteral("presentation/splash/SplashErrorDialog.qml");
 inline const QString registerInfoSheet = QStringLiteral("presentation/auth/RegisterInfo.qml");
 
-// While one of these is the top page, an ended sign-in is the form's error, not a reason to leave.
-inline const QStringList signInRoutes = {authLibrary, authUser, authRegister};
+// While one of these is the top page, an ended sign-in is no reason to leave it: the sign-in
+// forms show it as their error, and the splash leads to sign-in by itself.
+inline const QStringList signInRoutes = {splash, authLibrary, authUser, authRegister};
 
 } // namespace Routes

@@ -1,11 +1,16 @@
 // The start-up check of the stored sign-in against a loopback server: where each answer leads,
 // in which colours, and what the error dialog's two actions do.
+#include "api/api_client.h"
+#include "api/api_interceptor.h"
 #include "presentation/splash/splash_controller.h"
 #include "shared/snackbar.h"
+#include "shell/api_shell.h"
 #include "shell/routes.h"
 #include "sign_in_fixture.h"
 
 #include <QPointer>
+#include <QScopeGuard>
+#include <QSignalSpy>
 
 using namespace signin_test;
 using Outcome = SplashController::Outcome;
@@ -117,6 +122,49 @@ private slots:
         QCOMPARE(sent.size(), reachable ? 1 : 0);
         if (reachable)
             QCOMPARE(sent.first().method, QByteArray("POST"));
+    }
+
+    // The splash handles its own refused check: the shell's reaction to an ended sign-in must
+    // not open the library screen a second time under it (two screens built, two controllers).
+    void refusedCheckOpensTheLibraryScreenOnce_data() {
+        QTest::addColumn<QByteArray>("text");
+        QTest::newRow("no token") << QByteArray("Token tidak ditemukan");
+        QTest::newRow("ended") << QByteArray("Waktu login sudah habis, silakan login kembali");
+    }
+    void refusedCheckOpensTheLibraryScreenOnce() {
+        QFETCH(QByteArray, text);
+        ApiShell::connectNavigator(APIClient::instance()->interceptor(), nav.get());
+        const auto rewire = qScopeGuard([] { ApiShell::connectNavigator(); });
+        server->on("/auth/validate", message(401, text.constData()));
+        QSignalSpy entered(nav.get(), &QAbstractItemModel::rowsInserted);
+        SplashController controller(nav.get());
+        QCOMPARE(QCoro::waitFor(controller.check()), Outcome::SignIn);
+        QCoreApplication::processEvents();
+        QCOMPARE(nav->names(), QStringList{Routes::authLibrary});
+        QCOMPARE(entered.count(), 1);
+    }
+
+    // An answer that arrives after the stack has left the splash leads nowhere.
+    void lateAnswerLeavesTheNewScreen_data() {
+        QTest::addColumn<bool>("reachable");
+        QTest::addColumn<Reply>("answer");
+        QTest::newRow("refused") << true << message(401, "Token tidak ditemukan");
+        QTest::newRow("valid") << true << validAnswer();
+        QTest::newRow("no connection") << false << Reply{};
+    }
+    void lateAnswerLeavesTheNewScreen() {
+        QFETCH(bool, reachable);
+        QFETCH(Reply, answer);
+        if (reachable)
+            server->on("/auth/validate", answer.delayed(200));
+        else
+            pointApiAt(unreachableUrl());
+        SplashController controller(nav.get());
+        auto check = controller.check();
+        nav->clearAndOpen(Routes::authUser);
+        QCOMPARE(QCoro::waitFor(std::move(check)), Outcome::Superseded);
+        QCOMPARE(nav->names(), QStringList{Routes::authUser});
+        QVERIFY(!controller.isChecking());
     }
 
     void storedTokenTravelsWithTheCheck() {
