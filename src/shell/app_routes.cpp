@@ -5,7 +5,6 @@
 #include "presentation/auth/auth_user_controller.h"
 #include "presentation/change_password/change_password_controller.h"
 #include "presentation/read/read_controller.h"
-#include "presentation/read/read_routes.h"
 #include "presentation/read_collection/read_collection_controller.h"
 #include "presentation/splash/splash_binding.h"
 #include "presentation/splash/splash_controller.h"
@@ -77,14 +76,14 @@ RouteTable AppRoutes::overlays() {
          Routes::registerInfoSheet,
          &AuthLibraryController::staticMetaObject,
          {}},
-        {ReadRoutes::goToPage, ReadRoutes::goToPage, &ReadController::staticMetaObject, {}},
-        {ReadRoutes::review, ReadRoutes::review, &ReadController::staticMetaObject, {}},
-        {ReadRoutes::collectionGoToPage,
-         ReadRoutes::collectionGoToPage,
+        {Routes::readGoToPage, Routes::readGoToPage, &ReadController::staticMetaObject, {}},
+        {Routes::readReview, Routes::readReview, &ReadController::staticMetaObject, {}},
+        {Routes::readCollectionGoToPage,
+         Routes::readCollectionGoToPage,
          &ReadCollectionController::staticMetaObject,
          {}},
-        {ReadRoutes::collectionReview,
-         ReadRoutes::collectionReview,
+        {Routes::readCollectionReview,
+         Routes::readCollectionReview,
          &ReadCollectionController::staticMetaObject,
          {}},
     };

@@ -37,6 +37,12 @@ inline const QString aboutLibrary = QStringLiteral("/about-library");
 inline const QString splashErrorDialog =
     QStringLiteral("presentation/splash/SplashErrorDialog.qml");
 inline const QString registerInfoSheet = QStringLiteral("presentation/auth/RegisterInfo.qml");
+inline const QString readGoToPage = QStringLiteral("presentation/read/ReadGoToPage.qml");
+inline const QString readReview = QStringLiteral("presentation/read/ReadReviewDialog.qml");
+inline const QString readCollectionGoToPage =
+    QStringLiteral("presentation/read_collection/ReadCollectionGoToPage.qml");
+inline const QString readCollectionReview =
+    QStringLiteral("presentation/read_collection/ReadCollectionReviewDialog.qml");
 
 // While one of these is the top page, an ended sign-in is no reason to leave it: the sign-in
 // forms show it as their error, and the splash leads to sign-in by itself.

@@ -1,7 +1,7 @@
 #include "presentation/read/read_controller.h"
 
 #include "api/buku/buku_data.h"
-#include "presentation/read/read_routes.h"
+#include "shell/routes.h"
 
 using namespace Qt::StringLiterals;
 
@@ -26,9 +26,9 @@ QString ReadController::reviewBookId() const {
 }
 
 QString ReadController::goToPageDialog() const {
-    return ReadRoutes::goToPage;
+    return Routes::readGoToPage;
 }
 
 QString ReadController::reviewDialog() const {
-    return ReadRoutes::review;
+    return Routes::readReview;
 }

@@ -1,7 +1,7 @@
 #include "presentation/read_collection/read_collection_controller.h"
 
 #include "api/koleksi/koleksi_data.h"
-#include "presentation/read/read_routes.h"
+#include "shell/routes.h"
 
 using namespace Qt::StringLiterals;
 
@@ -25,9 +25,9 @@ QString ReadCollectionController::reviewBookId() const {
 }
 
 QString ReadCollectionController::goToPageDialog() const {
-    return ReadRoutes::collectionGoToPage;
+    return Routes::readCollectionGoToPage;
 }
 
 QString ReadCollectionController::reviewDialog() const {
-    return ReadRoutes::collectionReview;
+    return Routes::readCollectionReview;
 }
