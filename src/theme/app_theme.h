@@ -66,9 +66,37 @@ class AppTheme : public QObject {
     // Screen background, the same for every library.
     Q_PROPERTY(QColor background READ background CONSTANT)
 
+    // Fixed colours of the tab frame, the home and the account screens.
+    Q_PROPERTY(QColor idleGrey READ idleGrey CONSTANT)
+    Q_PROPERTY(QColor labelGrey READ labelGrey CONSTANT)
+    Q_PROPERTY(QColor bannerBox READ bannerBox CONSTANT)
+    Q_PROPERTY(QColor hairline READ hairline CONSTANT)
+    Q_PROPERTY(QColor surfaceWhite READ surfaceWhite CONSTANT)
+    Q_PROPERTY(QColor inkDark READ inkDark CONSTANT)
+    Q_PROPERTY(QColor signOutRed READ signOutRed CONSTANT)
+    Q_PROPERTY(QColor cancelGreen READ cancelGreen CONSTANT)
+    Q_PROPERTY(QColor scrim READ scrim CONSTANT)
+
 public:
     static constexpr int kAppBarHeight = 50;
     static constexpr QRgb kBackground = 0xFFFAFAFA;
+    // Grey 500: tab items and carousel dots at rest.
+    static constexpr QRgb kIdleGrey = 0xFF9E9E9E;
+    // Grey 600: small labels, headings and arrows of lists.
+    static constexpr QRgb kLabelGrey = 0xFF757575;
+    // Grey 300: a banner's box while its picture loads, or when there is none.
+    static constexpr QRgb kBannerBox = 0xFFE0E0E0;
+    // The line above the tab bar.
+    static constexpr QRgb kHairline = 0xFFE0E0E0;
+    static constexpr QRgb kSurfaceWhite = 0xFFFFFFFF;
+    // Black at 87 %: figures and text on white.
+    static constexpr QRgb kInkDark = 0xDE000000;
+    // Red 500: the sign-out button.
+    static constexpr QRgb kSignOutRed = 0xFFF44336;
+    // Green 500: the way back out of the sign-out question.
+    static constexpr QRgb kCancelGreen = 0xFF4CAF50;
+    // Black at 54 %: behind the full-screen banner viewer.
+    static constexpr QRgb kScrim = 0x8A000000;
     // Longest wait for the first frame in new colours; a hidden window may never draw one.
     static constexpr int kFrameWaitMs = 1000;
     static constexpr int kFramePollMs = 8;
@@ -134,6 +162,15 @@ public:
     [[nodiscard]] int appBarHeight() const { return kAppBarHeight; }
     [[nodiscard]] QFont appBarTitleFont() const;
     [[nodiscard]] QColor background() const { return QColor::fromRgb(kBackground); }
+    [[nodiscard]] static QColor idleGrey() { return QColor::fromRgba(kIdleGrey); }
+    [[nodiscard]] static QColor labelGrey() { return QColor::fromRgba(kLabelGrey); }
+    [[nodiscard]] static QColor bannerBox() { return QColor::fromRgba(kBannerBox); }
+    [[nodiscard]] static QColor hairline() { return QColor::fromRgba(kHairline); }
+    [[nodiscard]] static QColor surfaceWhite() { return QColor::fromRgba(kSurfaceWhite); }
+    [[nodiscard]] static QColor inkDark() { return QColor::fromRgba(kInkDark); }
+    [[nodiscard]] static QColor signOutRed() { return QColor::fromRgba(kSignOutRed); }
+    [[nodiscard]] static QColor cancelGreen() { return QColor::fromRgba(kCancelGreen); }
+    [[nodiscard]] static QColor scrim() { return QColor::fromRgba(kScrim); }
 
 signals:
     void themeChanged();
