@@ -37,6 +37,12 @@ inline const QString aboutLibrary = QStringLiteral("/about-library");
 inline const QString splashErrorDialog =
     QStringLiteral("presentation/splash/SplashErrorDialog.qml");
 inline const QString registerInfoSheet = QStringLiteral("presentation/auth/RegisterInfo.qml");
+inline const QString indexSwitchDialog = QStringLiteral("presentation/index/IndexSwitchDialog.qml");
+inline const QString indexCategoriesSheet =
+    QStringLiteral("presentation/index/IndexCategoriesModal.qml");
+inline const QString largeBanner = QStringLiteral("presentation/index/LargeBanner.qml");
+inline const QString profileLogoutSheet =
+    QStringLiteral("presentation/profile/ProfileLogoutDialog.qml");
 
 // While one of these is the top page, an ended sign-in is the form's error, not a reason to leave.
 inline const QStringList signInRoutes = {authLibrary, authUser, authRegister};

@@ -1,0 +1,116 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.impl
+import Toravi
+
+// The home screen's app bar: the library switch on the left, the library's name, and search.
+ToolBar {
+    id: root
+
+    required property IndexController controller
+    property real screenWidth: width
+
+    height: AppTheme.appBarHeight
+    background: Rectangle { color: AppTheme.appBarBackground }
+
+    ToolButton {
+        id: switchButton
+        objectName: "librarySwitchButton"
+        anchors.left: parent.left
+        anchors.leftMargin: 4
+        anchors.verticalCenter: parent.verticalCenter
+        width: 44
+        height: 44
+        Accessible.name: "Pindah perpustakaan"
+        contentItem: Item {
+            Image {
+                anchors.centerIn: parent
+                width: 24
+                height: 24
+                sourceSize: Qt.size(24, 24)
+                source: HomeIcons.icon("drop-down", AppTheme.appBarForeground)
+            }
+        }
+        onClicked: switchMenu.open()
+
+        Menu {
+            id: switchMenu
+            objectName: "librarySwitchMenu"
+            // As wide as the screen, whatever the place of the button.
+            x: -switchButton.x - root.x
+            y: switchButton.height + (root.height - switchButton.height) / 2
+            width: root.screenWidth
+            topPadding: 4
+            bottomPadding: 4
+            background: Rectangle {
+                color: AppTheme.surfaceWhite
+                border.color: AppTheme.hairline
+                radius: 4
+            }
+
+            Instantiator {
+                model: root.controller ? root.controller.libraryChoices : null
+                onObjectAdded: (index, object) => switchMenu.insertItem(index, object)
+                onObjectRemoved: (index, object) => switchMenu.removeItem(object)
+
+                MenuItem {
+                    id: choice
+                    required property int index
+                    required property string label
+                    objectName: "libraryChoice" + index
+                    width: switchMenu.width
+                    text: label
+                    onTriggered: root.controller.chooseLibrary(index)
+                    background: Rectangle {
+                        color: AppTheme.primary
+                        opacity: choice.highlighted ? 0.08 : 0
+                    }
+                    contentItem: Text {
+                        leftPadding: 8
+                        rightPadding: 8
+                        text: choice.text
+                        font: AppTextStyle.ts14Reg
+                        color: AppTheme.inkDark
+                        wrapMode: Text.Wrap
+                        maximumLineCount: 2
+                        elide: Text.ElideRight
+                        verticalAlignment: Text.AlignVCenter
+                    }
+                }
+            }
+        }
+    }
+
+    Label {
+        objectName: "indexTitle"
+        anchors.left: switchButton.right
+        anchors.leftMargin: 8
+        anchors.right: searchButton.left
+        anchors.rightMargin: 8
+        anchors.verticalCenter: parent.verticalCenter
+        text: root.controller ? root.controller.libraryName : "-"
+        font: AppTextStyle.ts18Bold
+        color: AppTheme.appBarForeground
+        elide: Text.ElideRight
+    }
+
+    ToolButton {
+        id: searchButton
+        objectName: "indexSearchButton"
+        anchors.right: parent.right
+        anchors.rightMargin: 4
+        anchors.verticalCenter: parent.verticalCenter
+        width: 44
+        height: 44
+        Accessible.name: "Cari"
+        contentItem: Item {
+            IconImage {
+                anchors.centerIn: parent
+                source: "qrc:/assets/icons/ui/search.svg"
+                sourceSize: Qt.size(24, 24)
+                color: AppTheme.appBarForeground
+            }
+        }
+        onClicked: root.controller.openSearch()
+    }
+}
