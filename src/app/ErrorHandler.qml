@@ -16,7 +16,7 @@ Page {
         running: true
     }
 
-    readonly property color red700: "#D32F2F"
+    readonly property color red700: AppTheme.errorRed700
 
     Dialog {
         id: dialog
@@ -34,7 +34,8 @@ Page {
             IconImage {
                 Layout.topMargin: 20
                 source: "qrc:/assets/icons/ui/error-outline.svg"
-                sourceSize: Qt.size(28, 28)
+                sourceSize.width: 28
+                sourceSize.height: 28
                 color: page.red700
             }
             Label {
@@ -46,29 +47,7 @@ Page {
             }
         }
 
-        contentItem: Flickable {
-            id: scroller
-            objectName: "errorScroll"
-            implicitWidth: 500
-            implicitHeight: Math.min(400, errorTextEdit.implicitHeight)
-            contentWidth: width
-            contentHeight: errorTextEdit.implicitHeight
-            clip: true
-            boundsBehavior: Flickable.StopAtBounds
-            ScrollBar.vertical: ScrollBar {}
-            TextEdit {
-                id: errorTextEdit
-                objectName: "errorText"
-                width: scroller.width
-                text: AppFrame.errorText
-                readOnly: true
-                selectByMouse: true
-                wrapMode: TextEdit.Wrap
-                font.family: "monospace"
-                color: "black"
-                font.pixelSize: 12
-            }
-        }
+        contentItem: ErrorTextView {}
 
         footer: Flow {
             spacing: 8

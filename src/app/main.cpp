@@ -35,7 +35,9 @@ int main(int argc, char *argv[]) {
     }
     QString error;
     const bool printSettings = args.contains(QStringLiteral("--print-settings"));
-    if (!Settings::instance()->load(QStringList(args).filter(QRegularExpression(QStringLiteral("^(?!--print-settings$)"))), &error)) {
+    if (!Settings::instance()->load(
+            QStringList(args).filter(QRegularExpression(QStringLiteral("^(?!--print-settings$)"))),
+            &error)) {
         std::fprintf(stderr, "%s\n%s", qPrintable(error), qPrintable(Settings::helpText()));
         return 2;
     }
@@ -49,8 +51,9 @@ int main(int argc, char *argv[]) {
     SingleInstance instance(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
     if (!instance.acquire()) {
         const bool shown = instance.notifyRunning();
-        std::fputs(shown ? "VELANTO TORAVI is already running; its window was brought to the front.\n"
-                         : "VELANTO TORAVI is already running.\n",
+        std::fputs(shown
+                       ? "VELANTO TORAVI is already running; its window was brought to the front.\n"
+                       : "VELANTO TORAVI is already running.\n",
                    stderr);
         return 0;
     }

@@ -19,10 +19,10 @@ SingleInstance::SingleInstance(const QString &folder, QObject *parent)
     : QObject(parent)
     , m_lock(std::make_unique<QLockFile>(QDir(folder).filePath(QStringLiteral("instance.lock")))) {
     QDir().mkpath(folder);
-    const QByteArray digest = QCryptographicHash::hash(QDir(folder).absolutePath().toUtf8(),
-                                                       QCryptographicHash::Sha256)
-                                  .toHex()
-                                  .left(16);
+    const QByteArray digest =
+        QCryptographicHash::hash(QDir(folder).absolutePath().toUtf8(), QCryptographicHash::Sha256)
+            .toHex()
+            .left(16);
     m_serverName = QStringLiteral("velanto-toravi-") + QString::fromLatin1(digest);
     // A lock left by a crashed copy is taken over at once; a live copy keeps it.
     m_lock->setStaleLockTime(0);

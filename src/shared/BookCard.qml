@@ -39,14 +39,14 @@ Item {
         anchors.topMargin: 2
         anchors.bottomMargin: -2
         radius: card.radius
-        color: "#14000000"
+        color: AppTheme.cardShadow
     }
 
     Rectangle {
         id: card
         anchors.fill: parent
         radius: CardMetrics.radius
-        color: "white"
+        color: AppTheme.white
         border.width: root.activeFocus ? 2 : 1
         border.color: root.activeFocus ? AppTheme.primary : CardMetrics.cardBorder
     }
@@ -92,7 +92,7 @@ Item {
                 width: parent.width
                 text: CardText.orDash(root.judul)
                 font: AppTextStyle.ts12Reg
-                color: "#212121"
+                color: AppTheme.textStrong
                 wrapMode: Text.Wrap
                 maximumLineCount: 2
                 elide: Text.ElideRight

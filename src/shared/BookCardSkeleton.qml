@@ -14,7 +14,7 @@ Rectangle {
                        : CardMetrics.cardHeight + CardMetrics.coverHeight
                          * (width / CardMetrics.cardWidth - 1)
     radius: CardMetrics.radius
-    color: "#E6E6E6"
+    color: AppTheme.skeleton
 
     SequentialAnimation on opacity {
         loops: Animation.Infinite

@@ -27,7 +27,7 @@ ApplicationWindow {
     }
 
     Shortcut {
-        sequences: [StandardKey.Cancel]
+        sequence: "Esc"
         onActivated: Navigator.dismissTop()
     }
 }

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import Toravi
 
 // One entry of the route stack. Pages fill the window and only the top one shows; dialogs and

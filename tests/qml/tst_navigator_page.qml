@@ -61,7 +61,7 @@ Item {
             const other = findChild(tabItem(page, 2), "tabItemLabel")
             compare(selected.text, "Wishlist")
             verify(Qt.colorEqual(selected.color, AppTheme.primary))
-            verify(Qt.colorEqual(other.color, AppTheme.idleGrey))
+            verify(Qt.colorEqual(other.color, AppTheme.greyIcon))
             // The drawings are drawn from their vector text.
             for (let i = 0; i < 4; ++i)
                 tryCompare(findChild(tabItem(page, i), "tabItemIcon"), "status", Image.Ready)

@@ -43,8 +43,8 @@ ToolBar {
             topPadding: 4
             bottomPadding: 4
             background: Rectangle {
-                color: AppTheme.surfaceWhite
-                border.color: AppTheme.hairline
+                color: AppTheme.white
+                border.color: AppTheme.divider
                 radius: 4
             }
 

@@ -13,7 +13,7 @@ Rectangle {
 
     implicitHeight: row.implicitHeight + 24
     radius: 12
-    color: AppTheme.surfaceWhite
+    color: AppTheme.white
     border.width: 1
     border.color: AppTheme.primary
 
@@ -29,9 +29,9 @@ Rectangle {
             Layout.preferredWidth: 44
             Layout.preferredHeight: 44
             radius: 22
-            color: AppTheme.surfaceWhite
+            color: AppTheme.white
             border.width: 1
-            border.color: AppTheme.hairline
+            border.color: AppTheme.divider
 
             Image {
                 objectName: "balanceLogo"
@@ -52,7 +52,7 @@ Rectangle {
             Text {
                 text: "Token TORAVI Anda"
                 font: AppTextStyle.ts12Reg
-                color: AppTheme.labelGrey
+                color: AppTheme.greyText
             }
             RowLayout {
                 Layout.fillWidth: true
@@ -90,7 +90,7 @@ Rectangle {
                                 ? "qrc:/assets/icons/ui/eye.svg"
                                 : "qrc:/assets/icons/ui/eye-off.svg"
                         sourceSize: Qt.size(20, 20)
-                        color: AppTheme.labelGrey
+                        color: AppTheme.greyText
                     }
                     Rectangle {
                         anchors.fill: parent

@@ -168,7 +168,7 @@ FocusScope {
                     height: 8
                     radius: 4
                     color: carousel.isDotLit(index, carousel.current) ? AppTheme.primary
-                                                                       : AppTheme.idleGrey
+                                                                       : AppTheme.greyIcon
                     MouseArea {
                         anchors.fill: parent
                         anchors.margins: -3

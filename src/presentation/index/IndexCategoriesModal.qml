@@ -14,14 +14,14 @@ AppSheet {
     readonly property CategoryListModel categories: controller ? controller.categories : null
 
     background: Rectangle {
-        color: AppTheme.surfaceWhite
+        color: AppTheme.white
         radius: 16
         // Only the top corners are rounded.
         Rectangle {
             anchors.bottom: parent.bottom
             width: parent.width
             height: parent.radius
-            color: AppTheme.surfaceWhite
+            color: AppTheme.white
         }
     }
 

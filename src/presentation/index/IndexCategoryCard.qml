@@ -56,7 +56,7 @@ Item {
             width: parent.width
             text: root.label
             font: AppTextStyle.ts12Reg
-            color: AppTheme.labelGrey
+            color: AppTheme.greyText
             horizontalAlignment: Text.AlignHCenter
             elide: Text.ElideRight
         }

@@ -85,7 +85,7 @@ Popup {
                     anchors.centerIn: parent
                     source: "qrc:/assets/icons/ui/close.svg"
                     sourceSize: Qt.size(28, 28)
-                    color: AppTheme.surfaceWhite
+                    color: AppTheme.white
                 }
             }
             onClicked: Navigator.back()

@@ -44,8 +44,8 @@ Item {
         width: 36
         height: 36
         radius: 18
-        color: AppTheme.surfaceWhite
-        border.color: AppTheme.hairline
+        color: AppTheme.white
+        border.color: AppTheme.divider
         visible: pull > 0
         opacity: Math.min(1, pull / root.threshold)
 

@@ -14,14 +14,14 @@ Rectangle {
     signal tabClicked(int index)
 
     implicitHeight: 58
-    color: AppTheme.surfaceWhite
+    color: AppTheme.white
 
     Rectangle {
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.top: parent.top
         height: 1
-        color: AppTheme.hairline
+        color: AppTheme.divider
     }
 
     Row {

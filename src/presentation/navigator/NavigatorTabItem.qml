@@ -11,7 +11,7 @@ MouseArea {
     property bool selected: false
     // The item itself; the slot reacts whether it shows or not.
     property bool shown: false
-    readonly property color tint: selected ? AppTheme.primary : AppTheme.idleGrey
+    readonly property color tint: selected ? AppTheme.primary : AppTheme.greyIcon
 
     cursorShape: Qt.PointingHandCursor
     hoverEnabled: true

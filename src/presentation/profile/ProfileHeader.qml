@@ -43,7 +43,7 @@ Rectangle {
                 Layout.preferredWidth: 50
                 Layout.preferredHeight: 50
                 radius: 25
-                color: AppTheme.surfaceWhite
+                color: AppTheme.white
                 Image {
                     objectName: "profileFigure"
                     anchors.centerIn: parent

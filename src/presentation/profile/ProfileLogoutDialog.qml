@@ -62,7 +62,7 @@ AppSheet {
                 Layout.alignment: Qt.AlignHCenter
                 text: "Pastikan semua perubahan Anda disimpan dengan baik sebelum keluar dari Aplikasi. Kami selalu disini jika Anda kembali."
                 font: AppTextStyle.ts12Reg
-                color: AppTheme.labelGrey
+                color: AppTheme.greyText
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.Wrap
             }
@@ -70,7 +70,7 @@ AppSheet {
                 objectName: "keluarAplikasiButton"
                 Layout.topMargin: 8
                 type: ButtonType.Elevated
-                backgroundColor: AppTheme.signOutRed
+                backgroundColor: AppTheme.errorRed
                 text: "Keluar Dari Aplikasi"
                 focus: true
                 buttonState: sheet.controller ? sheet.controller.logoutState : ButtonState.Disable

@@ -15,7 +15,7 @@ ColumnLayout {
         Layout.bottomMargin: 4
         text: "PENGATURAN AKUN"
         font: AppTextStyle.ts12Bold
-        color: AppTheme.labelGrey
+        color: AppTheme.greyText
     }
     SettingCard {
         objectName: "settingKeamanan"

@@ -59,13 +59,13 @@ Item {
             visible: root.trailing.length > 0
             text: root.trailing
             font: AppTextStyle.ts12Reg
-            color: AppTheme.labelGrey
+            color: AppTheme.greyText
         }
         Image {
             Layout.preferredWidth: 18
             Layout.preferredHeight: 18
             sourceSize: Qt.size(18, 18)
-            source: HomeIcons.icon("chevron-right", AppTheme.labelGrey)
+            source: HomeIcons.icon("chevron-right", AppTheme.greyText)
         }
     }
 

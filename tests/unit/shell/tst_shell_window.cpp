@@ -5,8 +5,8 @@
 #include "shell/api_shell.h"
 #include "shell/app_routes.h"
 #include "shell/navigator.h"
-#include "shell/routes.h"
 #include "shell/registry.h"
+#include "shell/routes.h"
 
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
