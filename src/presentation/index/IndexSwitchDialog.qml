@@ -10,7 +10,7 @@ AppDialog {
     objectName: "indexSwitchDialog"
     padding: 24
     topPadding: 20
-    closePolicy: Popup.CloseOnEscape
+    closePolicy: switching ? Popup.NoAutoClose : Popup.CloseOnEscape
 
     required property IndexController controller
     readonly property bool switching: controller !== null

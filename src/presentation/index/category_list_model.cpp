@@ -1,7 +1,7 @@
 #include "presentation/index/category_list_model.h"
 
 #include "shared/card_text.h"
-#include "shared/list/record_argument.h"
+#include "shared/record_argument.h"
 #include "shared/shared_utils.h"
 #include "shared/vector_images.h"
 

@@ -54,6 +54,12 @@ void ProfileController::showLogoutDialog() {
     navigator()->openSheet(Routes::profileLogoutSheet);
 }
 
+void ProfileController::logout() {
+    if (m_logoutState == ButtonState::Loading)
+        return;
+    start(signOut());
+}
+
 QCoro::Task<> ProfileController::signOut() {
     QPointer<ProfileController> self(this);
     Navigator *nav = navigator();

@@ -41,7 +41,8 @@ public:
 
     // Asks for confirmation in a bottom sheet.
     Q_INVOKABLE void showLogoutDialog();
-    Q_INVOKABLE void logout() { start(signOut()); }
+    // A second press while the first sign-out runs does nothing.
+    Q_INVOKABLE void logout();
     // Signs out here whatever the service answers (or whether it answers at all).
     QCoro::Task<> signOut();
 

@@ -48,7 +48,7 @@ Q_DECLARE_METATYPE(Reply)
 class TestIndexController : public QObject {
     Q_OBJECT
 
-    QTemporaryDir prefsDir;
+    TempPreferences prefs;
     std::unique_ptr<ScriptServer> server;
     std::unique_ptr<Registry> registry;
     std::unique_ptr<Navigator> nav;
@@ -68,11 +68,6 @@ class TestIndexController : public QObject {
     }
 
 private slots:
-    void initTestCase() {
-        QVERIFY(prefsDir.isValid());
-        usePrefsIn(prefsDir);
-    }
-
     void init() {
         server = std::make_unique<ScriptServer>();
         scriptWorld(*server);

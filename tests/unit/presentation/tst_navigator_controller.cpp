@@ -14,16 +14,11 @@ using BackStep = NavigatorController::BackStep;
 class TestNavigatorController : public QObject {
     Q_OBJECT
 
-    QTemporaryDir prefsDir;
+    TempPreferences prefs;
 
     static quint64 topEntry(const Navigator &nav) { return nav.stack().last().id; }
 
 private slots:
-    void initTestCase() {
-        QVERIFY(prefsDir.isValid());
-        usePrefsIn(prefsDir);
-    }
-
     void swipeMovesOneTabByItsDirection_data() {
         QTest::addColumn<int>("current");
         QTest::addColumn<double>("velocity");

@@ -11,7 +11,7 @@ Q_DECLARE_METATYPE(Reply)
 class TestProfileController : public QObject {
     Q_OBJECT
 
-    QTemporaryDir prefsDir;
+    TempPreferences prefs;
     std::unique_ptr<ScriptServer> server;
     std::unique_ptr<Registry> registry;
     std::unique_ptr<Navigator> nav;
@@ -24,11 +24,6 @@ class TestProfileController : public QObject {
     }
 
 private slots:
-    void initTestCase() {
-        QVERIFY(prefsDir.isValid());
-        usePrefsIn(prefsDir);
-    }
-
     void init() {
         server = std::make_unique<ScriptServer>();
         scriptWorld(*server);
