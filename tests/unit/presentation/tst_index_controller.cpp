@@ -463,7 +463,7 @@ private slots:
         server->onHandler(kCatalogue, [&pagesAsked](const ScriptServer::Request &r) {
             if (listOf(r) != List::Promo)
                 return result(page(Json::array()));
-            const int asked = r.queryItems().queryItemValue(u"page"_s).toInt();
+            const int asked = queryOf(r).queryItemValue(u"page"_s).toInt();
             if (asked == 0)
                 return result(page(Json::array({entry("p1", "Promo 1", true, true)})));
             pagesAsked << asked;
@@ -492,7 +492,7 @@ private slots:
         QCOMPARE(home.promoBooks()->count(), 2);
         QCOMPARE(pagesAsked, (QList<int>{2, 2}));
         const auto promoTargets = server->requestsTo(kCatalogue);
-        QCOMPARE(promoTargets.last().queryItems().queryItemValue(u"buku[promo][noteql]"_s),
+        QCOMPARE(queryOf(promoTargets.last()).queryItemValue(u"buku[promo][noteql]"_s),
                  u"null"_s);
 
         // A reload starts the paging over.

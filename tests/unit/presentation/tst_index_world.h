@@ -76,10 +76,15 @@ inline Json category(const std::string &id, const Json &urutan, bool deleted = f
     return c;
 }
 
+// A request's query with its keys readable: the client may percent-encode their brackets.
+inline QUrlQuery queryOf(const ScriptServer::Request &r) {
+    return QUrlQuery(QUrl::fromPercentEncoding(r.query));
+}
+
 // Which of the three home lists a catalogue request is.
 enum class List { Recommended, Promo, All };
 inline List listOf(const ScriptServer::Request &r) {
-    const QUrlQuery q = r.queryItems();
+    const QUrlQuery q = queryOf(r);
     if (q.hasQueryItem(QStringLiteral("isPin")))
         return List::Recommended;
     if (q.hasQueryItem(QStringLiteral("buku[promo][noteql]")))
