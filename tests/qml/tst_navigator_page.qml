@@ -27,6 +27,8 @@ Item {
                                             { home: home, profile: profile })
             const page = createTemporaryObject(frame, host, { controller: c })
             verify(page)
+            // The bar's slots are placed side by side before anything is clicked.
+            tryVerify(() => tabItem(page, 3).x > 0)
             return page
         }
         function tabItem(page, index) {
@@ -51,7 +53,7 @@ Item {
             compare(page.home.tabIndex, 3)
             compare(page.selectedIndex, 3)
             tryVerify(() => findChild(page, "profileTabStack").visible)
-            verify(!findChild(page, "homeTabStack").visible)
+            tryVerify(() => !findChild(page, "homeTabStack").visible)
         }
 
         function test_tabColoursAndDrawings() {

@@ -8,7 +8,7 @@ import Toravi
 Item {
     id: root
 
-    default property alias content: flick.contentData
+    default property alias content: flick.flickableData
     property alias contentHeight: flick.contentHeight
     readonly property alias flickable: flick
     // How far the content has to be pulled down.

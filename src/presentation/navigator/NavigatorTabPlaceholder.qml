@@ -7,8 +7,6 @@ Page {
     id: root
     objectName: "tabPlaceholder"
 
-    property string title
-
     background: Rectangle { color: AppTheme.background }
     header: ToolBar {
         height: AppTheme.appBarHeight
