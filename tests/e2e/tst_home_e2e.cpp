@@ -39,6 +39,10 @@ class TestHomeE2E : public QObject {
         QQuickItem *item = app.find(name);
         return item ? item->property("text").toString() : QString();
     }
+    static bool isOpenMenuEntry(const QQuickItem *entry) {
+        const auto *menu = entry ? entry->property("menu").value<QObject *>() : nullptr;
+        return menu && menu->property("opened").toBool();
+    }
     static IndexController *home() {
         return Registry::instance()->hasInstance(u"IndexController"_s)
                    ? Registry::instance()->find<IndexController>()
@@ -72,7 +76,7 @@ private slots:
         QVERIFY(home());
         const QStringList firstBooks = entryIds(home()->allBooks());
         QVERIFY(!firstBooks.isEmpty());
-        QVERIFY(app.isShown(u"categoryCellAll"_s) || app.isShown(u"categoryCell0"_s));
+        QTRY_VERIFY(app.isShown(u"categoryCellAll"_s) || app.isShown(u"categoryCell0"_s));
 
         // The balance: hidden, then shown with the eye.
         QCOMPARE(textOf(u"balanceText"_s), u"• • • •"_s);
@@ -88,6 +92,8 @@ private slots:
                 other = u"libraryChoice%1"_s.arg(i);
         }
         QVERIFY(!other.isEmpty());
+        // The menu's entries exist before it opens; click once it is open.
+        QTRY_VERIFY(isOpenMenuEntry(app.find(other)));
         QVERIFY(app.click(other));
         QTRY_VERIFY(app.isShown(u"switchQuestion"_s));
         QCOMPARE(textOf(u"switchQuestion"_s),

@@ -40,6 +40,9 @@ ToolBar {
             x: -switchButton.x - root.x
             y: switchButton.height + (root.height - switchButton.height) / 2
             width: root.screenWidth
+            // Handlers of the screen below (the banners) must not see the press on an entry.
+            modal: true
+            dim: false
             topPadding: 4
             bottomPadding: 4
             background: Rectangle {
