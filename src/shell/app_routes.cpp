@@ -44,16 +44,16 @@ RouteTable AppRoutes::pages() {
         {Routes::home, QStringLiteral("presentation/navigator/NavigatorPage.qml"),
          &NavigatorController::staticMetaObject,
          [](Registry &r) {
-             r.lazyPut<NavigatorController>(
-                 std::function<NavigatorController *()>([&r] {
-                     return new NavigatorController(nullptr, &r);
-                 }));
+             r.lazyPut<NavigatorController>(std::function<NavigatorController *()>(
+                 [&r] { return new NavigatorController(nullptr, &r); }));
          }},
         lazyRoute<IndexController>(Routes::index,
                                    QStringLiteral("presentation/index/IndexPage.qml")),
         placeholder(Routes::token),
-        {Routes::highlight, QStringLiteral("presentation/highlight/HighlightPage.qml"),
-         &IndexController::staticMetaObject, {}},
+        {Routes::highlight,
+         QStringLiteral("presentation/highlight/HighlightPage.qml"),
+         &IndexController::staticMetaObject,
+         {}},
         placeholder(Routes::search),
         placeholder(Routes::notifications),
         placeholder(Routes::books),
@@ -63,8 +63,10 @@ RouteTable AppRoutes::pages() {
         placeholder(Routes::category),
         placeholder(Routes::recommendation),
         placeholder(Routes::wishlist),
-        {Routes::profile, QStringLiteral("presentation/profile/ProfilePage.qml"),
-         &ProfileController::staticMetaObject, {}},
+        {Routes::profile,
+         QStringLiteral("presentation/profile/ProfilePage.qml"),
+         &ProfileController::staticMetaObject,
+         {}},
         lazyRoute<ChangePasswordController>(
             Routes::resetPassword,
             QStringLiteral("presentation/change_password/ChangePasswordPage.qml")),
@@ -105,10 +107,9 @@ void AppBindings::dependencies(Registry &registry) {
     // at their first lookup, gone with the route that was showing then (the tab frame), and
     // made afresh at the next lookup. The wishlist and collection controllers join them here
     // with their screens.
-    registry.lazyPut<IndexController>(
-        std::function<IndexController *()>([&registry] {
-            return new IndexController(nullptr, &registry);
-        }),
-        true);
+    registry.lazyPut<IndexController>(std::function<IndexController *()>([&registry] {
+                                          return new IndexController(nullptr, &registry);
+                                      }),
+                                      true);
     registry.lazyPut<ProfileController>(true);
 }

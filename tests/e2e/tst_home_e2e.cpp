@@ -2,8 +2,8 @@
 // screen in the library's colours, a switch to the other library with its colours and books,
 // and sign-out.
 #include "app_harness.h"
-#include "presentation/index/index_controller.h"
 #include "prefs/shared_preferences_manager.h"
+#include "presentation/index/index_controller.h"
 #include "shell/navigator.h"
 #include "shell/registry.h"
 #include "theme/app_theme.h"
@@ -69,9 +69,8 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(textOf(u"indexTitle"_s), u"Perpustakaan SMA Toravi Nusantara"_s,
                                   15000);
         QTRY_COMPARE(AppTheme::instance()->primary().rgba(), kZodedo);
-        QTRY_COMPARE(app.find(u"tabItem0"_s)->findChild<QQuickItem *>(u"tabItemContent"_s)
-                         ->opacity(),
-                     1.0);
+        QTRY_COMPARE(
+            app.find(u"tabItem0"_s)->findChild<QQuickItem *>(u"tabItemContent"_s)->opacity(), 1.0);
         QTRY_VERIFY(app.isShown(u"bookCard0"_s));
         QVERIFY(home());
         const QStringList firstBooks = entryIds(home()->allBooks());

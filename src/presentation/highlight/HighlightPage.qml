@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.impl
@@ -34,7 +36,8 @@ Page {
                 IconImage {
                     anchors.centerIn: parent
                     source: "qrc:/assets/icons/ui/arrow-back.svg"
-                    sourceSize: Qt.size(24, 24)
+                    sourceSize.width: 24
+                    sourceSize.height: 24
                     color: AppTheme.appBarForeground
                 }
             }
@@ -85,7 +88,8 @@ Page {
                         source: Utils.publicAssetUrl(banner.modelData)
                         fillMode: Image.PreserveAspectCrop
                         asynchronous: true
-                        sourceSize: Qt.size(Math.ceil(width * 2), Math.ceil(height * 2))
+                        sourceSize.width: Math.ceil(width * 2)
+                        sourceSize.height: Math.ceil(height * 2)
                     }
                     MouseArea {
                         anchors.fill: parent
@@ -129,12 +133,12 @@ Page {
     }
 
     Shortcut {
-        sequences: [StandardKey.Back]
+        sequences: ["Alt+Left", "Back"]
         enabled: page.isCurrentRoute
         onActivated: Navigator.back()
     }
     Shortcut {
-        sequences: [StandardKey.Refresh, "Ctrl+R"]
+        sequences: ["F5", "Ctrl+R"]
         enabled: page.isCurrentRoute
         onActivated: page.controller.onInit()
     }

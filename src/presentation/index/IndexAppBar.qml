@@ -27,7 +27,8 @@ ToolBar {
                 anchors.centerIn: parent
                 width: 24
                 height: 24
-                sourceSize: Qt.size(24, 24)
+                sourceSize.width: 24
+                sourceSize.height: 24
                 source: HomeIcons.icon("drop-down", AppTheme.appBarForeground)
             }
         }
@@ -53,7 +54,10 @@ ToolBar {
 
             Instantiator {
                 model: root.controller ? root.controller.libraryChoices : null
-                onObjectAdded: (index, object) => switchMenu.insertItem(index, object)
+                onObjectAdded: (index, object) => {
+                    switchMenu.insertItem(index, object)
+                    object.triggered.connect(() => root.controller.chooseLibrary(object.index))
+                }
                 onObjectRemoved: (index, object) => switchMenu.removeItem(object)
 
                 MenuItem {
@@ -61,9 +65,7 @@ ToolBar {
                     required property int index
                     required property string label
                     objectName: "libraryChoice" + index
-                    width: switchMenu.width
                     text: label
-                    onTriggered: root.controller.chooseLibrary(index)
                     background: Rectangle {
                         color: AppTheme.primary
                         opacity: choice.highlighted ? 0.08 : 0
@@ -110,7 +112,8 @@ ToolBar {
             IconImage {
                 anchors.centerIn: parent
                 source: "qrc:/assets/icons/ui/search.svg"
-                sourceSize: Qt.size(24, 24)
+                sourceSize.width: 24
+                sourceSize.height: 24
                 color: AppTheme.appBarForeground
             }
         }

@@ -39,7 +39,8 @@ Rectangle {
                 width: 30
                 height: 30
                 source: root.controller ? root.controller.logoUrl : ""
-                sourceSize: Qt.size(60, 60)
+                sourceSize.width: 60
+                sourceSize.height: 60
                 fillMode: Image.PreserveAspectFit
                 asynchronous: true
             }
@@ -60,7 +61,8 @@ Rectangle {
 
                 IconImage {
                     source: "image://vector/assets/icons/coin.svg"
-                    sourceSize: Qt.size(20, 20)
+                    sourceSize.width: 20
+                    sourceSize.height: 20
                     Layout.preferredWidth: 20
                     Layout.preferredHeight: 20
                     color: AppTheme.primary
@@ -89,7 +91,8 @@ Rectangle {
                         source: root.controller && root.controller.isBalanceVisible
                                 ? "qrc:/assets/icons/ui/eye.svg"
                                 : "qrc:/assets/icons/ui/eye-off.svg"
-                        sourceSize: Qt.size(20, 20)
+                        sourceSize.width: 20
+                        sourceSize.height: 20
                         color: AppTheme.greyText
                     }
                     Rectangle {
@@ -130,7 +133,8 @@ Rectangle {
                     anchors.horizontalCenter: parent.horizontalCenter
                     width: 28
                     height: 28
-                    sourceSize: Qt.size(28, 28)
+                    sourceSize.width: 28
+                    sourceSize.height: 28
                     source: HomeIcons.icon("plus-circle", AppTheme.primary)
                 }
                 Text {

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import Toravi
 
@@ -102,7 +104,8 @@ FocusScope {
                     fillMode: Image.PreserveAspectCrop
                     asynchronous: true
                     cache: true
-                    sourceSize: Qt.size(Math.ceil(width * 2), Math.ceil(height * 2))
+                    sourceSize.width: Math.ceil(width * 2)
+                    sourceSize.height: Math.ceil(height * 2)
                 }
                 TapHandler {
                     onPressedChanged: root.anyPressed = pressed

@@ -36,7 +36,8 @@ Item {
             IconImage {
                 anchors.fill: parent
                 source: "image://vector/assets/icons/category-bg.svg"
-                sourceSize: Qt.size(root.shapeSize, root.shapeSize)
+                sourceSize.width: root.shapeSize
+                sourceSize.height: root.shapeSize
                 color: root.highlighted ? AppTheme.primary : AppTheme.primaryContainer
                 opacity: root.highlighted ? 1 : 0.25
             }
@@ -46,7 +47,8 @@ Item {
                 width: root.shapeSize * 0.5
                 height: root.shapeSize * 0.5
                 source: root.icon
-                sourceSize: Qt.size(width, height)
+                sourceSize.width: width
+                sourceSize.height: height
                 color: root.highlighted ? AppTheme.calculateLuminanceOf(AppTheme.primary)
                                         : AppTheme.primary
             }

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.impl
@@ -66,7 +68,8 @@ Popup {
         return Math.max(extent - extent * scale, Math.min(value, 0))
     }
 
-    contentItem: FocusScope {
+    FocusScope {
+        anchors.fill: parent
         focus: true
         Keys.onLeftPressed: if (zoomer.scale === 1) pager.decrementCurrentIndex()
         Keys.onRightPressed: if (zoomer.scale === 1) pager.incrementCurrentIndex()
@@ -84,7 +87,8 @@ Popup {
                 IconImage {
                     anchors.centerIn: parent
                     source: "qrc:/assets/icons/ui/close.svg"
-                    sourceSize: Qt.size(28, 28)
+                    sourceSize.width: 28
+                    sourceSize.height: 28
                     color: AppTheme.white
                 }
             }
@@ -127,7 +131,8 @@ Popup {
                         source: pages.imageUrl(index)
                         fillMode: Image.PreserveAspectFit
                         asynchronous: true
-                        sourceSize: Qt.size(Math.ceil(width * 2), Math.ceil(height * 2))
+                        sourceSize.width: Math.ceil(width * 2)
+                        sourceSize.height: Math.ceil(height * 2)
                     }
                 }
             }

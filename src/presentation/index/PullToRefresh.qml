@@ -52,7 +52,8 @@ Item {
         IconImage {
             anchors.centerIn: parent
             source: "qrc:/assets/icons/ui/refresh.svg"
-            sourceSize: Qt.size(20, 20)
+            sourceSize.width: 20
+            sourceSize.height: 20
             color: AppTheme.primary
             rotation: parent.pull * 3
         }

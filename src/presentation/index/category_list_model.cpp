@@ -16,10 +16,9 @@ using api::katalog_perpus::KatalogBukuPerpustakaan;
 namespace {
 
 // In the order of CategoryListModel::Role.
-constexpr const char *kRoleNames[] = {"categoryId", "nama",  "iconSource",
+constexpr const char *kRoleNames[] = {"categoryId",  "nama",  "iconSource",
                                       "networkIcon", "isAll", "argument"};
-static_assert(std::size(kRoleNames) ==
-              int(CategoryListModel::ArgumentRole) - int(Qt::UserRole));
+static_assert(std::size(kRoleNames) == int(CategoryListModel::ArgumentRole) - int(Qt::UserRole));
 
 QByteArrayList categoryRoleNames() {
     QByteArrayList names;

@@ -26,8 +26,7 @@ const QHash<QString, QString> &drawings() {
          u"<path d=\"M12 6.2C9.4 4.6 6.3 4.3 3 5v12.6c3.3-.7 6.4-.4 9 1.2 2.6-1.6 5.7-1.9 "
          "9-1.2V5c-3.3-.7-6.4-.4-9 1.2zM12 6.2v12.6\" "_s +
              line + u"/><path d=\"M6 4.7v5.6l1.3-1 1.3 1V4.5\" "_s + line +
-             u"/><path d=\"M3 21h18M14.6 9.2h3.6M14.6 12h3.6M14.6 14.8h2.4\" "_s + line +
-             u"/>"_s},
+             u"/><path d=\"M3 21h18M14.6 9.2h3.6M14.6 12h3.6M14.6 14.8h2.4\" "_s + line + u"/>"_s},
         // A head and shoulders under an arc.
         {u"tab-account"_s, u"<path d=\"M4.2 8.2a8.6 8.6 0 0 1 15.6 0\" "_s + line +
                                u"/><circle cx=\"12\" cy=\"11.2\" r=\"3\" "_s + line +
@@ -97,8 +96,7 @@ QUrl HomeIcons::icon(const QString &name, const QColor &color) {
     const QString drawing = svg(name, color);
     if (drawing.isEmpty())
         return {};
-    return QUrl(u"data:image/svg+xml;base64,"_s +
-                QString::fromLatin1(drawing.toUtf8().toBase64()));
+    return QUrl(u"data:image/svg+xml;base64,"_s + QString::fromLatin1(drawing.toUtf8().toBase64()));
 }
 
 QStringList HomeIcons::names() {

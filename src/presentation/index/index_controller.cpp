@@ -235,8 +235,7 @@ void IndexController::chooseLibrary(int row) {
     if (chosen.nama == currentName)
         return;
     m_pendingSwitch = chosen;
-    m_switchQuestion =
-        u"Yakin ingin berpindah ke "_s + chosen.nama.value_or(u"-"_s) + u"?"_s;
+    m_switchQuestion = u"Yakin ingin berpindah ke "_s + chosen.nama.value_or(u"-"_s) + u"?"_s;
     emit switchQuestionChanged();
     navigator()->openDialog(Routes::indexSwitchDialog);
 }
@@ -330,8 +329,7 @@ void IndexController::openAllBooks() {
 }
 
 QString IndexController::libraryName() const {
-    return CardText::orDash(m_perpustakaan ? m_perpustakaan->nama.value_or(QString())
-                                           : QString());
+    return CardText::orDash(m_perpustakaan ? m_perpustakaan->nama.value_or(QString()) : QString());
 }
 
 QUrl IndexController::logoUrl() const {
@@ -420,8 +418,8 @@ void IndexController::setAllAccess(api::hak_akses::ModelAllAccess access) {
         const api::hak_akses::Perpustakaan library =
             entry.perpustakaan.value_or(api::hak_akses::Perpustakaan{});
         m_choiceLibraries.append(library);
-        rows.append({CardText::orDash(library.nama.value_or(QString())),
-                     library.id.value_or(QString())});
+        rows.append(
+            {CardText::orDash(library.nama.value_or(QString())), library.id.value_or(QString())});
     }
     m_choices->show(std::move(rows));
 }

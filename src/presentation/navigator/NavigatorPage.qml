@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import Toravi
@@ -139,7 +141,7 @@ Page {
         anchors.right: parent.right
         anchors.bottom: parent.bottom
         // Out of the way while an on-screen keyboard is up.
-        visible: !Qt.inputMethod.visible
+        visible: !(page.controller && page.controller.keyboardShown)
         labels: page.controller ? page.controller.tabLabels : []
         icons: page.controller ? page.controller.tabIcons : []
         selectedIndex: page.selectedIndex
@@ -157,7 +159,7 @@ Page {
     }
 
     Shortcut {
-        sequences: [StandardKey.Back, "Back"]
+        sequences: ["Alt+Left", "Back"]
         enabled: page.isCurrentRoute
         onActivated: page.goBack()
     }

@@ -1,5 +1,4 @@
 import QtQuick
-import Toravi
 
 // One tab of the frame. A tab keeps its screens once built; changing tabs fades the new one in.
 Item {

@@ -38,7 +38,8 @@ MouseArea {
             anchors.horizontalCenter: parent.horizontalCenter
             width: 24
             height: 24
-            sourceSize: Qt.size(24, 24)
+            sourceSize.width: 24
+            sourceSize.height: 24
             source: HomeIcons.icon(root.iconName, root.tint)
         }
         Text {

@@ -4,12 +4,23 @@
 #include "presentation/profile/profile_controller.h"
 #include "shell/registry.h"
 
+#include <QGuiApplication>
+#include <QInputMethod>
+
 using namespace Qt::StringLiterals;
 
-NavigatorController::NavigatorController(Navigator *navigator, Registry *registry,
-                                         QObject *parent)
+NavigatorController::NavigatorController(Navigator *navigator, Registry *registry, QObject *parent)
     : Controller(navigator, parent)
-    , m_registry(registry ? registry : Registry::instance()) {}
+    , m_registry(registry ? registry : Registry::instance()) {
+    if (QInputMethod *im = QGuiApplication::inputMethod())
+        connect(im, &QInputMethod::visibleChanged, this,
+                &NavigatorController::keyboardShownChanged);
+}
+
+bool NavigatorController::keyboardShown() {
+    const QInputMethod *im = QGuiApplication::inputMethod();
+    return im && im->isVisible();
+}
 
 void NavigatorController::onInit() {
     // The home controller first: it is the one whose start-up the frame waits for.

@@ -23,6 +23,8 @@ class NavigatorController : public Controller {
     Q_PROPERTY(QStringList tabLabels READ tabLabels CONSTANT)
     // Drawings of the tab icons, by tab (HomeIcons names).
     Q_PROPERTY(QStringList tabIcons READ tabIcons CONSTANT)
+    // An on-screen keyboard is up: the tab bar makes way for it (a desktop has none).
+    Q_PROPERTY(bool keyboardShown READ keyboardShown NOTIFY keyboardShownChanged)
 
 public:
     // What the back key does on the frame.
@@ -47,6 +49,7 @@ public:
     void setHome(IndexController *home);
     [[nodiscard]] ProfileController *profile() const { return m_profile; }
     void setProfile(ProfileController *profile);
+    [[nodiscard]] static bool keyboardShown();
     [[nodiscard]] static QStringList tabLabels();
     [[nodiscard]] static QStringList tabIcons();
 
@@ -59,6 +62,7 @@ public:
 signals:
     void homeChanged();
     void profileChanged();
+    void keyboardShownChanged();
 
 private:
     Registry *m_registry;

@@ -49,7 +49,8 @@ Rectangle {
                     anchors.centerIn: parent
                     width: 40
                     height: 40
-                    sourceSize: Qt.size(40, 40)
+                    sourceSize.width: 40
+                    sourceSize.height: 40
                     source: HomeIcons.icon(root.controller && root.controller.isFemale
                                            ? "person-female" : "person", AppTheme.inkDark)
                 }

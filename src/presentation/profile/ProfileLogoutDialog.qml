@@ -46,7 +46,8 @@ AppSheet {
                 Layout.preferredWidth: 200
                 Layout.preferredHeight: 160
                 source: "qrc:/assets/illustrations/logout.svg"
-                sourceSize: Qt.size(400, 320)
+                sourceSize.width: 400
+                sourceSize.height: 320
                 fillMode: Image.PreserveAspectFit
             }
             Text {

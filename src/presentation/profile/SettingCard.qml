@@ -44,7 +44,8 @@ Item {
         Image {
             Layout.preferredWidth: 24
             Layout.preferredHeight: 24
-            sourceSize: Qt.size(24, 24)
+            sourceSize.width: 24
+            sourceSize.height: 24
             source: HomeIcons.icon(root.iconName, AppTheme.inkDark)
         }
         Text {
@@ -64,7 +65,8 @@ Item {
         Image {
             Layout.preferredWidth: 18
             Layout.preferredHeight: 18
-            sourceSize: Qt.size(18, 18)
+            sourceSize.width: 18
+            sourceSize.height: 18
             source: HomeIcons.icon("chevron-right", AppTheme.greyText)
         }
     }

@@ -61,10 +61,10 @@ class TestIndexController : public QObject {
     }
 
     static void expectSnack(const QString &title, const QString &message) {
-        QTRY_VERIFY2(Snackbar::instance()->isVisible() && Snackbar::instance()->title() == title &&
-                         Snackbar::instance()->message() == message,
-                     qPrintable(Snackbar::instance()->title() + u" / "_s +
-                                Snackbar::instance()->message()));
+        QTRY_VERIFY2(
+            Snackbar::instance()->isVisible() && Snackbar::instance()->title() == title &&
+                Snackbar::instance()->message() == message,
+            qPrintable(Snackbar::instance()->title() + u" / "_s + Snackbar::instance()->message()));
     }
 
 private slots:
@@ -126,9 +126,9 @@ private slots:
         QTRY_COMPARE(server->requests().size(), 9);
         QTRY_VERIFY(home.hasLibrary());
         const QStringList sent = targets(server->requests());
-        QCOMPARE(sent.mid(0, 3), (QStringList{QString::fromLatin1(kLastAccess),
-                                              QString::fromLatin1(kCheck),
-                                              QString::fromLatin1(kDefaultBanner)}));
+        QCOMPARE(sent.mid(0, 3),
+                 (QStringList{QString::fromLatin1(kLastAccess), QString::fromLatin1(kCheck),
+                              QString::fromLatin1(kDefaultBanner)}));
         QStringList together = sent.mid(3);
         together.sort();
         QStringList expected{QString::fromLatin1(kAllAccess),
@@ -193,8 +193,8 @@ private slots:
         QTest::addColumn<QString>("text");
 
         const auto fail = [](const char *text) { return message(503, text); };
-        QTest::newRow("default banners") << kDefaultBanner << -1 << fail("Banner rusak")
-                                         << u"Error 503"_s << u"Banner rusak"_s;
+        QTest::newRow("default banners")
+            << kDefaultBanner << -1 << fail("Banner rusak") << u"Error 503"_s << u"Banner rusak"_s;
         QTest::newRow("default banners without a message")
             << kDefaultBanner << -1 << Reply::json(500, Json::object()) << u"Error 500"_s
             << u"Terjadi Kesalahan"_s;
@@ -202,15 +202,15 @@ private slots:
                                      << u"Error 503"_s << u"Daftar akses rusak"_s;
         QTest::newRow("library") << kLibrary << -1 << message(404, "Perpustakaan tidak ditemukan")
                                  << u"Error 404"_s << u"Perpustakaan tidak ditemukan"_s;
-        QTest::newRow("recommendations") << kCatalogue << int(List::Recommended)
-                                         << fail("Rekomendasi rusak") << u"Error 503"_s
-                                         << u"Rekomendasi rusak"_s;
+        QTest::newRow("recommendations")
+            << kCatalogue << int(List::Recommended) << fail("Rekomendasi rusak") << u"Error 503"_s
+            << u"Rekomendasi rusak"_s;
         QTest::newRow("promotions") << kCatalogue << int(List::Promo) << fail("Promo rusak")
                                     << u"Error 503"_s << u"Promo rusak"_s;
         QTest::newRow("all books") << kCatalogue << int(List::All) << fail("Katalog rusak")
                                    << u"Error 503"_s << u"Katalog rusak"_s;
-        QTest::newRow("categories") << kCategories << -1 << fail("Kategori rusak")
-                                    << u"Error 503"_s << u"Kategori rusak"_s;
+        QTest::newRow("categories")
+            << kCategories << -1 << fail("Kategori rusak") << u"Error 503"_s << u"Kategori rusak"_s;
     }
     void eachFailureSaysWhat() {
         QFETCH(QByteArray, path);
@@ -273,8 +273,7 @@ private slots:
             if (listOf(r) != List::All)
                 return result(page(Json::array()));
             Json bare = {{"id", "e2"}, {"buku", {{"hargaSewa", 250}}}, {"isVisible", true}};
-            return result(
-                page(Json::array({entry("e1", "Buku Diskon", true, true, 1599), bare})));
+            return result(page(Json::array({entry("e1", "Buku Diskon", true, true, 1599), bare})));
         });
         IndexController &home = startHome();
         BookListModel *books = home.allBooks();
@@ -354,7 +353,8 @@ private slots:
         QFETCH(QString, shown);
         ProfileController profile(nav.get());
         if (!token.isNull()) {
-            server->on("/auth/profile", result({{"nama", "Siswa"}, {"token", token.toStdString()}}));
+            server->on("/auth/profile",
+                       result({{"nama", "Siswa"}, {"token", token.toStdString()}}));
             QVERIFY(QCoro::waitFor(profile.fetchProfile()));
         }
         IndexController home(nav.get(), registry.get());
@@ -430,13 +430,14 @@ private slots:
         QFETCH(QString, warna);
         QFETCH(uint, primary);
         const Json color = warna.isNull() ? Json() : Json(warna.toStdString());
-        server->on(kAllAccess,
-                   result({{"listAccess",
-                            Json::array({access(kLibraryId, "Perpustakaan Satu", kKode, true),
-                                         access("lib-2", "Perpustakaan Dua", "KODE2", true,
-                                                color)})}}));
-        server->on("/hak-akses/change-access/lib-2",
-                   result({{"id", "h-2"}, {"user", {{"token", 150}}}, {"perpustakaanId", "lib-2"}}));
+        server->on(
+            kAllAccess,
+            result({{"listAccess",
+                     Json::array({access(kLibraryId, "Perpustakaan Satu", kKode, true),
+                                  access("lib-2", "Perpustakaan Dua", "KODE2", true, color)})}}));
+        server->on(
+            "/hak-akses/change-access/lib-2",
+            result({{"id", "h-2"}, {"user", {{"token", 150}}}, {"perpustakaanId", "lib-2"}}));
         server->on("/auth/validate", result({{"user", {{"id", "u-1"}}}}));
         auto *splash = new SplashController(nav.get());
         registry->putPermanent(splash);
@@ -492,8 +493,7 @@ private slots:
         QCOMPARE(home.promoBooks()->count(), 2);
         QCOMPARE(pagesAsked, (QList<int>{2, 2}));
         const auto promoTargets = server->requestsTo(kCatalogue);
-        QCOMPARE(queryOf(promoTargets.last()).queryItemValue(u"buku[promo][noteql]"_s),
-                 u"null"_s);
+        QCOMPARE(queryOf(promoTargets.last()).queryItemValue(u"buku[promo][noteql]"_s), u"null"_s);
 
         // A reload starts the paging over.
         QCoro::waitFor(home.startUp());

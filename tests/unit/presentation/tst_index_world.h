@@ -38,7 +38,7 @@ inline Json entry(const std::string &id, const std::string &judul, bool visible 
     buku["assetSampulId"] = "cover-" + id;
     if (promo)
         buku["promo"] = {{"id", "p-" + id}, {"tipe", "persen"}, {"jumlah", 10}};
-    return {{"id", id}, {"buku", buku}, {"jumlahSiapPinjam", 3}, {"bukuId", "b-" + id},
+    return {{"id", id},       {"buku", buku},        {"jumlahSiapPinjam", 3}, {"bukuId", "b-" + id},
             {"isPin", false}, {"isVisible", visible}};
 }
 
@@ -97,33 +97,35 @@ inline void scriptWorld(ScriptServer &server) {
     server.on(kLastAccess, result({{"id", "h-lib-1"}, {"perpustakaanId", kLibraryId}}));
     server.on(kCheck, result({{"id", "h-lib-1"}, {"hakAkses", true}}));
     server.on(kSetDefault, result({{"id", "h-lib-1"}, {"hakAkses", true}}));
-    server.on(kDefaultBanner,
-              result({{"totalData", 2}, {"listBanner", Json::array({{{"id", "d1"}}, {{"id", "d2"}}})}}));
-    server.on(kAllAccess,
-              result({{"listAccess", Json::array({access(kLibraryId, "Perpustakaan Satu", kKode, true),
-                                                  access("lib-2", "Perpustakaan Dua", "KODE2", true),
-                                                  access("lib-3", "Tanpa Hak", "KODE3", false),
-                                                  access("lib-4", "Tanpa Tanda", "KODE4", nullptr)})}}));
+    server.on(
+        kDefaultBanner,
+        result({{"totalData", 2}, {"listBanner", Json::array({{{"id", "d1"}}, {{"id", "d2"}}})}}));
+    server.on(
+        kAllAccess,
+        result({{"listAccess", Json::array({access(kLibraryId, "Perpustakaan Satu", kKode, true),
+                                            access("lib-2", "Perpustakaan Dua", "KODE2", true),
+                                            access("lib-3", "Tanpa Hak", "KODE3", false),
+                                            access("lib-4", "Tanpa Tanda", "KODE4", nullptr)})}}));
     server.on(kLibrary, result(library()));
     server.onHandler(kCatalogue, [](const ScriptServer::Request &r) {
         switch (listOf(r)) {
         case List::Recommended:
-            return result(page(Json::array({entry("r1", "Pilihan Satu"),
-                                            entry("r2", "Tersembunyi", false)})));
+            return result(page(
+                Json::array({entry("r1", "Pilihan Satu"), entry("r2", "Tersembunyi", false)})));
         case List::Promo:
-            return result(page(Json::array({entry("p1", "Promo Satu", true, true),
-                                            entry("p2", "Promo Dua", true, true)})));
+            return result(page(Json::array(
+                {entry("p1", "Promo Satu", true, true), entry("p2", "Promo Dua", true, true)})));
         case List::All:
             break;
         }
-        return result(page(Json::array({entry("a1", "Buku Satu"), entry("a2", "Buku Dua"),
-                                        entry("a3", "Buku Tiga", false)})));
+        return result(page(Json::array(
+            {entry("a1", "Buku Satu"), entry("a2", "Buku Dua"), entry("a3", "Buku Tiga", false)})));
     });
-    server.on(kCategories,
-              result({{"totalAllData", 3},
-                      {"listKatalogBukuPerpustakaan",
-                       Json::array({category("k2", 2), category("k1", 1),
-                                    category("kx", 0, true)})}}));
+    server.on(
+        kCategories,
+        result({{"totalAllData", 3},
+                {"listKatalogBukuPerpustakaan",
+                 Json::array({category("k2", 2), category("k1", 1), category("kx", 0, true)})}}));
     server.on("/auth/profile", result({{"id", "u-1"}, {"nama", "Siswa"}, {"token", "150.00"}}));
     server.on("/auth/logout", result(Json::object()));
 }

@@ -107,8 +107,8 @@ private slots:
 
         // Another member signs in at another library.
         server.on("/auth/profile", result({{"nama", "Dua"}, {"token", "7"}}));
-        QVERIFY(storePrefs({{u"kodePerpustakaan"_s, u"KODE2"_s},
-                            {u"idPerpustakaan"_s, u"lib-2"_s}}));
+        QVERIFY(
+            storePrefs({{u"kodePerpustakaan"_s, u"KODE2"_s}, {u"idPerpustakaan"_s, u"lib-2"_s}}));
         nav.clearAndOpen(Routes::home);
         auto *next = qobject_cast<NavigatorController *>(nav.controllerFor(topEntry(nav)));
         QVERIFY(next);

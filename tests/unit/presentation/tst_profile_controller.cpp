@@ -17,10 +17,10 @@ class TestProfileController : public QObject {
     std::unique_ptr<Navigator> nav;
 
     static void expectSnack(const QString &title, const QString &message) {
-        QTRY_VERIFY2(Snackbar::instance()->isVisible() && Snackbar::instance()->title() == title &&
-                         Snackbar::instance()->message() == message,
-                     qPrintable(Snackbar::instance()->title() + u" / "_s +
-                                Snackbar::instance()->message()));
+        QTRY_VERIFY2(
+            Snackbar::instance()->isVisible() && Snackbar::instance()->title() == title &&
+                Snackbar::instance()->message() == message,
+            qPrintable(Snackbar::instance()->title() + u" / "_s + Snackbar::instance()->message()));
     }
 
 private slots:
@@ -154,12 +154,11 @@ private slots:
         QTest::addColumn<QString>("route");
         QTest::newRow("Keamanan Akun")
             << int(ProfileController::SettingEntry::AccountSecurity) << Routes::resetPassword;
-        QTest::newRow("Pusat Bantuan") << int(ProfileController::SettingEntry::Help)
-                                       << Routes::faq;
+        QTest::newRow("Pusat Bantuan") << int(ProfileController::SettingEntry::Help) << Routes::faq;
         QTest::newRow("Tentang Perpustakaan")
             << int(ProfileController::SettingEntry::AboutLibrary) << Routes::aboutLibrary;
-        QTest::newRow("Tentang Aplikasi") << int(ProfileController::SettingEntry::AboutApp)
-                                          << Routes::aboutApp;
+        QTest::newRow("Tentang Aplikasi")
+            << int(ProfileController::SettingEntry::AboutApp) << Routes::aboutApp;
     }
     void settingsOpenTheirScreens() {
         QFETCH(int, entry);
@@ -169,9 +168,7 @@ private slots:
         QCOMPARE(nav->names(), (QStringList{Routes::home, route}));
     }
 
-    void versionNamesTheApplication() {
-        QCOMPARE(ProfileController::versionText(), u"v1.2.7"_s);
-    }
+    void versionNamesTheApplication() { QCOMPARE(ProfileController::versionText(), u"v1.2.7"_s); }
 };
 
 QTEST_MAIN(TestProfileController)
