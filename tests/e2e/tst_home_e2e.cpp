@@ -39,9 +39,20 @@ class TestHomeE2E : public QObject {
         QQuickItem *item = app.find(name);
         return item ? item->property("text").toString() : QString();
     }
-    static bool isOpenMenuEntry(const QQuickItem *entry) {
+    // An entry a member can click: its menu is open and the menu's list has laid it out, so
+    // the entry lies inside the list's visible area. A menu without an open transition counts
+    // as open before its list has placed the entries it was given while closed.
+    static bool isClickableMenuEntry(const QQuickItem *entry) {
         const auto *menu = entry ? entry->property("menu").value<QObject *>() : nullptr;
-        return menu && menu->property("opened").toBool();
+        if (!menu || !menu->property("opened").toBool())
+            return false;
+        const auto *list = menu->property("contentItem").value<QQuickItem *>();
+        if (!list || entry->height() <= 0 || list->height() <= 0)
+            return false;
+        const QRectF listArea = list->mapRectToScene(QRectF(0, 0, list->width(), list->height()));
+        const QRectF entryArea =
+            entry->mapRectToScene(QRectF(0, 0, entry->width(), entry->height()));
+        return listArea.contains(entryArea);
     }
     static IndexController *home() {
         return Registry::instance()->hasInstance(u"IndexController"_s)
@@ -82,7 +93,15 @@ private slots:
         QVERIFY(app.click(u"balanceEye"_s));
         QTRY_COMPARE(textOf(u"balanceText"_s), u"150"_s);
 
-        // Switch to the other library of the account.
+        // Switch to the other library of the account. A click outside the open menu, on the
+        // banners, only closes the menu.
+        QVERIFY(app.click(u"librarySwitchButton"_s));
+        QTRY_VERIFY(isClickableMenuEntry(app.find(u"libraryChoice0"_s)));
+        QObject *menu = app.find(u"libraryChoice0"_s)->property("menu").value<QObject *>();
+        QVERIFY(app.click(u"bannerPage0"_s));
+        QTRY_VERIFY(!menu->property("visible").toBool());
+        QCOMPARE(nav->names(), QStringList{u"/"_s});
+
         QVERIFY(app.click(u"librarySwitchButton"_s));
         QTRY_VERIFY(app.isShown(u"libraryChoice1"_s));
         QString other;
@@ -91,8 +110,8 @@ private slots:
                 other = u"libraryChoice%1"_s.arg(i);
         }
         QVERIFY(!other.isEmpty());
-        // The menu's entries exist before it opens; click once it is open.
-        QTRY_VERIFY(isOpenMenuEntry(app.find(other)));
+        // The menu's entries exist before it opens; click once it shows them.
+        QTRY_VERIFY(isClickableMenuEntry(app.find(other)));
         QVERIFY(app.click(other));
         QTRY_VERIFY(app.isShown(u"switchQuestion"_s));
         QCOMPARE(textOf(u"switchQuestion"_s),

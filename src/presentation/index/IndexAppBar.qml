@@ -41,9 +41,12 @@ ToolBar {
             x: -switchButton.x - root.x
             y: switchButton.height + (root.height - switchButton.height) / 2
             width: root.screenWidth
-            // Handlers of the screen below (the banners) must not see the press on an entry.
+            // A press outside the menu only closes it: the modal overlay takes the press while
+            // the menu is still open, and the release closes it. Closing on the press would let
+            // the banners below see the press and open the banner viewer.
             modal: true
             dim: false
+            closePolicy: Popup.CloseOnEscape | Popup.CloseOnReleaseOutside
             topPadding: 4
             bottomPadding: 4
             background: Rectangle {
