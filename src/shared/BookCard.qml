@@ -20,8 +20,10 @@ Item {
 
     signal clicked()
 
+    // A card made wider than the standard one (a wide grid cell) keeps its cover's shape.
+    readonly property real coverHeight: CardMetrics.coverHeight * width / CardMetrics.cardWidth
     width: CardMetrics.cardWidth
-    height: CardMetrics.cardHeight
+    height: CardMetrics.cardHeight - CardMetrics.coverHeight + coverHeight
     activeFocusOnTab: true
 
     Accessible.role: Accessible.Button
@@ -72,7 +74,7 @@ Item {
 
         BookCover {
             width: parent.width
-            height: CardMetrics.coverHeight
+            height: root.coverHeight
             sampulId: root.sampulId
             isDiskon: root.isDiskon
         }

@@ -9,7 +9,10 @@ Rectangle {
     property bool horizontal: false
 
     width: horizontal ? (parent ? parent.width : 360) : CardMetrics.cardWidth
-    height: horizontal ? CardMetrics.horzCardHeight : CardMetrics.cardHeight
+    // As tall as a book card of the same width.
+    height: horizontal ? CardMetrics.horzCardHeight
+                       : CardMetrics.cardHeight + CardMetrics.coverHeight
+                         * (width / CardMetrics.cardWidth - 1)
     radius: CardMetrics.radius
     color: AppTheme.skeleton
 

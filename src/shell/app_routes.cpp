@@ -4,6 +4,9 @@
 #include "presentation/auth/auth_library_controller.h"
 #include "presentation/auth/auth_user_controller.h"
 #include "presentation/change_password/change_password_controller.h"
+#include "presentation/index/index_controller.h"
+#include "presentation/navigator/navigator_controller.h"
+#include "presentation/profile/profile_controller.h"
 #include "presentation/read/read_controller.h"
 #include "presentation/read_collection/read_collection_controller.h"
 #include "presentation/splash/splash_binding.h"
@@ -40,10 +43,17 @@ RouteTable AppRoutes::pages() {
          &AuthUserController::staticMetaObject, AuthBinding::dependencies},
         {Routes::authRegister, QStringLiteral("presentation/auth/AuthRegisterPage.qml"),
          &AuthUserController::staticMetaObject, AuthBinding::dependencies},
-        placeholder(Routes::home),
-        placeholder(Routes::index),
+        {Routes::home, QStringLiteral("presentation/navigator/NavigatorPage.qml"),
+         &NavigatorController::staticMetaObject,
+         [](Registry &r) {
+             r.lazyPut<NavigatorController>(std::function<NavigatorController *()>(
+                 [&r] { return new NavigatorController(nullptr, &r); }));
+         }},
+        lazyRoute<IndexController>(Routes::index,
+                                   QStringLiteral("presentation/index/IndexPage.qml")),
         placeholder(Routes::token),
-        placeholder(Routes::highlight),
+        {Routes::highlight, QStringLiteral("presentation/highlight/HighlightPage.qml"),
+         &IndexController::staticMetaObject, AppBindings::dependencies},
         placeholder(Routes::search),
         placeholder(Routes::notifications),
         placeholder(Routes::books),
@@ -55,7 +65,8 @@ RouteTable AppRoutes::pages() {
         placeholder(Routes::category),
         placeholder(Routes::recommendation),
         placeholder(Routes::wishlist),
-        placeholder(Routes::profile),
+        {Routes::profile, QStringLiteral("presentation/profile/ProfilePage.qml"),
+         &ProfileController::staticMetaObject, AppBindings::dependencies},
         lazyRoute<ChangePasswordController>(
             Routes::resetPassword,
             QStringLiteral("presentation/change_password/ChangePasswordPage.qml")),
@@ -86,11 +97,29 @@ RouteTable AppRoutes::overlays() {
          Routes::readCollectionReview,
          &ReadCollectionController::staticMetaObject,
          {}},
+        {Routes::indexSwitchDialog,
+         Routes::indexSwitchDialog,
+         &IndexController::staticMetaObject,
+         {}},
+        {Routes::indexCategoriesSheet,
+         Routes::indexCategoriesSheet,
+         &IndexController::staticMetaObject,
+         {}},
+        {Routes::profileLogoutSheet,
+         Routes::profileLogoutSheet,
+         &ProfileController::staticMetaObject,
+         {}},
     };
 }
 
 void AppBindings::dependencies(Registry &registry) {
-    // IndexController, WishlistController, CollectionController and ProfileController are
-    // registered here, lazy and renewable, as their screens arrive.
-    Q_UNUSED(registry);
+    // The controllers of the four tabs, shared with the screens that reach across them: made
+    // at their first lookup, gone with the route that was showing then (the tab frame), and
+    // made afresh at the next lookup. The wishlist and collection controllers join them here
+    // with their screens.
+    registry.lazyPut<IndexController>(std::function<IndexController *()>([&registry] {
+                                          return new IndexController(nullptr, &registry);
+                                      }),
+                                      true);
+    registry.lazyPut<ProfileController>(true);
 }

@@ -89,6 +89,11 @@ class AppTheme : public QObject {
     Q_PROPERTY(QColor skeleton READ skeleton CONSTANT)
     Q_PROPERTY(QColor cardShadow READ cardShadow CONSTANT)
     Q_PROPERTY(QColor snackbarShadow READ snackbarShadow CONSTANT)
+    // Fixed colours of the home and account screens.
+    Q_PROPERTY(QColor bannerBox READ bannerBox CONSTANT)
+    Q_PROPERTY(QColor inkDark READ inkDark CONSTANT)
+    Q_PROPERTY(QColor cancelGreen READ cancelGreen CONSTANT)
+    Q_PROPERTY(QColor scrim READ scrim CONSTANT)
 
 public:
     static constexpr int kAppBarHeight = 50;
@@ -132,6 +137,14 @@ public:
     static constexpr QRgb kSkeleton = 0xFFE6E6E6;
     static constexpr QRgb kCardShadow = 0x14000000;
     static constexpr QRgb kSnackbarShadow = 0x29000000;
+    // Grey 300: a banner's box while its picture loads, or when there is none.
+    static constexpr QRgb kBannerBox = 0xFFE0E0E0;
+    // Black at 87 %: figures and text on white.
+    static constexpr QRgb kInkDark = 0xDE000000;
+    // Green 500: the way back out of the sign-out question.
+    static constexpr QRgb kCancelGreen = 0xFF4CAF50;
+    // Black at 54 %: behind the full-screen banner viewer.
+    static constexpr QRgb kScrim = 0x8A000000;
     // Longest wait for the first frame in new colours; a hidden window may never draw one.
     static constexpr int kFrameWaitMs = 1000;
     static constexpr int kFramePollMs = 8;
@@ -197,6 +210,10 @@ public:
     [[nodiscard]] int appBarHeight() const { return kAppBarHeight; }
     [[nodiscard]] QFont appBarTitleFont() const;
     [[nodiscard]] QColor background() const { return QColor::fromRgb(kBackground); }
+    [[nodiscard]] static QColor bannerBox() { return QColor::fromRgba(kBannerBox); }
+    [[nodiscard]] static QColor inkDark() { return QColor::fromRgba(kInkDark); }
+    [[nodiscard]] static QColor cancelGreen() { return QColor::fromRgba(kCancelGreen); }
+    [[nodiscard]] static QColor scrim() { return QColor::fromRgba(kScrim); }
 
     [[nodiscard]] static QColor brandBlue() { return QColor::fromRgba(kBrandBlue); }
     [[nodiscard]] static QColor white() { return QColor::fromRgba(kWhite); }
