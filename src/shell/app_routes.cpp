@@ -3,6 +3,10 @@
 #include "presentation/auth/auth_binding.h"
 #include "presentation/auth/auth_library_controller.h"
 #include "presentation/auth/auth_user_controller.h"
+#include "presentation/books/books_controller.h"
+#include "presentation/books/category_controller.h"
+#include "presentation/books/recommendation_controller.h"
+#include "presentation/books/search_page_controller.h"
 #include "presentation/change_password/change_password_controller.h"
 #include "presentation/index/index_controller.h"
 #include "presentation/navigator/navigator_controller.h"
@@ -26,6 +30,15 @@ RouteDef placeholder(const QString &name) {
 // A screen whose binding registers its controller lazily and hands it to the screen.
 template <class C> RouteDef lazyRoute(const QString &name, const QString &screen) {
     return {name, screen, &C::staticMetaObject, [](Registry &r) { r.lazyPut<C>(); }};
+}
+
+// A screen that lists the current library's books: the shared controllers that hold the library
+// are there too.
+template <class C> RouteDef bookListRoute(const QString &name, const QString &screen) {
+    return {name, screen, &C::staticMetaObject, [](Registry &r) {
+                AppBindings::dependencies(r);
+                r.lazyPut<C>();
+            }};
 }
 
 } // namespace
@@ -54,16 +67,20 @@ RouteTable AppRoutes::pages() {
         placeholder(Routes::token),
         {Routes::highlight, QStringLiteral("presentation/highlight/HighlightPage.qml"),
          &IndexController::staticMetaObject, AppBindings::dependencies},
-        placeholder(Routes::search),
+        bookListRoute<SearchPageController>(Routes::search,
+                                            QStringLiteral("presentation/books/SearchPage.qml")),
         placeholder(Routes::notifications),
-        placeholder(Routes::books),
+        bookListRoute<BooksController>(Routes::books,
+                                       QStringLiteral("presentation/books/BooksPage.qml")),
         placeholder(Routes::book),
         lazyRoute<ReadController>(Routes::read, QStringLiteral("presentation/read/ReadPage.qml")),
         lazyRoute<ReadCollectionController>(
             Routes::readCollection,
             QStringLiteral("presentation/read_collection/ReadCollectionPage.qml")),
-        placeholder(Routes::category),
-        placeholder(Routes::recommendation),
+        bookListRoute<CategoryController>(Routes::category,
+                                          QStringLiteral("presentation/books/CategoryPage.qml")),
+        bookListRoute<RecommendationController>(
+            Routes::recommendation, QStringLiteral("presentation/books/RecommendationPage.qml")),
         placeholder(Routes::wishlist),
         {Routes::profile, QStringLiteral("presentation/profile/ProfilePage.qml"),
          &ProfileController::staticMetaObject, AppBindings::dependencies},
@@ -104,6 +121,10 @@ RouteTable AppRoutes::overlays() {
         {Routes::indexCategoriesSheet,
          Routes::indexCategoriesSheet,
          &IndexController::staticMetaObject,
+         {}},
+        {Routes::booksCategoryFilter,
+         Routes::booksCategoryFilter,
+         &BooksController::staticMetaObject,
          {}},
         {Routes::profileLogoutSheet,
          Routes::profileLogoutSheet,

@@ -47,6 +47,8 @@ inline const QString indexSwitchDialog = QStringLiteral("presentation/index/Inde
 inline const QString indexCategoriesSheet =
     QStringLiteral("presentation/index/IndexCategoriesModal.qml");
 inline const QString largeBanner = QStringLiteral("presentation/index/LargeBanner.qml");
+inline const QString booksCategoryFilter =
+    QStringLiteral("presentation/books/BooksCategoryFilter.qml");
 inline const QString profileLogoutSheet =
     QStringLiteral("presentation/profile/ProfileLogoutDialog.qml");
 

@@ -3,7 +3,12 @@
 #include "prefs/pref_key.h"
 #include "prefs/shared_preferences_manager.h"
 #include "presentation/auth/auth_library_controller.h"
+#include "presentation/books/books_controller.h"
+#include "presentation/books/category_controller.h"
+#include "presentation/books/recommendation_controller.h"
+#include "presentation/books/search_page_controller.h"
 #include "presentation/change_password/change_password_controller.h"
+#include "shell/app_routes.h"
 #include "shell/navigator.h"
 #include "shell/registry.h"
 #include "temp_preferences.h"
@@ -98,6 +103,53 @@ public:
     }
 };
 
+// Makes the book list controllers behind the list screens, each with a navigator of its own that
+// knows the application's routes, and puts their lists into the states the screens show.
+class BookListProbe : public QObject {
+    Q_OBJECT
+
+public:
+    using QObject::QObject;
+
+    Q_INVOKABLE QObject *make(const QString &kind, const QVariant &argument = {}) {
+        Navigator *navigator = ownNavigator();
+        navigator->setRoutes(AppRoutes::pages());
+        navigator->setOverlays(AppRoutes::overlays());
+        // Its own registry holds no library: nothing reaches for the application's.
+        auto *registry = qobject_cast<Registry *>(navigator->parent());
+        BookListScreen *screen = nullptr;
+        if (kind == u"books")
+            screen = new BooksController(navigator, registry);
+        else if (kind == u"category")
+            screen = new CategoryController(navigator, registry);
+        else if (kind == u"recommendation")
+            screen = new RecommendationController(navigator, registry);
+        else
+            screen = new SearchPageController(navigator, registry);
+        navigator->parent()->setParent(screen);
+        screen->setParent(this);
+        screen->setArgument(argument);
+        return screen;
+    }
+    // A list of `count` books ("Buku 1", ...); 0 is the empty list.
+    Q_INVOKABLE void show(QObject *screen, int count) {
+        QList<api::buku_perpustakaan::Payload> entries;
+        for (int i = 1; i <= count; ++i) {
+            api::buku_perpustakaan::Payload e;
+            e.id = QStringLiteral("bp-%1").arg(i);
+            api::buku::ListBuku buku;
+            buku.judul = QStringLiteral("Buku %1").arg(i);
+            e.buku = buku;
+            e.isVisible = true;
+            entries.append(e);
+        }
+        qobject_cast<BookListScreen *>(screen)->books()->showEntries(entries);
+    }
+    Q_INVOKABLE QStringList routes(QObject *screen) const {
+        return qobject_cast<Controller *>(screen)->findChild<Navigator *>()->names();
+    }
+};
+
 class Setup : public QObject {
     Q_OBJECT
 public slots:
@@ -114,6 +166,9 @@ public slots:
                                                         "AuthLibraryControllerUnderTest");
         qmlRegisterType<ChangePasswordControllerUnderTest>("ToraviTest", 1, 0,
                                                            "ChangePasswordControllerUnderTest");
+        qmlRegisterSingletonType<BookListProbe>(
+            "ToraviTest", 1, 0, "BookListProbe",
+            [](QQmlEngine *, QJSEngine *) -> QObject * { return new BookListProbe; });
     }
 
 private:

@@ -7,12 +7,15 @@ namespace api::buku_perpustakaan {
 
 std::optional<Json> CatalogueQuery::toJson() const {
     Json q = Json::object();
-    if (!search.trimmed().isEmpty())
+    const bool byTitle = !search.trimmed().isEmpty();
+    if (byTitle && !filtersFirst)
         q[kJudulLike] = search.toStdString();
     if (katalogId)
         q[kKatalogId] = katalogId->toStdString();
     if (pinnedOnly)
         q[kIsPin] = true;
+    if (byTitle && filtersFirst)
+        q[kJudulLike] = search.toStdString();
     if (promoOnly)
         q[kPromoNotNull] = "null";
     if (page > 1)

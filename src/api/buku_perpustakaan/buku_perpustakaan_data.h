@@ -25,6 +25,9 @@ struct CatalogueQuery {
     std::optional<QString> katalogId;
     bool pinnedOnly = false;
     bool promoOnly = false;
+    // The category and pin filters go out before the title filter (the lists of one category
+    // and of the recommendations put them first).
+    bool filtersFirst = false;
     int page = 1;
     [[nodiscard]] std::optional<Json> toJson() const;
 };

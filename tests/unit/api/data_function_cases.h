@@ -55,6 +55,10 @@ QList<Case> cases() {
     buku_perpustakaan::CatalogueQuery blanks;
     blanks.search = u"   "_s;
     blanks.pinnedOnly = true;
+    buku_perpustakaan::CatalogueQuery filtersFirst = search;
+    filtersFirst.filtersFirst = true;
+    filtersFirst.pinnedOnly = true;
+    filtersFirst.page = 3;
     return {
         {"login", [] { run(auth::login(u"perp-01"_s, u"d1g"_s, u"siswa "_s)); }, "POST",
          "/auth/login", "", R"({"username":"siswa ","password":"d1g","idPerpustakaan":"perp-01"})"},
@@ -107,6 +111,15 @@ QList<Case> cases() {
          },
          "GET", "/buku-perpustakaan/by-id/perp-01",
          "buku%5Bjudul%5D%5Blke%5D=%20%20laskar%20ilmu%20&katalogBukuPerpustakaanId=kat-1", ""},
+        {"catalogue search after its filters",
+         [filtersFirst] {
+             run(buku_perpustakaan::getAllBukuPerpustakaan(u"perp-01"_s, filtersFirst.toJson()));
+         },
+         "GET", "/buku-perpustakaan/by-id/perp-01",
+         "katalogBukuPerpustakaanId=kat-1&isPin=true&buku%5Bjudul%5D%5Blke%5D=%20%20laskar%20ilmu%"
+         "20&"
+         "page=3",
+         ""},
         {"catalogue blank search, pinned",
          [blanks] {
              run(buku_perpustakaan::getAllBukuPerpustakaan(u"perp-01"_s, blanks.toJson()));

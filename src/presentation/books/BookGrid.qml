@@ -1,0 +1,155 @@
+pragma ComponentBehavior: Bound
+
+import QtQuick
+import QtQuick.Controls
+import Toravi
+
+// The book cards of a list screen in a scrolling grid: 4 columns on a desktop-wide window, 3 on
+// a tablet-wide one, 2 otherwise, 16 apart, within the content width. While the list loads it
+// shows ten placeholder cards; an empty list shows `emptyText`; the small spinner sits under the
+// cards while the next page loads. Arrow keys move through the cards and Enter opens the book.
+Item {
+    id: root
+
+    required property BookListScreen controller
+    property string emptyText
+    // The list can always be pulled down to refresh it.
+    property bool refreshable: true
+    readonly property BookListModel books: controller ? controller.books : null
+    readonly property bool loading: books === null || books.loading
+    readonly property real pad: ResponsiveHelper.getHorizontalPadding(width)
+    readonly property real bodyWidth: Math.min(width, ResponsiveHelper.getMaxContentWidth(width))
+                                      - 2 * pad
+    readonly property real sideMargin: (width - bodyWidth) / 2
+    readonly property int columns: ResponsiveHelper.getCrossAxisCount(width, 4, 2, 3)
+    readonly property real spacing: 16
+    readonly property real cellWidth: (bodyWidth + spacing) / columns
+    readonly property real cardWidth: Math.min(cellWidth - spacing, 220)
+    readonly property real cardHeight: CardMetrics.cardHeight
+                                       + CardMetrics.coverHeight * (cardWidth / CardMetrics.cardWidth - 1)
+    readonly property alias view: grid
+
+    signal refreshRequested()
+
+    // Takes the keys: the arrows move through the cards.
+    function focusCards() {
+        grid.forceActiveFocus()
+        if (grid.currentIndex < 0 && grid.count > 0)
+            grid.currentIndex = 0
+    }
+
+    GridView {
+        id: grid
+        objectName: "bookGridView"
+        anchors.fill: parent
+        leftMargin: root.sideMargin
+        rightMargin: root.sideMargin - root.spacing
+        cellWidth: root.cellWidth
+        cellHeight: root.cardHeight + root.spacing
+        clip: true
+        activeFocusOnTab: true
+        keyNavigationEnabled: true
+        currentIndex: -1
+        highlightFollowsCurrentItem: false
+        boundsBehavior: root.refreshable ? Flickable.DragOverBounds : Flickable.StopAtBounds
+        // With too few cards to scroll, the list still follows a pull.
+        flickableDirection: Flickable.VerticalFlick
+        model: root.loading ? null : root.books
+        ScrollBar.vertical: ScrollBar {}
+
+        header: Item { width: 1; height: root.spacing }
+        footer: Item {
+            width: grid.width - root.sideMargin * 2
+            height: moreSpinner.visible ? 44 : root.spacing
+            Spinner {
+                id: moreSpinner
+                objectName: "loadingMoreSpinner"
+                anchors.centerIn: parent
+                width: 20
+                height: 20
+                visible: root.controller !== null && root.controller.isLoadingMore
+                color: AppTheme.primary
+            }
+        }
+
+        onContentYChanged: root.controller.loadMore(contentY - originY,
+                                                    Math.max(0, contentHeight - height))
+
+        delegate: Item {
+            id: cell
+            required property int index
+            required property var bukuPerpustakaan
+            required property string sampulId
+            required property string judul
+            required property string penulis
+            required property string harga
+            required property var jumlah
+            required property bool isDiskon
+            required property var entry
+            width: root.cellWidth
+            height: root.cardHeight + root.spacing
+
+            BookCard {
+                id: card
+                objectName: "listBookCard" + cell.index
+                x: (root.cellWidth - root.spacing - width) / 2
+                width: root.cardWidth
+                focus: cell.GridView.isCurrentItem
+                bukuPerpustakaan: cell.bukuPerpustakaan
+                sampulId: cell.sampulId
+                judul: cell.judul
+                penulis: cell.penulis
+                harga: cell.harga
+                jumlah: cell.jumlah
+                isDiskon: cell.isDiskon
+                onClicked: root.controller.openBook(cell.entry)
+            }
+        }
+    }
+
+    // Ten placeholders while the list loads.
+    Flickable {
+        id: skeletons
+        objectName: "bookGridSkeletons"
+        anchors.fill: parent
+        visible: root.loading
+        contentHeight: skeletonGrid.height + 2 * root.spacing
+        flickableDirection: Flickable.VerticalFlick
+        boundsBehavior: root.refreshable ? Flickable.DragOverBounds : Flickable.StopAtBounds
+        clip: true
+        Grid {
+            id: skeletonGrid
+            x: root.sideMargin
+            y: root.spacing
+            columns: root.columns
+            spacing: root.spacing
+            Repeater {
+                objectName: "skeletonRepeater"
+                model: root.loading ? 10 : 0
+                Item {
+                    width: root.cellWidth - root.spacing
+                    height: root.cardHeight
+                    BookCardSkeleton {
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        width: root.cardWidth
+                    }
+                }
+            }
+        }
+    }
+
+    EmptyList {
+        objectName: "bookListEmpty"
+        x: root.sideMargin
+        y: 48
+        width: root.bodyWidth
+        visible: !root.loading && root.books.empty
+        text: root.emptyText
+    }
+
+    PullIndicator {
+        flickable: root.loading ? skeletons : grid
+        visible: root.refreshable && pull > 0
+        onRefreshRequested: root.refreshRequested()
+    }
+}

@@ -1,0 +1,92 @@
+#include "presentation/books/books_controller.h"
+
+#include "api/katalog_perpus/katalog_perpus_data.h"
+#include "presentation/index/failure_snack.h"
+#include "shell/navigator.h"
+#include "shell/routes.h"
+
+#include <QPointer>
+
+using api::buku_perpustakaan::CatalogueQuery;
+
+BooksController::BooksController(Navigator *navigator, Registry *registry, QObject *parent)
+    : BookListScreen(navigator, registry, parent)
+    , m_categories(new CategoryListModel(this)) {}
+
+void BooksController::onInit() {
+    // The empty search, whatever the field holds (its text stays for the next category).
+    debounce(QString(), 0);
+    // Before the empty search goes out: the refresh lists every book of every category.
+    setSelected(-1);
+    m_categories->clear();
+    start(fetchCategories());
+}
+
+void BooksController::search(const QString &text) {
+    m_fieldText = text;
+    // An emptied field lists everything at once; typing waits for a pause.
+    debounce(text, text.isEmpty() ? 0 : kSearchDelayMs);
+}
+
+void BooksController::runSearch(const QString &text) {
+    CatalogueQuery query;
+    query.search = text;
+    if (m_selected >= 0)
+        query.katalogId = m_categories->categories().at(m_selected).id.value_or(QString());
+    setCatalogue(libraryId(QStringLiteral("-")), query);
+    m_books->reload();
+}
+
+void BooksController::onSearch() {
+    m_searchVisible = !m_searchVisible;
+    emit isSearchVisibleChanged();
+}
+
+void BooksController::sortBooks() {
+    sortAndFlip(BookListModel::SortOrder::PriceHighFirst, BookListModel::SortOrder::PriceLowFirst);
+}
+
+void BooksController::showFilter() {
+    if (navigator() && !m_categories->isLoading())
+        navigator()->openSheet(Routes::booksCategoryFilter);
+}
+
+void BooksController::closeFilter() {
+    if (navigator() && navigator()->currentName() == Routes::booksCategoryFilter)
+        navigator()->back();
+}
+
+void BooksController::changeCategory(int row) {
+    if (row < -1 || row >= m_categories->count() || row == m_selected)
+        return;
+    setSelected(row);
+    search(m_fieldText);
+}
+
+QCoro::Task<bool> BooksController::fetchCategories() {
+    QPointer<BooksController> self(this);
+    const quint64 run = ++m_categoryRun;
+    const auto response =
+        co_await api::katalog_perpus::getAllKatalogPerpus(libraryId(QStringLiteral("-")));
+    if (!self || run != m_categoryRun)
+        co_return false;
+    if (!response.data) {
+        FailureSnack::show(response);
+        co_return false;
+    }
+    m_categories->setCategories(response.data->listKatalogBukuPerpustakaan);
+    co_return true;
+}
+
+QString BooksController::title() const {
+    if (m_selected < 0)
+        return kTitle;
+    return kTitle + m_categories->categories().at(m_selected).nama.value_or(QString());
+}
+
+void BooksController::setSelected(int row) {
+    if (m_selected == row)
+        return;
+    m_selected = row;
+    emit selectedCategoryChanged();
+}

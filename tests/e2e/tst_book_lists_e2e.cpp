@@ -1,0 +1,233 @@
+// The book lists against the reference service, through the real window: the recommendations
+// sorted by price, every book narrowed to a category in the sheet, a category paged to its very
+// end and sorted by title, then the search screen typed into as a member types, its results
+// sorted by price, and a result opened.
+#include "app_harness.h"
+#include "presentation/books/books_controller.h"
+#include "presentation/books/category_controller.h"
+#include "presentation/books/recommendation_controller.h"
+#include "presentation/books/search_page_controller.h"
+#include "presentation/index/index_controller.h"
+#include "shell/navigator.h"
+#include "shell/registry.h"
+
+#include <QtTest>
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QStringList titlesOf(const BookListModel *books) {
+    QStringList out;
+    for (int row = 0; row < books->count(); ++row)
+        out << books->value(row, BookListModel::JudulRole).toString();
+    return out;
+}
+
+QList<qint64> pricesOf(const BookListModel *books) {
+    QList<qint64> out;
+    for (int row = 0; row < books->count(); ++row)
+        out << books->value(row, BookListModel::HargaSewaRole).toLongLong();
+    return out;
+}
+
+template <class C> C *shown() {
+    const QString type = QString::fromLatin1(C::staticMetaObject.className());
+    return Registry::instance()->hasInstance(type)
+               ? qobject_cast<C *>(Registry::instance()->find(type))
+               : nullptr;
+}
+
+} // namespace
+
+class TestBookListsE2E : public QObject {
+    Q_OBJECT
+
+    AppHarness app;
+
+    // For a visual review: with TORAVI_SHOT_DIR set, the window is saved as PNG at a phone, a
+    // tablet and a desktop width, each once the screen has been laid out at that width.
+    void shoot(const QString &name, const QString &screenName) {
+        const QString dir = qEnvironmentVariable("TORAVI_SHOT_DIR");
+        if (dir.isEmpty())
+            return;
+        QQuickWindow *w = app.window();
+        const QSize was = w->size();
+        for (int width : {400, 800, 1280}) {
+            w->resize(width, 800);
+            (void)QTest::qWaitFor(
+                [&] {
+                    const QQuickItem *screen = app.find(screenName);
+                    return screen && int(screen->width()) == width;
+                },
+                5000);
+            // Covers arrive over the loopback; a moment lets them in.
+            QTest::qWait(600);
+            w->grabWindow().save(dir + u"/"_s + name + u"-"_s + QString::number(width) + u".png"_s);
+        }
+        w->resize(was);
+        QTest::qWait(200);
+    }
+
+    // Scrolls the view to its very end, as the wheel would.
+    static void scrollToEnd(QQuickItem *view) {
+        const qreal end = view->property("originY").toReal() +
+                          view->property("contentHeight").toReal() - view->height();
+        view->setProperty("contentY", end);
+    }
+
+    // The visible titles of one category in the service's order, page by page.
+    QStringList serviceTitles(const svctest::Service::Session &s, const std::string &katalogId) {
+        QStringList out;
+        for (int page = 1; page < 50; ++page) {
+            std::map<std::string, std::string> query{{"katalogBukuPerpustakaanId", katalogId}};
+            if (page > 1)
+                query["page"] = std::to_string(page);
+            const auto r =
+                app.service().get("/buku-perpustakaan/by-id/" + s.libraryId, s.access, query);
+            if (r.status != 200 || r.result()["payload"].empty())
+                break;
+            for (const auto &e : r.result()["payload"])
+                if (e.value("isVisible", false))
+                    out << svctest::qs(e["buku"]["judul"].get<std::string>());
+        }
+        return out;
+    }
+
+private slots:
+    void categoryToItsEndThenSearch() {
+        QVERIFY2(app.start(true, 1280, 800), qPrintable(app.error()));
+        auto *nav = Navigator::instance();
+        QTRY_COMPARE(nav->currentName(), u"/auth-library"_s);
+        QTRY_VERIFY(app.isShown(u"kodeField"_s));
+        QVERIFY(app.type(u"kodeField"_s, u"TORAVI01"_s));
+        app.pressKey(Qt::Key_Return);
+        QTRY_VERIFY(app.isShown(u"usernameField"_s));
+        QVERIFY(app.type(u"usernameField"_s, u"siswa"_s));
+        QVERIFY(app.type(u"passwordField"_s, u"Baca#2024"_s));
+        QVERIFY(app.click(u"masukButton"_s));
+        QTRY_COMPARE(nav->names(), QStringList{u"/"_s});
+        QTRY_VERIFY_WITH_TIMEOUT(app.isShown(u"categoryCell0"_s), 15000);
+
+        const auto session = app.service().login("siswa", "TORAVI01");
+        QVERIFY(session);
+        auto *home = shown<IndexController>();
+        QVERIFY(home);
+        const std::string katalogId =
+            home->categories()->categories().at(0).id.value_or(QString()).toStdString();
+        const QStringList expected = serviceTitles(*session, katalogId);
+        // More than one page of twelve, so the end is reached by paging.
+        QVERIFY2(expected.size() > 12, qPrintable(QString::number(expected.size())));
+
+        // The recommendations handed over by the home screen, lowest price first at the first
+        // press.
+        QTRY_VERIFY(home->recommendedBooks()->count() > 1);
+        const QStringList recommended = titlesOf(home->recommendedBooks());
+        QVERIFY(app.click(u"recommendationSeeAll"_s));
+        QTRY_COMPARE(nav->currentName(), u"/recommendation"_s);
+        auto *recommendation = shown<RecommendationController>();
+        QVERIFY(recommendation);
+        QCOMPARE(titlesOf(recommendation->books()), recommended);
+        QTRY_VERIFY(app.isShown(u"listBookCard0"_s));
+        shoot(u"recommendation"_s, u"recommendationPage"_s);
+        QVERIFY(app.click(u"listSortButton"_s));
+        QList<qint64> prices = pricesOf(recommendation->books());
+        QVERIFY(std::is_sorted(prices.begin(), prices.end()));
+        QVERIFY(app.click(u"listBackButton"_s));
+        QTRY_COMPARE(nav->names(), QStringList{u"/"_s});
+
+        // Every book, then one category chosen in the sheet.
+        QVERIFY(app.click(u"allBooksSeeAll"_s));
+        QTRY_COMPARE(nav->currentName(), u"/books"_s);
+        auto *books = shown<BooksController>();
+        QVERIFY(books);
+        QTRY_VERIFY(app.isShown(u"listBookCard0"_s));
+        QTRY_VERIFY(app.isShown(u"booksFilterButton"_s));
+        shoot(u"books"_s, u"booksPage"_s);
+        QVERIFY(app.click(u"booksFilterButton"_s));
+        QTRY_VERIFY(app.isShown(u"filterCategory1"_s));
+        QVERIFY(app.click(u"filterCategory1"_s));
+        const QString second = home->categories()->categories().at(1).nama.value_or(QString());
+        QTRY_COMPARE(books->title(), u"Semua Buku "_s + second);
+        QTRY_VERIFY(app.isShown(u"hapusButton"_s));
+        shoot(u"books-filter"_s, u"booksPage"_s);
+        QVERIFY(app.click(u"tutupButton"_s));
+        QTRY_COMPARE(nav->currentName(), u"/books"_s);
+        const QStringList inSecond = serviceTitles(
+            *session, home->categories()->categories().at(1).id.value_or(QString()).toStdString());
+        QTRY_COMPARE(titlesOf(books->books()), inSecond.mid(0, 12));
+        QVERIFY(app.click(u"booksSortButton"_s));
+        prices = pricesOf(books->books());
+        QVERIFY(std::is_sorted(prices.rbegin(), prices.rend()));
+        // The search bar, typed into.
+        QVERIFY(app.click(u"booksSearchButton"_s));
+        QTRY_VERIFY(app.isShown(u"listSearchField"_s));
+        QVERIFY(app.type(u"listSearchField"_s, u"zzzz tidak ada"_s));
+        QTRY_VERIFY(app.isShown(u"bookListEmpty"_s));
+        QVERIFY(app.click(u"listBackButton"_s));
+        QTRY_COMPARE(nav->names(), QStringList{u"/"_s});
+
+        // One category, paged to its very end.
+        QVERIFY(app.click(u"categoryCell0"_s));
+        QTRY_COMPARE(nav->currentName(), u"/category"_s);
+        QTRY_VERIFY(app.isShown(u"listBookCard0"_s));
+        auto *category = shown<CategoryController>();
+        QVERIFY(category);
+        QCOMPARE(category->title(),
+                 home->categories()->categories().at(0).nama.value_or(QString()));
+        QQuickItem *grid = app.find(u"bookGridView"_s);
+        QVERIFY(grid);
+        for (int reach = 0; reach < 6; ++reach) {
+            QTRY_VERIFY(!category->isLoadingMore());
+            scrollToEnd(grid);
+            QTRY_VERIFY(!category->isLoadingMore());
+        }
+        QCOMPARE(titlesOf(category->books()), expected);
+        shoot(u"category"_s, u"categoryPage"_s);
+
+        // By title: A to Z, then Z to A.
+        QStringList aToZ = expected;
+        std::sort(aToZ.begin(), aToZ.end());
+        QVERIFY(app.click(u"listSortButton"_s));
+        QCOMPARE(titlesOf(category->books()), aToZ);
+        QVERIFY(app.click(u"listSortButton"_s));
+        std::reverse(aToZ.begin(), aToZ.end());
+        QCOMPARE(titlesOf(category->books()), aToZ);
+
+        // Back home, then the search.
+        QVERIFY(app.click(u"listBackButton"_s));
+        QTRY_COMPARE(nav->names(), QStringList{u"/"_s});
+        QVERIFY(app.click(u"indexSearchButton"_s));
+        QTRY_COMPARE(nav->currentName(), u"/search"_s);
+        auto *search = shown<SearchPageController>();
+        QVERIFY(search);
+        QTRY_VERIFY(!search->books()->isLoading() && !search->books()->isRefreshing());
+        QVERIFY(search->books()->count() > 0);
+
+        QVERIFY(app.type(u"searchPageField"_s, u"ensiklopedia mini"_s));
+        QTRY_COMPARE(titlesOf(search->books()), QStringList{u"Ensiklopedia Mini Nusantara"_s});
+        QTRY_VERIFY(app.isShown(u"searchResult0"_s));
+        shoot(u"search"_s, u"searchPage"_s);
+
+        // Many results, sorted by price: highest first, then lowest first.
+        QVERIFY(app.type(u"searchPageField"_s, u"a"_s));
+        QTRY_VERIFY(search->books()->count() > 5 && !search->books()->isRefreshing() &&
+                    !search->isSearchPending());
+        QVERIFY(app.click(u"searchSortButton"_s));
+        prices = pricesOf(search->books());
+        QVERIFY(std::is_sorted(prices.rbegin(), prices.rend()));
+        QVERIFY(prices.first() > prices.last());
+        QVERIFY(app.click(u"searchSortButton"_s));
+        prices = pricesOf(search->books());
+        QVERIFY(std::is_sorted(prices.begin(), prices.end()));
+
+        // A card opens the book.
+        QVERIFY(app.click(u"searchResult0"_s));
+        QTRY_COMPARE(nav->currentName(), u"/book"_s);
+    }
+};
+
+QTEST_MAIN(TestBookListsE2E)
+#include "tst_book_lists_e2e.moc"
