@@ -105,7 +105,7 @@ Item {
             BookListProbe.show(page.controller, 2)
             const field = find(page, "listSearchField")
             compare(field.visible, false)
-            keySequence(StandardKey.Find)
+            keySequence("Ctrl+F")
             tryCompare(field, "visible", true)
             tryCompare(field, "editing", true)
             keyClick(Qt.Key_A)

@@ -8,7 +8,7 @@ import Toravi
 // a tablet-wide one, 2 otherwise, 16 apart, within the content width. While the list loads it
 // shows ten placeholder cards; an empty list shows `emptyText`; the small spinner sits under the
 // cards while the next page loads. Arrow keys move through the cards and Enter opens the book.
-Item {
+FocusScope {
     id: root
 
     required property BookListScreen controller
@@ -47,6 +47,7 @@ Item {
         cellWidth: root.cellWidth
         cellHeight: root.cardHeight + root.spacing
         clip: true
+        focus: true
         activeFocusOnTab: true
         keyNavigationEnabled: true
         currentIndex: -1

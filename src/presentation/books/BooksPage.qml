@@ -85,7 +85,7 @@ Page {
     }
 
     Shortcut {
-        sequences: [StandardKey.Find]
+        sequences: ["Ctrl+F"]
         enabled: page.isCurrentRoute
         onActivated: page.focusSearch()
     }

@@ -173,7 +173,7 @@ Page {
     }
 
     Shortcut {
-        sequences: [StandardKey.Find]
+        sequences: ["Ctrl+F"]
         enabled: page.isCurrentRoute
         onActivated: searchField.forceEditorFocus()
     }

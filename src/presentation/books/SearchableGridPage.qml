@@ -56,7 +56,7 @@ Page {
     }
 
     Shortcut {
-        sequences: [StandardKey.Find]
+        sequences: ["Ctrl+F"]
         enabled: page.isCurrentRoute
         onActivated: searchField.forceEditorFocus()
     }

@@ -49,6 +49,8 @@ public:
     // The route argument; read from the navigator when the screen opens unless given here.
     void setArgument(const QVariant &argument);
 
+    // The first load, also run by pull-to-refresh.
+    Q_INVOKABLE void onInit() override = 0;
     // The scroll listener: the next page when the list is scrolled to its very end.
     Q_INVOKABLE void loadMore(qreal offset, qreal maxOffset);
     // A card: the book screen, with the catalogue entry as its argument.

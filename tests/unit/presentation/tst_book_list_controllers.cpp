@@ -9,6 +9,7 @@
 #include "presentation/books/search_page_controller.h"
 #include "shared/record_argument.h"
 #include "shared/snackbar.h"
+#include "shell/routes.h"
 #include "sign_in_fixture.h"
 
 #include <QAbstractItemModelTester>
@@ -231,7 +232,7 @@ private slots:
         nav = std::make_unique<Navigator>(registry.get());
         nav->setRoutes(AppRoutes::pages());
         nav->setOverlays(AppRoutes::overlays());
-        nav->clearAndOpen(Routes::index);
+        nav->clearAndOpen(Routes::update);
         Snackbar::instance()->close();
         QTRY_VERIFY(Snackbar::instance()->isIdle());
     }
@@ -392,7 +393,7 @@ private slots:
         connect(s.books(), &QAbstractItemModel::modelReset, this,
                 [&] { seen << titles(*s.books()).join(u','); });
         typeInto(s, which, u"slow"_s);
-        QTRY_COMPARE(server->requestsTo(kCatalogue).constLast().query.contains("slow"), true);
+        QTRY_VERIFY(catalogueRequests().join(u'|').contains(u"slow"_s));
         typeInto(s, which, u"fast"_s);
         QTRY_COMPARE(titles(*s.books()), (QStringList{u"fast1"_s, u"fast2"_s}));
         QVERIFY2(!seen.join(u'|').contains(u"slow"_s), qPrintable(seen.join(u'|')));
@@ -632,7 +633,7 @@ private slots:
         books.changeCategory(-1);
         QCOMPARE(nav->currentName(), Routes::booksCategoryFilter);
         books.closeFilter();
-        QCOMPARE(nav->currentName(), Routes::index);
+        QCOMPARE(nav->currentName(), Routes::update);
     }
 
     // ---- failures that are reported ----
