@@ -74,7 +74,8 @@ class TestBookListsE2E : public QObject {
     // Scrolls the view to its very end, as the wheel would.
     static void scrollToEnd(QQuickItem *view) {
         const qreal end = view->property("originY").toReal() +
-                          view->property("contentHeight").toReal() - view->height();
+                          view->property("contentHeight").toReal() +
+                          view->property("bottomMargin").toReal() - view->height();
         view->setProperty("contentY", end);
     }
 

@@ -41,7 +41,12 @@ FocusScope {
     GridView {
         id: grid
         objectName: "bookGridView"
-        anchors.fill: parent
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.top: parent.top
+        anchors.bottom: moreSpinner.visible ? moreSpinner.top : parent.bottom
+        topMargin: root.spacing
+        bottomMargin: root.spacing
         leftMargin: root.sideMargin
         rightMargin: root.sideMargin - root.spacing
         cellWidth: root.cellWidth
@@ -58,23 +63,9 @@ FocusScope {
         model: root.loading ? null : root.books
         ScrollBar.vertical: ScrollBar {}
 
-        header: Item { width: 1; height: root.spacing }
-        footer: Item {
-            width: grid.width - root.sideMargin * 2
-            height: moreSpinner.visible ? 44 : root.spacing
-            Spinner {
-                id: moreSpinner
-                objectName: "loadingMoreSpinner"
-                anchors.centerIn: parent
-                width: 20
-                height: 20
-                visible: root.controller !== null && root.controller.isLoadingMore
-                color: AppTheme.primary
-            }
-        }
-
-        onContentYChanged: root.controller.loadMore(contentY - originY,
-                                                    Math.max(0, contentHeight - height))
+        onContentYChanged: root.controller.loadMore(contentY - originY + topMargin,
+                                                    Math.max(0, contentHeight + topMargin
+                                                                + bottomMargin - height))
 
         delegate: Item {
             id: cell
@@ -137,6 +128,19 @@ FocusScope {
                 }
             }
         }
+    }
+
+    // Under the list while the next page loads.
+    Spinner {
+        id: moreSpinner
+        objectName: "loadingMoreSpinner"
+        anchors.horizontalCenter: parent.horizontalCenter
+        anchors.bottom: parent.bottom
+        anchors.bottomMargin: 8
+        width: 20
+        height: 20
+        visible: root.controller !== null && root.controller.isLoadingMore
+        color: AppTheme.primary
     }
 
     EmptyList {

@@ -60,7 +60,9 @@ Page {
         anchors.right: parent.right
         anchors.top: searchField.bottom
         anchors.topMargin: 4
-        anchors.bottom: parent.bottom
+        anchors.bottom: moreSpinner.visible ? moreSpinner.top : parent.bottom
+        topMargin: 12
+        bottomMargin: 16
         leftMargin: page.sideMargin
         rightMargin: page.sideMargin
         spacing: 8
@@ -74,23 +76,9 @@ Page {
         model: page.books.loading ? null : page.books
         ScrollBar.vertical: ScrollBar {}
 
-        header: Item { width: 1; height: 12 }
-        footer: Item {
-            width: page.bodyWidth
-            height: moreSpinner.visible ? 44 : 16
-            Spinner {
-                id: moreSpinner
-                objectName: "loadingMoreSpinner"
-                anchors.centerIn: parent
-                width: 20
-                height: 20
-                visible: page.controller.isLoadingMore
-                color: AppTheme.primary
-            }
-        }
-
-        onContentYChanged: page.controller.loadMore(contentY - originY,
-                                                    Math.max(0, contentHeight - height))
+        onContentYChanged: page.controller.loadMore(contentY - originY + topMargin,
+                                                    Math.max(0, contentHeight + topMargin
+                                                                + bottomMargin - height))
 
         delegate: Item {
             id: row
@@ -119,6 +107,19 @@ Page {
                 onClicked: page.controller.openBook(row.entry)
             }
         }
+    }
+
+    // Under the list while the next page loads.
+    Spinner {
+        id: moreSpinner
+        objectName: "loadingMoreSpinner"
+        anchors.horizontalCenter: parent.horizontalCenter
+        anchors.bottom: parent.bottom
+        anchors.bottomMargin: 8
+        width: 20
+        height: 20
+        visible: page.controller.isLoadingMore
+        color: AppTheme.primary
     }
 
     EmptyList {
@@ -155,13 +156,14 @@ Page {
                 }
                 Column {
                     anchors.verticalCenter: parent.verticalCenter
-                    width: parent.width - CardMetrics.horzCoverWidth - 12
+                    width: placeholders.width - CardMetrics.horzCoverWidth - 12
                     spacing: 10
                     Repeater {
                         model: [1, 0.7, 0.4]
                         Rectangle {
                             required property real modelData
-                            width: parent.width * modelData
+                            width: (placeholders.width - CardMetrics.horzCoverWidth - 12)
+                                   * modelData
                             height: 14
                             radius: 4
                             color: AppTheme.skeleton

@@ -5,6 +5,8 @@
 #include "shell/registry.h"
 #include "shell/routes.h"
 
+#include <QJSValue>
+
 BookListScreen::BookListScreen(Navigator *navigator, Registry *registry, QObject *parent)
     : Controller(navigator, parent)
     , m_books(new BookListModel(this)) {
@@ -24,6 +26,17 @@ void BookListScreen::setLibrary(std::optional<api::perpustakaan::Perpustakaan> l
     m_library = std::move(library);
 }
 
+namespace {
+
+// An argument written in QML may arrive as a script value; the records read plain maps.
+QVariant plain(const QVariant &argument) {
+    return argument.metaType() == QMetaType::fromType<QJSValue>()
+               ? argument.value<QJSValue>().toVariant()
+               : argument;
+}
+
+} // namespace
+
 void BookListScreen::setArgument(const QVariant &argument) {
     m_argument = argument;
     m_argumentGiven = true;
@@ -31,8 +44,8 @@ void BookListScreen::setArgument(const QVariant &argument) {
 
 QVariant BookListScreen::argument() const {
     if (m_argumentGiven || !navigator())
-        return m_argument;
-    return navigator()->currentArgument();
+        return plain(m_argument);
+    return plain(navigator()->currentArgument());
 }
 
 void BookListScreen::loadMore(qreal offset, qreal maxOffset) {
