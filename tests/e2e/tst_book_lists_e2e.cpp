@@ -71,6 +71,23 @@ class TestBookListsE2E : public QObject {
         QTest::qWait(200);
     }
 
+    // Scrolls the list that holds the control until the control is in sight, as the wheel
+    // would.
+    bool reveal(const QString &name) {
+        QQuickItem *item = app.find(name);
+        if (!item)
+            return false;
+        for (QQuickItem *p = item->parentItem(); p; p = p->parentItem()) {
+            if (!p->inherits("QQuickFlickable"))
+                continue;
+            auto *content = p->property("contentItem").value<QQuickItem *>();
+            const qreal y = item->mapToItem(content, QPointF(0, 0)).y();
+            p->setProperty("contentY", std::max(0.0, y - 120));
+            return true;
+        }
+        return true;
+    }
+
     // Scrolls the view to its very end, as the wheel would.
     static void scrollToEnd(QQuickItem *view) {
         const qreal end = view->property("originY").toReal() +
@@ -140,6 +157,7 @@ private slots:
         QTRY_COMPARE(nav->names(), QStringList{u"/"_s});
 
         // Every book, then one category chosen in the sheet.
+        QVERIFY(reveal(u"allBooksSeeAll"_s));
         QVERIFY(app.click(u"allBooksSeeAll"_s));
         QTRY_COMPARE(nav->currentName(), u"/books"_s);
         auto *books = shown<BooksController>();
@@ -171,6 +189,7 @@ private slots:
         QTRY_COMPARE(nav->names(), QStringList{u"/"_s});
 
         // One category, paged to its very end.
+        QVERIFY(reveal(u"categoryCell0"_s));
         QVERIFY(app.click(u"categoryCell0"_s));
         QTRY_COMPARE(nav->currentName(), u"/category"_s);
         QTRY_VERIFY(app.isShown(u"listBookCard0"_s));
@@ -200,6 +219,7 @@ private slots:
         // Back home, then the search.
         QVERIFY(app.click(u"listBackButton"_s));
         QTRY_COMPARE(nav->names(), QStringList{u"/"_s});
+        QVERIFY(reveal(u"indexSearchButton"_s));
         QVERIFY(app.click(u"indexSearchButton"_s));
         QTRY_COMPARE(nav->currentName(), u"/search"_s);
         auto *search = shown<SearchPageController>();

@@ -24,15 +24,20 @@ FocusScope {
     readonly property int columns: ResponsiveHelper.getCrossAxisCount(width, 4, 2, 3)
     readonly property real spacing: 16
     readonly property real cellWidth: (bodyWidth + spacing) / columns
-    readonly property real cardWidth: Math.min(cellWidth - spacing, 220)
+    // The cards fill their cells, 16 apart, up to a width past which only the covers would grow.
+    readonly property real cardWidth: Math.min(cellWidth - spacing, 300)
     readonly property real cardHeight: CardMetrics.cardHeight
                                        + CardMetrics.coverHeight * (cardWidth / CardMetrics.cardWidth - 1)
     readonly property alias view: grid
+    // The current card shows its focus ring once the keys are used in the grid.
+    property bool keyboardUsed: false
 
     signal refreshRequested()
 
-    // Takes the keys: the arrows move through the cards.
-    function focusCards() {
+    // Takes the keys: the arrows move through the cards. `byKeys`: the member came with the keys,
+    // so the current card shows at once.
+    function focusCards(byKeys) {
+        root.keyboardUsed = byKeys === true
         grid.forceActiveFocus()
         if (grid.currentIndex < 0 && grid.count > 0)
             grid.currentIndex = 0
@@ -44,9 +49,10 @@ FocusScope {
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.top: parent.top
-        anchors.bottom: moreSpinner.visible ? moreSpinner.top : parent.bottom
+        anchors.bottom: parent.bottom
         topMargin: root.spacing
-        bottomMargin: root.spacing
+        // Room for the spinner under the last cards.
+        bottomMargin: 44
         leftMargin: root.sideMargin
         rightMargin: root.sideMargin - root.spacing
         cellWidth: root.cellWidth
@@ -62,6 +68,14 @@ FocusScope {
         flickableDirection: Flickable.VerticalFlick
         model: root.loading ? null : root.books
         ScrollBar.vertical: ScrollBar {}
+
+        // A change of window width moves the margins; the cards move with them.
+        onLeftMarginChanged: contentX = -leftMargin
+
+        Keys.onPressed: event => {
+            root.keyboardUsed = true
+            event.accepted = false
+        }
 
         onContentYChanged: root.controller.loadMore(contentY - originY + topMargin,
                                                     Math.max(0, contentHeight + topMargin
@@ -86,7 +100,7 @@ FocusScope {
                 objectName: "listBookCard" + cell.index
                 x: (root.cellWidth - root.spacing - width) / 2
                 width: root.cardWidth
-                focus: cell.GridView.isCurrentItem
+                focus: cell.GridView.isCurrentItem && root.keyboardUsed
                 bukuPerpustakaan: cell.bukuPerpustakaan
                 sampulId: cell.sampulId
                 judul: cell.judul

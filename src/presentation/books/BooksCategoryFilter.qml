@@ -52,6 +52,13 @@ AppSheet {
             boundsBehavior: Flickable.StopAtBounds
             activeFocusOnTab: true
             focus: true
+            // The chosen category is where the keys start; its ring shows once they are used.
+            currentIndex: Math.max(0, sheet.controller.selectedCategory)
+            property bool keyboardUsed: false
+            Keys.onPressed: event => {
+                grid.keyboardUsed = true
+                event.accepted = false
+            }
             model: sheet.categories
             ScrollBar.vertical: ScrollBar {}
 
@@ -69,7 +76,7 @@ AppSheet {
                 Accessible.checked: selected
                 Keys.onReturnPressed: sheet.controller.changeCategory(index)
                 Keys.onSpacePressed: sheet.controller.changeCategory(index)
-                focus: GridView.isCurrentItem
+                focus: GridView.isCurrentItem && grid.keyboardUsed
 
                 Column {
                     anchors.horizontalCenter: parent.horizontalCenter

@@ -68,7 +68,7 @@ Page {
             width: bodyWidth - 2 * pad
             onTyped: text => page.controller.search(text)
             onCloseRequested: page.closeSearch()
-            onLeaveDown: grid.focusCards()
+            onLeaveDown: grid.focusCards(true)
         }
     }
 

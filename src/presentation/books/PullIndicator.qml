@@ -9,7 +9,8 @@ Rectangle {
 
     required property Flickable flickable
     property real threshold: 72
-    readonly property real pull: Math.max(0, -(flickable.contentY - flickable.originY))
+    readonly property real pull: Math.max(0, -(flickable.contentY - flickable.originY
+                                                  + flickable.topMargin))
 
     signal refreshRequested()
 

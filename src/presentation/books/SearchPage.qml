@@ -60,9 +60,10 @@ Page {
         anchors.right: parent.right
         anchors.top: searchField.bottom
         anchors.topMargin: 4
-        anchors.bottom: moreSpinner.visible ? moreSpinner.top : parent.bottom
+        anchors.bottom: parent.bottom
         topMargin: 12
-        bottomMargin: 16
+        // Room for the spinner under the last cards.
+        bottomMargin: 44
         leftMargin: page.sideMargin
         rightMargin: page.sideMargin
         spacing: 8
@@ -73,8 +74,12 @@ Page {
         currentIndex: -1
         highlightFollowsCurrentItem: false
         boundsBehavior: Flickable.StopAtBounds
+        flickableDirection: Flickable.VerticalFlick
         model: page.books.loading ? null : page.books
         ScrollBar.vertical: ScrollBar {}
+
+        // A change of window width moves the margins; the cards move with them.
+        onLeftMarginChanged: contentX = -leftMargin
 
         onContentYChanged: page.controller.loadMore(contentY - originY + topMargin,
                                                     Math.max(0, contentHeight + topMargin

@@ -39,7 +39,7 @@ Page {
             page.searchTyped("")
             searchField.clear()
         }
-        onLeaveDown: grid.focusCards()
+        onLeaveDown: grid.focusCards(true)
     }
 
     BookGrid {
