@@ -145,6 +145,18 @@ public:
         }
         qobject_cast<BookListScreen *>(screen)->books()->showEntries(entries);
     }
+    // The categories of the all-books screen's sheet ("Kategori 1", ...).
+    Q_INVOKABLE void showCategories(QObject *screen, int count) {
+        QList<api::katalog_perpus::KatalogBukuPerpustakaan> list;
+        for (int i = 1; i <= count; ++i) {
+            api::katalog_perpus::KatalogBukuPerpustakaan k;
+            k.id = QStringLiteral("k%1").arg(i);
+            k.nama = QStringLiteral("Kategori %1").arg(i);
+            k.urutanDitampilkan = i;
+            list.append(k);
+        }
+        qobject_cast<BooksController *>(screen)->categories()->setCategories(list);
+    }
     Q_INVOKABLE QStringList routes(QObject *screen) const {
         return qobject_cast<Controller *>(screen)->findChild<Navigator *>()->names();
     }

@@ -14,6 +14,7 @@ Item {
     Component { id: categoryPage; CategoryPage {} }
     Component { id: recommendationPage; RecommendationPage {} }
     Component { id: searchPage; SearchPage {} }
+    Component { id: filterSheet; BooksCategoryFilter {} }
 
     TestCase {
         name: "BookLists"
@@ -116,6 +117,37 @@ Item {
             compare(field.text, "")
             // The bar stays open.
             compare(field.visible, true)
+        }
+
+        function test_categorySheetMarksTheChosenCategory() {
+            const controller = BookListProbe.make("books", {})
+            BookListProbe.showCategories(controller, 3)
+            const sheet = createTemporaryObject(filterSheet, host, {controller: controller})
+            verify(sheet)
+            tryCompare(sheet, "opened", true)
+            const grid = findChild(sheet.contentItem, "categoryFilterGrid")
+            verify(grid)
+            tryCompare(grid, "count", 3)
+            const hapus = findChild(sheet.contentItem, "hapusButton")
+            compare(hapus.visible, false)
+            const cell = findChild(grid, "filterCategory1")
+            const name = findChild(cell, "filterCategoryName")
+            compare(name.text, "Kategori 2")
+            compare(name.font.bold, false)
+            compare(findChild(cell, "filterCategoryShape").opacity, 0.25)
+            mouseClick(cell)
+            compare(controller.selectedCategory, 1)
+            compare(controller.title, "Semua Buku Kategori 2")
+            compare(name.font.bold, true)
+            compare(findChild(cell, "filterCategoryShape").opacity, 0.75)
+            compare(hapus.visible, true)
+            verify(controller.isSearchPending())
+            // Laid out below the grid before it is pressed.
+            waitForRendering(sheet.contentItem)
+            mouseClick(hapus)
+            compare(controller.selectedCategory, -1)
+            compare(name.font.bold, false)
+            tryCompare(hapus, "visible", false)
         }
 
         function test_searchIconTogglesTheBar() {

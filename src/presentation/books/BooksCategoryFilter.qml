@@ -89,6 +89,7 @@ AppSheet {
                         width: 56
                         height: 56
                         IconImage {
+                            objectName: "filterCategoryShape"
                             anchors.fill: parent
                             source: "image://vector/assets/icons/category-bg.svg"
                             sourceSize.width: 56
