@@ -693,6 +693,7 @@ private slots:
         QCOMPARE(entry->id.value_or(QString()), u"bp-a2"_s);
     }
 
+    // The member leaves while the first page is on its way: its late answer finds nobody.
     void aControllerGoneBeforeItsAnswerIsLeftAlone() {
         catalogue = [](const QString &) { return pageOf(entries({u"z"_s}), 200); };
         auto &books = open<BooksController>();
@@ -700,7 +701,11 @@ private slots:
         QTRY_COMPARE(catalogueRequests().size(), 1);
         tester.reset();
         screen.reset();
-        QTRY_VERIFY(server->requests().size() >= 2);
+        // A later screen's answer, asked for after it, comes after the abandoned one.
+        auto &search = open<SearchPageController>();
+        search.onInit();
+        QTRY_COMPARE(titles(*search.books()), QStringList{u"z"_s});
+        QCOMPARE(catalogueRequests().size(), 2);
     }
 };
 
