@@ -150,6 +150,34 @@ Item {
             tryCompare(hapus, "visible", false)
         }
 
+        function test_pullDownRefreshes_data() {
+            return [
+                {tag: "all books", component: booksPage, kind: "books", argument: {}},
+                {tag: "category", component: categoryPage, kind: "category",
+                 argument: {id: "k1", nama: "Sains"}},
+            ]
+        }
+        function test_pullDownRefreshes(data) {
+            const page = open(data.component, data.kind, data.argument)
+            BookListProbe.show(page.controller, 2)
+            const grid = find(page, "bookGridView")
+            tryCompare(grid, "count", 2)
+            compare(page.controller.books.loading, false)
+            // A short pull does nothing.
+            mouseDrag(grid, grid.width / 2, 40, 0, 40, Qt.LeftButton, Qt.NoModifier, 50)
+            tryCompare(grid, "moving", false)
+            verify(!page.controller.isSearchPending())
+            compare(page.controller.books.loading, false)
+            // Past the threshold, the first load again.
+            mouseDrag(grid, grid.width / 2, 40, 0, 260, Qt.LeftButton, Qt.NoModifier, 50)
+            tryCompare(page.controller.books, "loading", true)
+        }
+
+        function test_searchResultsDoNotPull() {
+            const page = open(searchPage, "search", {})
+            compare(find(page, "searchResults").boundsBehavior, Flickable.StopAtBounds)
+        }
+
         function test_searchIconTogglesTheBar() {
             const page = open(booksPage, "books", {})
             const field = find(page, "listSearchField")
