@@ -18,8 +18,18 @@ BookListScreen::BookListScreen(Navigator *navigator, Registry *registry, QObject
     if (!registry)
         registry = Registry::instance();
     if (registry && registry->isRegistered<IndexController>())
-        if (auto *index = registry->find<IndexController>())
+        if (auto *index = registry->find<IndexController>()) {
             m_library = index->perpustakaan();
+            // Opened before the home screen had its library (straight from a link): the list
+            // starts over once the library is known.
+            if (!m_library)
+                connect(index, &IndexController::perpustakaanChanged, this, [this, index] {
+                    if (m_library || !index->perpustakaan())
+                        return;
+                    m_library = index->perpustakaan();
+                    onInit();
+                });
+        }
 }
 
 void BookListScreen::setLibrary(std::optional<api::perpustakaan::Perpustakaan> library) {

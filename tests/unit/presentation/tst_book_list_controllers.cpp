@@ -7,6 +7,7 @@
 #include "presentation/books/category_controller.h"
 #include "presentation/books/recommendation_controller.h"
 #include "presentation/books/search_page_controller.h"
+#include "presentation/index/index_controller.h"
 #include "shared/record_argument.h"
 #include "shared/snackbar.h"
 #include "shell/routes.h"
@@ -691,6 +692,34 @@ private slots:
         const auto entry = RecordArgument::fromArgument<Payload>(nav->currentArgument());
         QVERIFY(entry);
         QCOMPARE(entry->id.value_or(QString()), u"bp-a2"_s);
+    }
+
+    // A list opened before the home screen has its library asks with "-" for the library, then
+    // starts over once the library is known.
+    void aListOpenedBeforeTheLibraryStartsOverWithIt() {
+        const auto result = [](const Json &r) { return Reply::json(200, {{"result", r}}); };
+        server->on("/hak-akses/last-access",
+                   result({{"id", "h-1"}, {"perpustakaanId", "lib-1"}}).delayed(200));
+        server->on("/hak-akses/check-access-right/lib-1", result({{"hakAkses", true}}));
+        server->on("/hak-akses/set-default-access-right", result({{"hakAkses", true}}));
+        server->on("/perpustakaan/default/banner", result({{"listBanner", Json::array()}}));
+        server->on("/hak-akses/all-access", result({{"listAccess", Json::array()}}));
+        server->on("/perpustakaan/KODE1", result({{"id", "lib-1"}, {"nama", "Satu"}}));
+        server->on("/buku-perpustakaan/by-id/-", Reply::json(404, {{"message", "Tidak ada"}}));
+        QVERIFY(storePrefs({{u"kodePerpustakaan"_s, u"KODE1"_s}}));
+        Registry *r = registry.get();
+        Navigator *n = nav.get();
+        registry->lazyPut<IndexController>(
+            std::function<IndexController *()>([r, n] { return new IndexController(n, r); }));
+
+        auto *books = new BooksController(nav.get(), registry.get());
+        screen.reset(books);
+        QVERIFY(!books->library());
+        books->onInit();
+        QTRY_COMPARE(server->requestsTo("/buku-perpustakaan/by-id/-").size(), 1);
+        QTRY_VERIFY(books->library());
+        QTRY_VERIFY(!books->books()->isLoading());
+        QCOMPARE(titles(*books->books()), (QStringList{u"a1"_s, u"a2"_s}));
     }
 
     // The member leaves while the first page is on its way: its late answer finds nobody.
