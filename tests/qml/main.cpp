@@ -13,7 +13,10 @@
 #include "shell/registry.h"
 #include "temp_preferences.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QQmlEngine>
+#include <QTemporaryDir>
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtQuickTest>
 
@@ -162,6 +165,26 @@ public:
     }
 };
 
+// Fixture files the screens under test may write beside (the reader keeps a text index next to
+// its PDF): copies in a folder of the test run, so the source tree stays as checked out.
+class Fixtures : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(QString kancilPdf READ kancilPdf CONSTANT)
+
+public:
+    [[nodiscard]] QString kancilPdf() const { return copyOf(QStringLiteral("pdf/kancil-3.pdf")); }
+
+private:
+    QString copyOf(const QString &name) const {
+        const QString source = qEnvironmentVariable("TORAVI_FIXTURES") + u'/' + name;
+        const QString target = m_dir.filePath(QFileInfo(name).fileName());
+        if (!QFile::exists(target) && !QFile::copy(source, target))
+            qFatal("cannot copy the fixture %s", qPrintable(source));
+        return target;
+    }
+    QTemporaryDir m_dir;
+};
+
 class Setup : public QObject {
     Q_OBJECT
 public slots:
@@ -181,6 +204,9 @@ public slots:
         qmlRegisterSingletonType<BookListProbe>(
             "ToraviTest", 1, 0, "BookListProbe",
             [](QQmlEngine *, QJSEngine *) -> QObject * { return new BookListProbe; });
+        qmlRegisterSingletonType<Fixtures>(
+            "ToraviTest", 1, 0, "Fixtures",
+            [](QQmlEngine *, QJSEngine *) -> QObject * { return new Fixtures; });
     }
 
 private:

@@ -2,6 +2,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtTest
 import Toravi
+import ToraviTest
 
 // The reader screen with the real reader controller over a three-page book: tap zones and full
 // screen, keys, the search toolbar, the go-to-page dialog, and what a sample hides.
@@ -27,8 +28,7 @@ Item {
         name: "ReadScreen"
         when: windowShown
 
-        readonly property string book: String(Qt.resolvedUrl("../fixtures/pdf/kancil-3.pdf"))
-                                       .replace("file://", "")
+        readonly property string book: Fixtures.kancilPdf
 
         function make() {
             host.current = createTemporaryObject(readController, host)
