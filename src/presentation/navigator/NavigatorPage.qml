@@ -19,6 +19,8 @@ Page {
     // On top of the route stack, with no dialog or sheet over it.
     readonly property bool isCurrentRoute: visible && Navigator.topPageIndex === Navigator.depth - 1
     readonly property var stacks: [homeStack, wishlistStack, collectionStack, profileStack]
+    property bool collectionOpened: false
+    onCurrentTabChanged: if (currentTab === 2) collectionOpened = true
 
     function onItemSelected(index) {
         selectedIndex = index
@@ -101,7 +103,12 @@ Page {
                 id: collectionStack
                 objectName: "collectionTabStack"
                 anchors.fill: parent
-                initialItem: NavigatorTabPlaceholder { title: "Koleksi" }
+                // The collection is made (and loads) the first time its tab shows.
+                initialItem: Loader {
+                    objectName: "collectionTabLoader"
+                    active: page.collectionOpened
+                    sourceComponent: CollectionPage { controller: page.controller.collection }
+                }
             }
         }
         NavigatorTab {
