@@ -25,10 +25,17 @@ ListView {
         readonly property bool chosen: modelData === root.controller.filter
         objectName: "filterChip_" + modelData
         height: root.height
-        width: label.implicitWidth + 28
+        // Wide enough for the bold text, so a chip keeps its width when chosen.
+        width: metrics.advanceWidth + 28
         activeFocusOnTab: true
         Accessible.name: modelData
         onClicked: root.controller.onChangeFilter(modelData)
+
+        TextMetrics {
+            id: metrics
+            font: AppTextStyle.ts14Bold
+            text: chip.modelData
+        }
 
         background: Rectangle {
             radius: 8
@@ -39,7 +46,6 @@ ListView {
         }
         contentItem: Item {
             Text {
-                id: label
                 anchors.centerIn: parent
                 text: chip.modelData
                 font: chip.chosen ? AppTextStyle.ts14Bold : AppTextStyle.ts14Reg

@@ -50,31 +50,30 @@ ListView {
         }
     }
 
-    delegate: Loader {
+    delegate: Item {
         id: slot
         required property int index
         required property var model
         x: root.sidePad
         width: root.bodyWidth - 2 * root.pad
-        sourceComponent: root.placeholders ? skeleton : card
+        height: CardMetrics.horzCardHeight
 
-        Component {
-            id: skeleton
-            CollectionSkeleton {}
+        CollectionSkeleton {
+            anchors.fill: parent
+            visible: root.placeholders
         }
-        Component {
-            id: card
-            CollectionBookCard {
-                objectName: "collectionCard" + slot.index
-                sampulId: slot.model.sampulId ?? ""
-                judul: slot.model.judul ?? "-"
-                penulis: slot.model.penulis ?? "-"
-                status: slot.model.status ?? "-"
-                statusTone: slot.model.statusTone ?? 2
-                pagesText: slot.model.pagesText ?? ""
-                expiryText: slot.model.expiryText ?? ""
-                onClicked: root.cardClicked(slot.index)
-            }
+        CollectionBookCard {
+            anchors.fill: parent
+            visible: !root.placeholders
+            objectName: "collectionCard" + slot.index
+            sampulId: slot.model.sampulId ?? ""
+            judul: slot.model.judul ?? "-"
+            penulis: slot.model.penulis ?? "-"
+            status: slot.model.status ?? "-"
+            statusTone: slot.model.statusTone ?? 2
+            pagesText: slot.model.pagesText ?? ""
+            expiryText: slot.model.expiryText ?? ""
+            onClicked: root.cardClicked(slot.index)
         }
     }
 }

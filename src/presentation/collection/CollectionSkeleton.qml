@@ -14,6 +14,7 @@ Item {
         height: parent.height
     }
     Column {
+        id: bars
         anchors.left: cover.right
         anchors.right: parent.right
         anchors.leftMargin: 12
@@ -23,7 +24,7 @@ Item {
             model: [0.8, 0.55, 0.35]
             Rectangle {
                 required property real modelData
-                width: parent.width * modelData
+                width: bars.width * modelData
                 height: 12
                 radius: 4
                 color: AppTheme.skeleton

@@ -19,8 +19,11 @@ Page {
     // On top of the route stack, with no dialog or sheet over it.
     readonly property bool isCurrentRoute: visible && Navigator.topPageIndex === Navigator.depth - 1
     readonly property var stacks: [homeStack, wishlistStack, collectionStack, profileStack]
-    property bool collectionOpened: false
-    onCurrentTabChanged: if (currentTab === 2) collectionOpened = true
+    onCurrentTabChanged: {
+        if (currentTab === 2 && collectionLoader.status === Loader.Null && controller)
+            collectionLoader.setSource(Qt.resolvedUrl("../collection/CollectionPage.qml"),
+                                       { controller: controller.collection })
+    }
 
     function onItemSelected(index) {
         selectedIndex = index
@@ -105,9 +108,8 @@ Page {
                 anchors.fill: parent
                 // The collection is made (and loads) the first time its tab shows.
                 initialItem: Loader {
+                    id: collectionLoader
                     objectName: "collectionTabLoader"
-                    active: page.collectionOpened
-                    sourceComponent: CollectionPage { controller: page.controller.collection }
                 }
             }
         }
