@@ -36,18 +36,14 @@ ListView {
             root.refreshRequested()
     }
 
-    header: Item {
-        width: root.width
-        height: root.placeholders || !root.listModel || !root.listModel.empty ? 0 : emptyNotice.height + 32
-        EmptyList {
-            id: emptyNotice
-            objectName: "collectionEmpty"
-            visible: parent.height > 0
-            y: 24
-            x: root.sidePad
-            width: root.bodyWidth - 2 * root.pad
-            text: "Ups... Belum ada buku pada halaman ini\nSegera perbanyak koleksi untuk wawasan lebih luas"
-        }
+    // The notice scrolls with the (empty) content, so the list can still be pulled.
+    EmptyList {
+        objectName: "collectionEmpty"
+        visible: !root.placeholders && root.listModel !== null && root.listModel.empty === true
+        y: 24
+        x: root.sidePad
+        width: root.bodyWidth - 2 * root.pad
+        text: "Ups... Belum ada buku pada halaman ini\nSegera perbanyak koleksi untuk wawasan lebih luas"
     }
 
     delegate: Item {
