@@ -8,8 +8,11 @@
 #include "presentation/books/recommendation_controller.h"
 #include "presentation/books/search_page_controller.h"
 #include "presentation/change_password/change_password_controller.h"
+#include "presentation/collection/collection_controller.h"
 #include "presentation/index/index_controller.h"
 #include "presentation/navigator/navigator_controller.h"
+#include "presentation/offline/offline_page_controller.h"
+#include "presentation/offline/offline_read_controller.h"
 #include "presentation/profile/profile_controller.h"
 #include "presentation/read/read_controller.h"
 #include "presentation/read_collection/read_collection_controller.h"
@@ -47,8 +50,17 @@ RouteTable AppRoutes::pages() {
     return {
         {Routes::splash, QStringLiteral("presentation/splash/SplashPage.qml"),
          &SplashController::staticMetaObject, SplashBinding::dependencies},
-        placeholder(Routes::offline),
-        placeholder(Routes::offlineRead),
+        lazyRoute<OfflinePageController>(Routes::offline,
+                                         QStringLiteral("presentation/offline/OfflinePage.qml")),
+        {Routes::offlineRead, QStringLiteral("presentation/offline/OfflineReadPage.qml"),
+         &OfflineReadController::staticMetaObject,
+         [](Registry &r) {
+             // The offline library is registered with its route; a reader opened without it
+             // (a test, a direct open) registers it here so that its saves have a list to reload.
+             if (!r.isRegistered<OfflinePageController>())
+                 r.lazyPut<OfflinePageController>();
+             r.lazyPut<OfflineReadController>();
+         }},
         {Routes::update, QStringLiteral("presentation/update/UpdatePage.qml"), nullptr, {}},
         {Routes::authLibrary, QStringLiteral("presentation/auth/AuthLibraryPage.qml"),
          &AuthLibraryController::staticMetaObject, AuthBinding::dependencies},
@@ -130,6 +142,18 @@ RouteTable AppRoutes::overlays() {
          Routes::profileLogoutSheet,
          &ProfileController::staticMetaObject,
          {}},
+        {Routes::collectionReadSheet,
+         Routes::collectionReadSheet,
+         &CollectionController::staticMetaObject,
+         {}},
+        {Routes::offlineReadSheet,
+         Routes::offlineReadSheet,
+         &OfflinePageController::staticMetaObject,
+         {}},
+        {Routes::offlineReadGoToPage,
+         Routes::offlineReadGoToPage,
+         &OfflineReadController::staticMetaObject,
+         {}},
     };
 }
 
@@ -143,4 +167,8 @@ void AppBindings::dependencies(Registry &registry) {
                                       }),
                                       true);
     registry.lazyPut<ProfileController>(true);
+    registry.lazyPut<CollectionController>(std::function<CollectionController *()>([&registry] {
+                                               return new CollectionController(nullptr, &registry);
+                                           }),
+                                           true);
 }

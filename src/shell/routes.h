@@ -51,6 +51,12 @@ inline const QString booksCategoryFilter =
     QStringLiteral("presentation/books/BooksCategoryFilter.qml");
 inline const QString profileLogoutSheet =
     QStringLiteral("presentation/profile/ProfileLogoutDialog.qml");
+inline const QString collectionReadSheet =
+    QStringLiteral("presentation/collection/CollectionReadDialog.qml");
+inline const QString offlineReadSheet =
+    QStringLiteral("presentation/offline/OfflineReadDialog.qml");
+inline const QString offlineReadGoToPage =
+    QStringLiteral("presentation/offline/OfflineReadGoToPage.qml");
 
 // While one of these is the top page, an ended sign-in is no reason to leave it: the sign-in
 // forms show it as their error, and the splash leads to sign-in by itself.

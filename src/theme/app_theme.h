@@ -94,6 +94,10 @@ class AppTheme : public QObject {
     Q_PROPERTY(QColor inkDark READ inkDark CONSTANT)
     Q_PROPERTY(QColor cancelGreen READ cancelGreen CONSTANT)
     Q_PROPERTY(QColor scrim READ scrim CONSTANT)
+    // Reading-state chips of the collection: not started, started, finished.
+    Q_PROPERTY(QColor statusRed READ statusRed CONSTANT)
+    Q_PROPERTY(QColor statusAmber READ statusAmber CONSTANT)
+    Q_PROPERTY(QColor statusGreen READ statusGreen CONSTANT)
 
 public:
     static constexpr int kAppBarHeight = 50;
@@ -145,6 +149,9 @@ public:
     static constexpr QRgb kCancelGreen = 0xFF4CAF50;
     // Black at 54 %: behind the full-screen banner viewer.
     static constexpr QRgb kScrim = 0x8A000000;
+    static constexpr QRgb kStatusRed = 0xFFE53935;
+    static constexpr QRgb kStatusAmber = 0xFFFFA000;
+    static constexpr QRgb kStatusGreen = 0xFF43A047;
     // Longest wait for the first frame in new colours; a hidden window may never draw one.
     static constexpr int kFrameWaitMs = 1000;
     static constexpr int kFramePollMs = 8;
@@ -214,6 +221,9 @@ public:
     [[nodiscard]] static QColor inkDark() { return QColor::fromRgba(kInkDark); }
     [[nodiscard]] static QColor cancelGreen() { return QColor::fromRgba(kCancelGreen); }
     [[nodiscard]] static QColor scrim() { return QColor::fromRgba(kScrim); }
+    [[nodiscard]] static QColor statusRed() { return QColor::fromRgba(kStatusRed); }
+    [[nodiscard]] static QColor statusAmber() { return QColor::fromRgba(kStatusAmber); }
+    [[nodiscard]] static QColor statusGreen() { return QColor::fromRgba(kStatusGreen); }
 
     [[nodiscard]] static QColor brandBlue() { return QColor::fromRgba(kBrandBlue); }
     [[nodiscard]] static QColor white() { return QColor::fromRgba(kWhite); }

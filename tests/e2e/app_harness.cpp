@@ -31,10 +31,24 @@ QQuickItem *findIn(QQuickItem *item, const QString &name) {
 bool AppHarness::start(bool withService, int width, int height) {
     m_prefs = std::make_unique<TempPreferences>();
     qputenv("LOCALAPPDATA", m_prefs->folder().toLocal8Bit());
+    return open(withService, width, height);
+}
 
+bool AppHarness::restart(bool withService) {
+    const QSize size = m_window ? m_window->size() : QSize(1280, 800);
+    m_engine.reset();
+    Registry::instance()->reset();
+    if (!withService)
+        m_service.stop();
+    return open(withService, size.width(), size.height(), !withService);
+}
+
+bool AppHarness::open(bool withService, int width, int height, bool serviceStopped) {
     Settings::Values values;
-    if (withService) {
-        if (!m_service.start()) {
+    if (serviceStopped) {
+        values.apiUrl = QStringLiteral("http://127.0.0.1:9"); // nothing listens there
+    } else if (withService) {
+        if (m_service.port() <= 0 && !m_service.start()) {
             m_error = m_service.error();
             return false;
         }

@@ -20,6 +20,10 @@ public:
     // settings and the preference store at it and at a temporary folder, and opens the window.
     bool start(bool withService = true, int width = 1280, int height = 800);
     void stop();
+    // Closes the window and opens it again, as a member would restart the application: the
+    // preferences, the local database and the cache stay. Without `withService` the service is
+    // stopped first (nothing answers afterwards).
+    bool restart(bool withService);
     ~AppHarness() { stop(); }
 
     [[nodiscard]] QString error() const { return m_error; }
@@ -37,6 +41,8 @@ public:
     void pressKey(Qt::Key key);
 
 private:
+    bool open(bool withService, int width, int height, bool serviceStopped = false);
+
     svctest::Service m_service;
     std::unique_ptr<TempPreferences> m_prefs;
     std::unique_ptr<QQmlApplicationEngine> m_engine;

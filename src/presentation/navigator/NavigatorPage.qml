@@ -19,6 +19,11 @@ Page {
     // On top of the route stack, with no dialog or sheet over it.
     readonly property bool isCurrentRoute: visible && Navigator.topPageIndex === Navigator.depth - 1
     readonly property var stacks: [homeStack, wishlistStack, collectionStack, profileStack]
+    onCurrentTabChanged: {
+        if (currentTab === 2 && collectionLoader.status === Loader.Null && controller)
+            collectionLoader.setSource(Qt.resolvedUrl("../collection/CollectionPage.qml"),
+                                       { controller: controller.collection })
+    }
 
     function onItemSelected(index) {
         selectedIndex = index
@@ -101,7 +106,11 @@ Page {
                 id: collectionStack
                 objectName: "collectionTabStack"
                 anchors.fill: parent
-                initialItem: NavigatorTabPlaceholder { title: "Koleksi" }
+                // The collection is made (and loads) the first time its tab shows.
+                initialItem: Loader {
+                    id: collectionLoader
+                    objectName: "collectionTabLoader"
+                }
             }
         }
         NavigatorTab {

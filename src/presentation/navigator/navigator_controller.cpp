@@ -44,6 +44,12 @@ void NavigatorController::setProfile(ProfileController *profile) {
     emit profileChanged();
 }
 
+CollectionController *NavigatorController::collection() {
+    if (!m_collection && m_registry->isRegistered<CollectionController>())
+        m_collection = m_registry->find<CollectionController>();
+    return m_collection;
+}
+
 QStringList NavigatorController::tabLabels() {
     return {u"Beranda"_s, u"Wishlist"_s, u"Koleksi"_s, u"Akun"_s};
 }

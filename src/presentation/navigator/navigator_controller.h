@@ -1,5 +1,6 @@
 #pragma once
 
+#include "presentation/collection/collection_controller.h"
 #include "presentation/index/index_controller.h"
 #include "presentation/profile/profile_controller.h"
 #include "shell/controller.h"
@@ -20,6 +21,8 @@ class NavigatorController : public Controller {
     QML_ELEMENT
     Q_PROPERTY(IndexController *home READ home WRITE setHome NOTIFY homeChanged)
     Q_PROPERTY(ProfileController *profile READ profile WRITE setProfile NOTIFY profileChanged)
+    // Made at the first look, when the collection tab is first shown.
+    Q_PROPERTY(CollectionController *collection READ collection NOTIFY collectionChanged)
     Q_PROPERTY(QStringList tabLabels READ tabLabels CONSTANT)
     // Drawings of the tab icons, by tab (HomeIcons names).
     Q_PROPERTY(QStringList tabIcons READ tabIcons CONSTANT)
@@ -49,6 +52,7 @@ public:
     void setHome(IndexController *home);
     [[nodiscard]] ProfileController *profile() const { return m_profile; }
     void setProfile(ProfileController *profile);
+    [[nodiscard]] CollectionController *collection();
     [[nodiscard]] static bool keyboardShown();
     [[nodiscard]] static QStringList tabLabels();
     [[nodiscard]] static QStringList tabIcons();
@@ -62,10 +66,12 @@ public:
 signals:
     void homeChanged();
     void profileChanged();
+    void collectionChanged();
     void keyboardShownChanged();
 
 private:
     Registry *m_registry;
     QPointer<IndexController> m_home;
     QPointer<ProfileController> m_profile;
+    QPointer<CollectionController> m_collection;
 };

@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls.impl
 import Toravi
 
 // Title, author and page count of the book, centred on white, with a thin line below.
@@ -45,6 +46,27 @@ Rectangle {
             text: root.controller.pagesText
             font: AppTextStyle.ts10Light
             color: AppTheme.greyText
+        }
+        // The member's access to the book ends today: how long is left.
+        Row {
+            objectName: "readTimeLeft"
+            visible: root.controller.timeLeftText.length > 0
+            anchors.horizontalCenter: parent.horizontalCenter
+            spacing: 4
+            IconImage {
+                anchors.verticalCenter: parent.verticalCenter
+                source: "qrc:/assets/icons/ui/alarm.svg"
+                sourceSize.width: 12
+                sourceSize.height: 12
+                color: AppTheme.statusRed
+            }
+            Text {
+                objectName: "readTimeLeftText"
+                anchors.verticalCenter: parent.verticalCenter
+                text: "Sisa waktu baca " + root.controller.timeLeftText
+                font: AppTextStyle.ts10Reg
+                color: AppTheme.statusRed
+            }
         }
     }
     Rectangle {

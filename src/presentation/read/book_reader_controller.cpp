@@ -8,6 +8,7 @@
 #include "reader/book_files.h"
 #include "reader/reader_log.h"
 #include "shared/snackbar.h"
+#include "shared/time_left.h"
 #include "shell/navigator.h"
 #include "sql/books/buku_sqlite.h"
 #include "sql/stared_pages/stared_pages_sqlite.h"
@@ -162,6 +163,8 @@ QCoro::Task<bool> BookReaderController::getBuku() {
         qCWarning(lcReader) << "Opening stopped:" << row.error();
         co_return false;
     }
+    m_row = row.value();
+    updateTimeLeft();
     if (!m_isSample) {
         const QString fullPath = BookFiles::pdfPath(m_cacheFolder, id, false);
         if (!row.value()) {
@@ -353,6 +356,19 @@ void BookReaderController::restartTick() {
 
 void BookReaderController::onTick() {
     m_pageElapsedMs = m_clock->steadyMs() - m_pageStartedMs;
+    updateTimeLeft();
+}
+
+void BookReaderController::updateTimeLeft() {
+    // A row without a type was made by a reader, whose end of access is a guess: only the
+    // collection's own end of access is shown.
+    QString text;
+    if (m_row && !m_row->tipe.isEmpty() && m_row->expired.isValid())
+        text = TimeLeft::todayText(m_row->expired.dateTime, m_clock->now()).value_or(QString());
+    if (text == m_timeLeftText)
+        return;
+    m_timeLeftText = text;
+    emit timeLeftTextChanged();
 }
 
 bool BookReaderController::isClockRunning() const {
@@ -522,7 +538,7 @@ QString BookReaderController::pagesText() const {
 QString BookReaderController::emptyText() const {
     if (!m_loadError.isEmpty())
         return m_loadError;
-    return m_bookNotFound ? kTextNotFound : kTextLoading;
+    return m_bookNotFound ? notFoundText() : kTextLoading;
 }
 
 QVariantList BookReaderController::starredPagesList() const {

@@ -4,6 +4,7 @@
 #include "reader/pdf_viewer_controller.h"
 #include "reader/reader_clock.h"
 #include "shell/controller.h"
+#include "sql/books/model_buku_sql.h"
 
 #include <QDateTime>
 #include <QList>
@@ -63,6 +64,9 @@ class BookReaderController : public Controller {
     Q_PROPERTY(
         QString goToPageText READ goToPageText WRITE setGoToPageText NOTIFY goToPageTextChanged)
     Q_PROPERTY(QString reviewText READ reviewText WRITE setReviewText NOTIFY reviewTextChanged)
+    // The time left ("3j 25m") when the member's access to this book ends today, as the
+    // collection last told the local row; empty otherwise.
+    Q_PROPERTY(QString timeLeftText READ timeLeftText NOTIFY timeLeftTextChanged)
 
 public:
     static constexpr int kSampleLimit = 10;
@@ -97,7 +101,7 @@ public:
     // collection to reload. False when a local-database error ends the opening here.
     QCoro::Task<bool> getBuku();
     // The path of the PDF, downloaded when the cache folder does not hold a readable one.
-    QCoro::Task<std::optional<QString>> downloadPdf();
+    virtual QCoro::Task<std::optional<QString>> downloadPdf();
     // This book's starred pages for the member, ascending; nothing on a database error.
     [[nodiscard]] std::optional<QList<int>> getStaredPages() const;
     // The furthest page of this book's row for the member; 1 without a row.
@@ -152,7 +156,7 @@ public:
     [[nodiscard]] QVariantList starredPagesList() const;
     [[nodiscard]] bool isCurrentPageStarred() const;
     [[nodiscard]] bool showSearchButton() const { return !m_isSearching && !m_isSample; }
-    [[nodiscard]] bool showReviewItem() const { return !m_isSample; }
+    [[nodiscard]] bool showReviewItem() const { return !m_isSample && offersReview(); }
     [[nodiscard]] QString goToPageText() const { return m_goToPageText; }
     void setGoToPageText(const QString &text);
     [[nodiscard]] QString reviewText() const { return m_reviewText; }
@@ -165,6 +169,7 @@ public:
     // The page clock: time on the page on screen as of the last tick.
     [[nodiscard]] qint64 pageElapsedMs() const { return m_pageElapsedMs; }
     [[nodiscard]] bool isClockRunning() const;
+    [[nodiscard]] QString timeLeftText() const { return m_timeLeftText; }
 
 signals:
     void currentPageChanged();
@@ -183,6 +188,7 @@ signals:
     void toolsChanged();
     void goToPageTextChanged();
     void reviewTextChanged();
+    void timeLeftTextChanged();
     // The furthest page was written to the local row.
     void furthestPageSaved(int page);
     // A reading report went out for `page` (the page left) with `seconds` on it.
@@ -198,7 +204,16 @@ protected:
     [[nodiscard]] virtual QString goToPageDialog() const = 0;
     [[nodiscard]] virtual QString reviewDialog() const = 0;
 
+    // Whether the menu offers "Beri Resensi" (a sample never does).
+    [[nodiscard]] virtual bool offersReview() const { return true; }
+    // What the viewer area says when there is no book to show.
+    [[nodiscard]] virtual QString notFoundText() const { return kTextNotFound; }
+
     [[nodiscard]] QVariantMap routeArgument() const { return m_argument.toMap(); }
+    [[nodiscard]] QVariant routeArgumentValue() const { return m_argument; }
+    [[nodiscard]] ReaderClock *clock() const { return m_clock; }
+    void setDownloading(bool on);
+    void setBookNotFound(bool on);
     [[nodiscard]] QString routeText(const QString &key) const;
 
 private:
@@ -213,9 +228,8 @@ private:
     void setFullScreen(bool on);
     void setSearching(bool on);
     void setNoSearchResult(bool on);
-    void setDownloading(bool on);
     void setDownloadProgress(double value);
-    void setBookNotFound(bool on);
+    void updateTimeLeft();
     void setLoadError(const QString &text);
     void setStarredPages(std::optional<QList<int>> pages);
     [[nodiscard]] QString rowBookId() const;
@@ -245,6 +259,9 @@ private:
     std::optional<QList<int>> m_starredPages;
     QString m_goToPageText;
     QString m_reviewText;
+    // The book's local row as the opening found it.
+    std::optional<ModelBukuSql> m_row;
+    QString m_timeLeftText;
     bool m_opening = false;
 
     // Page clock, on the steady clock: when the page on screen was reached (moved on by the

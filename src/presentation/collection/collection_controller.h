@@ -1,0 +1,160 @@
+#pragma once
+
+#include "api/koleksi/koleksi_model.h"
+#include "presentation/collection/collection_list_model.h"
+#include "shell/controller.h"
+#include "sql/books/model_buku_sql.h"
+#include "sql/db_result.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QTimer>
+#include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
+
+#include <qcoro/qcorotask.h>
+
+#include <functional>
+#include <optional>
+
+class IndexController;
+class Navigator;
+class ProfileController;
+class Registry;
+
+// The member's collection in the current library ("Koleksi Saya"): a type filter, a title
+// search and further pages as the list reaches its end. Every page that arrives is written to
+// the local database: a new book gets a row (and its cover in the cache folder), a known one
+// gets its end of access and type refreshed, and its reading state stays. Those rows are what
+// the offline library shows once a book has been opened.
+//
+// Shared by the whole application and made at its first lookup; the readers and the book
+// screen ask it to reload after they change the collection or a local row. It follows the
+// library of the home screen: no request goes out before the library is known, and a new
+// library loads its own collection.
+class CollectionController : public Controller {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(CollectionListModel *collections READ collections CONSTANT)
+    // No list, or no local rows yet: the placeholder cards.
+    Q_PROPERTY(bool showPlaceholders READ showPlaceholders NOTIFY showPlaceholdersChanged)
+    Q_PROPERTY(QString filter READ filter NOTIFY filterChanged)
+    Q_PROPERTY(QStringList filters READ filters CONSTANT)
+    Q_PROPERTY(bool isSearchOpen READ isSearchOpen NOTIFY isSearchOpenChanged)
+    Q_PROPERTY(QString searchText READ searchText NOTIFY searchTextChanged)
+    // "Sisa Token Anda " and the member's balance.
+    Q_PROPERTY(QString tokenText READ tokenText NOTIFY tokenTextChanged)
+
+public:
+    static constexpr int kSearchDelayMs = 250;
+    // The time left under the covers is worked out again this often.
+    static constexpr int kClockTickMs = 30000;
+    // A book whose end of access the service does not say is readable this long.
+    static constexpr qint64 kDefaultAccessSeconds = 604800;
+    static inline const QString kAllTypes = QStringLiteral("Semua Koleksi");
+
+    using Clock = std::function<QDateTime()>;
+
+    // Without a navigator or a registry, the application's own.
+    explicit CollectionController(Navigator *navigator = nullptr, Registry *registry = nullptr,
+                                  QObject *parent = nullptr);
+    ~CollectionController() override;
+
+    // The first page with the chosen filter; also the reload the other screens ask for and
+    // what pulling the list down runs.
+    Q_INVOKABLE void onInit() override;
+    void onClose() override;
+
+    // The first page of `type` ("Pinjam", "Sewa", "Beli"; every type when empty), with the
+    // placeholders shown meanwhile unless `keepRows`. Waits for the library; the page's local
+    // rows are written before it shows. False when no list came.
+    QCoro::Task<bool> loadCollections(QString type = {}, bool keepRows = false);
+    // The next page, when the list is at its very end (offset and the furthest offset of the
+    // view) and no further page is on its way.
+    Q_INVOKABLE void loadMore(qreal offset, qreal maxOffset);
+    QCoro::Task<bool> loadNextPage();
+    Q_INVOKABLE void onChangeFilter(const QString &type);
+    // The search field changed: the search goes out 250 ms after the last keystroke, at once
+    // when the field is emptied.
+    Q_INVOKABLE void search(const QString &text);
+    Q_INVOKABLE void onSearch();
+    // A card: the reading sheet of row `row`.
+    Q_INVOKABLE void openEntry(int row);
+    // "Baca" of the sheet: closes it and opens the collection reader.
+    Q_INVOKABLE void read(const QVariantMap &sheetArgument);
+
+    // Writes the entries to the member's local rows in one transaction, then downloads the
+    // covers of the new rows. False when the local database failed (nothing of this run is
+    // kept then).
+    QCoro::Task<bool> synchronizeData(QList<api::koleksi::Payload> entries);
+
+    [[nodiscard]] CollectionListModel *collections() const { return m_collections; }
+    [[nodiscard]] bool showPlaceholders() const;
+    [[nodiscard]] QString filter() const { return m_filter; }
+    [[nodiscard]] static QStringList filters();
+    [[nodiscard]] bool isSearchOpen() const { return m_isSearchOpen; }
+    [[nodiscard]] QString searchText() const { return m_searchText; }
+    [[nodiscard]] QString tokenText() const;
+    [[nodiscard]] const std::optional<QList<ModelBukuSql>> &localRows() const {
+        return m_localRows;
+    }
+    // The library whose collection is asked for; empty until the home screen knows it.
+    [[nodiscard]] QString perpustakaanId() const;
+
+    // Tests hand in what the application finds in the registry.
+    void setPerpustakaanId(const QString &id);
+    void setProfile(ProfileController *profile);
+    void setCacheFolder(const QString &folder) { m_cacheFolder = folder; }
+    void setClock(Clock clock);
+
+signals:
+    void showPlaceholdersChanged();
+    void filterChanged();
+    void isSearchOpenChanged();
+    void searchTextChanged();
+    void tokenTextChanged();
+    // A run of synchronizeData ended (the covers included).
+    void synchronized(bool ok);
+
+private:
+    struct CoverJob {
+        QString assetId;
+        QString path;
+    };
+    // The database part of a synchronisation; the covers it leaves to download.
+    DbResult<QList<CoverJob>> writeRows(const QList<api::koleksi::Payload> &entries,
+                                        const QString &memberId);
+    QCoro::Task<> downloadCovers(QList<CoverJob> jobs);
+    QCoro::Task<QString> memberId() const;
+    void onPage(const QList<api::koleksi::Payload> &entries);
+    void onListFailed(const QString &title, const QString &message, int status, bool firstPage);
+    void resolvePeers();
+    void followLibrary();
+    void runSearch();
+    void setLocalRows(QList<ModelBukuSql> rows);
+    [[nodiscard]] QString typeOfFilter() const;
+
+    // The instance the readers' hooks (ReaderPeers) lead to.
+    static CollectionController *s_peerOwner;
+
+    Registry *m_registry;
+    CollectionListModel *m_collections;
+    QPointer<IndexController> m_index;
+    QPointer<ProfileController> m_profile;
+    std::optional<QString> m_perpustakaanId; // given by a test; else the home screen's
+    QString m_followedLibrary;
+    QString m_cacheFolder;
+    Clock m_clock;
+    QString m_memberId;
+    std::optional<QList<ModelBukuSql>> m_localRows;
+    QString m_filter = kAllTypes;
+    QString m_searchText;
+    bool m_isSearchOpen = false;
+    // The first page on its way is a search (whose failures are silent).
+    bool m_searching = false;
+    QTimer m_debounce;
+    QTimer m_clockTick;
+};

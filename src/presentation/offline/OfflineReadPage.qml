@@ -1,0 +1,24 @@
+import QtQuick
+import QtQuick.Controls
+import Toravi
+
+// "/offline-read": a book of the offline library, from the file on this device.
+Page {
+    id: page
+    objectName: "offlineReadPage"
+
+    required property OfflineReadController controller
+
+    focus: true
+    background: Rectangle { color: AppTheme.background }
+
+    OfflineReadAppBar {
+        id: appBar
+        controller: page.controller
+    }
+    ReaderScreen {
+        anchors.fill: parent
+        controller: page.controller
+        appBar: appBar
+    }
+}

@@ -1,0 +1,83 @@
+#include "presentation/offline/offline_list_model.h"
+
+#include "presentation/collection/collection_list_model.h"
+#include "shared/card_text.h"
+#include "shared/time_left.h"
+
+#include <iterator>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// In the order of OfflineListModel::Role.
+constexpr const char *kRoleNames[] = {"idBuku",     "judul",     "penulis",    "sampulId",
+                                      "tipeText",   "status",    "statusTone", "lastPage",
+                                      "totalPages", "pagesText", "expired",    "expiryText"};
+static_assert(std::size(kRoleNames) == int(OfflineListModel::ExpiryTextRole) - int(Qt::UserRole));
+
+QByteArrayList offlineRoleNames() {
+    QByteArrayList names;
+    for (const char *n : kRoleNames)
+        names.append(n);
+    return names;
+}
+
+constexpr int column(OfflineListModel::Role role) {
+    return role - (Qt::UserRole + 1);
+}
+
+} // namespace
+
+OfflineListModel::OfflineListModel(QObject *parent)
+    : PagedListModel(offlineRoleNames(), parent)
+    , m_clock([] { return QDateTime::currentDateTime(); }) {
+    setPaged(false);
+}
+
+OfflineListModel::Row OfflineListModel::rowOf(const ModelBukuSql &book) {
+    Row row(qsizetype(std::size(kRoleNames)));
+    const auto set = [&row](Role role, QVariant value) { row[column(role)] = std::move(value); };
+    set(IdBukuRole, book.idBuku);
+    set(JudulRole, CardText::orDash(book.judul));
+    set(PenulisRole, CardText::orDash(book.penulis));
+    set(SampulIdRole, QString());
+    set(TipeTextRole, CardText::orDash(book.tipe));
+    set(StatusRole, book.status);
+    set(StatusToneRole, int(CollectionListModel::toneOf(book.status)));
+    set(LastPageRole, book.lastPageSeen);
+    set(TotalPagesRole, book.totalPages);
+    set(PagesTextRole, CollectionListModel::pagesText(book.lastPageSeen, book.totalPages));
+    set(ExpiredRole, book.expired.dateTime);
+    return row;
+}
+
+void OfflineListModel::showBooks(const QList<ModelBukuSql> &books) {
+    QList<Row> rows;
+    rows.reserve(books.size());
+    for (const ModelBukuSql &b : books)
+        rows.append(rowOf(b));
+    show(std::move(rows));
+}
+
+QVariant OfflineListModel::data(const QModelIndex &index, int role) const {
+    if (role == ExpiryTextRole && index.isValid() && index.row() < count()) {
+        const QDateTime end = value(index.row(), ExpiredRole).toDateTime();
+        return TimeLeft::todayText(end.isValid() ? std::optional(end) : std::nullopt, m_clock())
+            .value_or(QString());
+    }
+    return PagedListModel::data(index, role);
+}
+
+void OfflineListModel::refreshTimes() {
+    if (count() > 0)
+        emit dataChanged(index(0), index(count() - 1), {ExpiryTextRole});
+}
+
+QVariantMap OfflineListModel::sheetArgument(int row) const {
+    if (row < 0 || row >= count())
+        return {};
+    return {{u"idBuku"_s, value(row, IdBukuRole)},     {u"judul"_s, value(row, JudulRole)},
+            {u"penulis"_s, value(row, PenulisRole)},   {u"sampulId"_s, QString()},
+            {u"tipeText"_s, value(row, TipeTextRole)}, {u"pagesText"_s, value(row, PagesTextRole)}};
+}

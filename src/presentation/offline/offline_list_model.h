@@ -1,0 +1,53 @@
+#pragma once
+
+#include "shared/list/paged_list_model.h"
+#include "sql/books/model_buku_sql.h"
+
+#include <QDateTime>
+#include <QtQml/qqmlregistration.h>
+
+#include <functional>
+
+// The books of the offline library as cards: the member's local rows, with the same card
+// roles as the collection (title, author, reading state, pages, time left). No server behind
+// it: the rows are shown as they are read from the database.
+class OfflineListModel : public PagedListModel {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("The offline list belongs to its controller")
+
+public:
+    enum Role {
+        IdBukuRole = Qt::UserRole + 1, // "idBuku"
+        JudulRole,                     // "judul"
+        PenulisRole,                   // "penulis"
+        SampulIdRole,                  // "sampulId": always "", the cover box says "Sampul Kosong"
+        TipeTextRole,                  // "tipeText": the row's type, "-" when empty
+        StatusRole,                    // "status"
+        StatusToneRole,                // "statusTone": CollectionListModel::StatusTone
+        LastPageRole,                  // "lastPage"
+        TotalPagesRole,                // "totalPages"
+        PagesTextRole,                 // "pagesText": "Hal - 9 / 120"
+        ExpiredRole,                   // "expired": end of access
+        ExpiryTextRole,                // "expiryText": "3j 25m" on the last day, "" otherwise
+    };
+    Q_ENUM(Role)
+
+    using Clock = std::function<QDateTime()>;
+
+    explicit OfflineListModel(QObject *parent = nullptr);
+
+    [[nodiscard]] QVariant data(const QModelIndex &index, int role) const override;
+
+    void showBooks(const QList<ModelBukuSql> &books);
+    void setClock(Clock clock) { m_clock = std::move(clock); }
+    void refreshTimes();
+
+    // The arguments of the reading sheet for a row.
+    Q_INVOKABLE QVariantMap sheetArgument(int row) const;
+
+    [[nodiscard]] static Row rowOf(const ModelBukuSql &book);
+
+private:
+    Clock m_clock;
+};

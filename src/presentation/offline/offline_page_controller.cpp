@@ -1,0 +1,115 @@
+#include "presentation/offline/offline_page_controller.h"
+
+#include "prefs/pref_key.h"
+#include "prefs/shared_preferences_manager.h"
+#include "presentation/splash/splash_controller.h"
+#include "shell/navigator.h"
+#include "shell/registry.h"
+#include "shell/routes.h"
+#include "sql/books/buku_sqlite.h"
+
+#include <QLoggingCategory>
+#include <QPointer>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+Q_LOGGING_CATEGORY(lcOffline, "toravi.offline")
+} // namespace
+
+OfflinePageController::OfflinePageController(Navigator *navigator, Registry *registry,
+                                             QObject *parent)
+    : Controller(navigator, parent)
+    , m_registry(registry ? registry : Registry::instance())
+    , m_books(new OfflineListModel(this)) {
+    m_debounce.setSingleShot(true);
+    connect(&m_debounce, &QTimer::timeout, this, [this] {
+        m_books->clear();
+        start(loadBooks());
+    });
+    m_clockTick.setInterval(kClockTickMs);
+    connect(&m_clockTick, &QTimer::timeout, m_books, &OfflineListModel::refreshTimes);
+    m_clockTick.start();
+}
+
+void OfflinePageController::onInit() {
+    start(loadBooks());
+}
+
+void OfflinePageController::onClose() {
+    m_debounce.stop();
+    m_clockTick.stop();
+}
+
+QCoro::Task<bool> OfflinePageController::loadBooks() {
+    QPointer<OfflinePageController> self(this);
+    const quint64 load = ++m_load;
+    const auto stored = co_await SharedPreferencesManager::readPref<QString>(PrefKey::idUser);
+    if (!self || load != m_load)
+        co_return false;
+    const QString member = stored.value_or(QString());
+    QList<ModelBukuSql> books;
+    // Without a stored member there is nobody whose books could be shown.
+    if (!member.isEmpty()) {
+        auto rows = getBukuSQLite(member);
+        if (!rows) {
+            qCWarning(lcOffline) << "The offline library cannot be read:" << rows.error();
+            m_books->showBooks({});
+            co_return false;
+        }
+        for (ModelBukuSql &row : rows.value()) {
+            if (!row.assetBukuPath || row.assetBukuPath->isEmpty())
+                continue;
+            if (!m_searchText.isEmpty() && !row.judul.contains(m_searchText, Qt::CaseSensitive))
+                continue;
+            books.append(std::move(row));
+        }
+    }
+    m_books->showBooks(books);
+    co_return true;
+}
+
+void OfflinePageController::search(const QString &text) {
+    if (text != m_searchText) {
+        m_searchText = text;
+        emit searchTextChanged();
+    }
+    m_debounce.stop();
+    m_debounce.start(text.isEmpty() ? 0 : kSearchDelayMs);
+}
+
+void OfflinePageController::onSearch() {
+    m_isSearchOpen = !m_isSearchOpen;
+    emit isSearchOpenChanged();
+}
+
+void OfflinePageController::closeSearch() {
+    if (!m_searchText.isEmpty())
+        search(QString());
+    else
+        onSearch();
+}
+
+void OfflinePageController::openEntry(int row) {
+    const QVariantMap argument = m_books->sheetArgument(row);
+    if (argument.isEmpty() || !navigator())
+        return;
+    navigator()->openSheet(Routes::offlineReadSheet, argument);
+}
+
+void OfflinePageController::read(const QVariantMap &sheetArgument) {
+    if (!navigator())
+        return;
+    if (navigator()->currentName() == Routes::offlineReadSheet)
+        navigator()->back();
+    navigator()->push(Routes::offlineRead, sheetArgument.value(u"idBuku"_s).toString());
+}
+
+void OfflinePageController::back() {
+    if (!navigator())
+        return;
+    navigator()->clearAndOpen(Routes::splash);
+    if (m_registry && m_registry->isRegistered<SplashController>())
+        if (auto *splash = m_registry->find<SplashController>())
+            splash->onInit();
+}

@@ -1,0 +1,388 @@
+// The collection against a loopback service and a local database in a temporary folder: the
+// synchronisation of the entries into the member's rows and their covers, paging, the type
+// filter, the debounced search and its failures, the reading sheet and the time left.
+#include "collection_fixture.h"
+#include "presentation/collection/collection_controller.h"
+#include "shared/snackbar.h"
+#include "shared/time_left.h"
+
+#include <QAbstractItemModelTester>
+#include <QSignalSpy>
+
+using namespace collection_test;
+
+class TestCollectionController : public QObject {
+    Q_OBJECT
+
+    TempPreferences prefs;
+    std::unique_ptr<ScriptServer> server;
+    std::unique_ptr<ScopedDatabaseHome> db;
+    std::unique_ptr<QTemporaryDir> cache;
+    std::unique_ptr<Registry> registry;
+    std::unique_ptr<Navigator> nav;
+
+    std::unique_ptr<CollectionController> make(const QString &library = u"lib-1"_s) {
+        auto c = std::make_unique<CollectionController>(nav.get(), registry.get());
+        if (!library.isNull())
+            c->setPerpustakaanId(library);
+        c->setCacheFolder(cache->path());
+        return c;
+    }
+    // The first page and every cover of its new rows.
+    static bool load(CollectionController &c, const QString &type = {}) {
+        QSignalSpy synced(&c, &CollectionController::synchronized);
+        const bool ok = QCoro::waitFor(c.loadCollections(type));
+        return ok && (synced.size() > 0 || synced.wait(5000)) && synced.last().at(0).toBool();
+    }
+    QList<ScriptServer::Request> coverRequests() const {
+        QList<ScriptServer::Request> out;
+        for (const auto &r : server->requests())
+            if (r.path.startsWith("/asset/public/"))
+                out << r;
+        return out;
+    }
+    // The value of `key` in what the request asked, brackets percent-encoded or not; a null
+    // text when the key is absent.
+    static QString queryValue(const ScriptServer::Request &r, const QString &key) {
+        for (const auto &[k, v] : r.queryItems().queryItems(QUrl::FullyDecoded))
+            if (k == key)
+                return v.isNull() ? u""_s : v;
+        return {};
+    }
+    static QString searchOf(const ScriptServer::Request &r) {
+        return queryValue(r, u"buku[judul][lke]"_s);
+    }
+    static QString role(const CollectionListModel *m, int row, const char *name) {
+        return m->data(m->index(row), m->roleNames().key(name)).toString();
+    }
+
+private slots:
+    void init() {
+        prefs.reset();
+        QVERIFY(storeMember());
+        server = std::make_unique<ScriptServer>();
+        pointApiAt(server->url());
+        db = std::make_unique<ScopedDatabaseHome>();
+        cache = std::make_unique<QTemporaryDir>();
+        registry = std::make_unique<Registry>(nullptr);
+        nav = std::make_unique<Navigator>(registry.get());
+        nav->setRoutes(AppRoutes::pages());
+        nav->setOverlays(AppRoutes::overlays());
+        server->setFallback([](const ScriptServer::Request &r) {
+            if (r.path.startsWith("/asset/public/"))
+                return Reply::text(200, "PNG " + r.path, "image/png");
+            return message(404, "not scripted");
+        });
+    }
+    void cleanup() {
+        nav.reset();
+        registry.reset();
+        server.reset();
+        db.reset();
+    }
+
+    void firstSynchronisationWritesRowsAndCovers() {
+        server->on("/koleksi/lib-1", page({entryJson("ba-1"), entryJson("ba-2", "Sewa", nullptr),
+                                           entryJson("ba-3", "Beli")}));
+        auto c = make();
+        QAbstractItemModelTester tester(c->collections());
+        QVERIFY(load(*c));
+
+        const auto rows = rowsOf();
+        QCOMPARE(rows.size(), 3);
+        for (const auto &r : rows) {
+            QCOMPARE(r.status, u"Belum Dibaca"_s);
+            QCOMPARE(r.lastPageSeen, 1);
+            QCOMPARE(r.totalPages, 120);
+            QVERIFY(!r.assetBukuPath);
+            QCOMPARE(r.assetSampulPath,
+                     std::optional<QString>(cache->path() + u"/"_s + r.idBuku + u".png"_s));
+            QCOMPARE(r.judul, u"Kisah Kancil"_s);
+        }
+        QCOMPARE(rowOf(u"ba-1"_s)->expired.toText(), u"2030-01-01T10:00:00.000Z"_s);
+        QCOMPARE(rowOf(u"ba-1"_s)->tipe, u"Pinjam"_s);
+        QCOMPARE(rowOf(u"ba-3"_s)->tipe, u"Beli"_s);
+        // No end of access from the service: a week from now.
+        const qint64 ahead =
+            QDateTime::currentDateTime().secsTo(rowOf(u"ba-2"_s)->expired.dateTime);
+        QVERIFY2(ahead > 604800 - 60 && ahead <= 604800, qPrintable(QString::number(ahead)));
+
+        QCOMPARE(filesIn(cache->path(), u"*.png"_s),
+                 (QStringList{u"ba-1.png"_s, u"ba-2.png"_s, u"ba-3.png"_s}));
+        QCOMPARE(coverRequests().size(), 3);
+        QCOMPARE(coverRequests().first().path, QByteArray("/asset/public/cov-ba-1"));
+        // No book file is fetched here: that waits for the first reading.
+        QCOMPARE(filesIn(cache->path(), u"*.pdf"_s), QStringList());
+
+        // The cards carry the rows' reading state.
+        QCOMPARE(c->collections()->count(), 3);
+        QVERIFY(!c->showPlaceholders());
+        QCOMPARE(role(c->collections(), 0, "status"), u"Belum Dibaca"_s);
+        QCOMPARE(role(c->collections(), 0, "pagesText"), u"Hal - 1 / 120"_s);
+        QCOMPARE(c->collections()->nextPage(), 2);
+    }
+
+    // A second synchronisation downloads nothing, refreshes the end of access and the type,
+    // keeps the reading state (a page read offline included) and keeps the rows of books that
+    // have left the collection.
+    void laterSynchronisationsKeepWhatWasRead() {
+        server->onSequence(
+            "/koleksi/lib-1",
+            {page({entryJson("ba-1"), entryJson("ba-2"), entryJson("ba-3")}),
+             page({entryJson("ba-1", "Sewa", "2031-02-03T04:05:06.000Z"), entryJson("ba-2")})});
+        auto c = make();
+        QVERIFY(load(*c));
+        const QVariantMap read{
+            {BukuColumn::lastPageSeen, 9},
+            {BukuColumn::status, u"Belum Selesai"_s},
+            {BukuColumn::assetBukuPath, QString(cache->path() + u"/ba-1.pdf"_s)}};
+        QVERIFY(updateBukuSQLite(u"ba-1"_s, u"u-1"_s, read).ok());
+        QVERIFY(load(*c));
+
+        QCOMPARE(coverRequests().size(), 3);
+        const auto rows = rowsOf();
+        QCOMPARE(rows.size(), 3);
+        const auto one = rowOf(u"ba-1"_s);
+        QCOMPARE(one->tipe, u"Sewa"_s);
+        QCOMPARE(one->expired.toText(), u"2031-02-03T04:05:06.000Z"_s);
+        QCOMPARE(one->lastPageSeen, 9);
+        QCOMPARE(one->status, u"Belum Selesai"_s);
+        QCOMPARE(one->assetBukuPath, std::optional<QString>(cache->path() + u"/ba-1.pdf"_s));
+        QVERIFY(rowOf(u"ba-3"_s));
+        QCOMPARE(c->collections()->count(), 2);
+        QCOMPARE(role(c->collections(), 0, "pagesText"), u"Hal - 9 / 120"_s);
+        QCOMPARE(role(c->collections(), 0, "status"), u"Belum Selesai"_s);
+    }
+
+    // An entry without its copy names no book: it shows ("-") but is never written, so
+    // synchronising again adds nothing.
+    void anEntryWithoutACopyIsShownButNotWritten() {
+        nlohmann::ordered_json bare = {{"id", "k-x"}, {"tipe", "Pinjam"}};
+        server->on("/koleksi/lib-1", page({bare, entryJson("ba-1")}));
+        auto c = make();
+        QVERIFY(load(*c));
+        QVERIFY(load(*c));
+        QCOMPARE(rowsOf().size(), 1);
+        QCOMPARE(c->collections()->count(), 2);
+        QCOMPARE(role(c->collections(), 0, "judul"), u"-"_s);
+        QCOMPARE(role(c->collections(), 0, "status"), u"-"_s);
+        QCOMPARE(role(c->collections(), 0, "pagesText"), u"Hal - 0 / 0"_s);
+    }
+
+    // The same copy twice in one answer makes one row; an id that could name a file outside
+    // the cache folder gets its row but no cover.
+    void copiesAreWrittenOnceAndNeverOutsideTheCache() {
+        auto evil = entryJson("x");
+        evil["bukuAnggota"]["id"] = "../../evil";
+        server->on("/koleksi/lib-1", page({entryJson("ba-1"), entryJson("ba-1"), evil}));
+        auto c = make();
+        QVERIFY(load(*c));
+        QCOMPARE(rowsOf().size(), 2);
+        const auto e = rowOf(u"../../evil"_s);
+        QVERIFY(e);
+        QVERIFY(!e->assetSampulPath);
+        QCOMPARE(coverRequests().size(), 1);
+        QCOMPARE(filesIn(cache->path(), u"*"_s), QStringList{u"ba-1.png"_s});
+    }
+
+    // Many entries are written in one transaction.
+    void aLargeCollectionIsSynchronisedWhole() {
+        QList<api::koleksi::Payload> entries;
+        for (int i = 0; i < 1000; ++i) {
+            api::koleksi::Payload p;
+            p.tipe = u"Pinjam"_s;
+            api::koleksi::BukuAnggota copy;
+            copy.id = u"ba-%1"_s.arg(i);
+            copy.judul = u"Buku %1"_s.arg(i);
+            p.bukuAnggota = copy;
+            entries << p;
+        }
+        auto c = make();
+        QVERIFY(QCoro::waitFor(c->synchronizeData(entries)));
+        QCOMPARE(rowsOf().size(), 1000);
+        QVERIFY(QCoro::waitFor(c->synchronizeData(entries)));
+        QCOMPARE(rowsOf().size(), 1000);
+        QVERIFY(coverRequests().isEmpty());
+    }
+
+    void furtherPagesAdvanceOnlyWhenTheyBringEntries() {
+        server->onHandler("/koleksi/lib-1", [](const ScriptServer::Request &r) {
+            const QString p = r.queryItems().queryItemValue(u"page"_s);
+            if (p.isEmpty())
+                return page({entryJson("ba-1")});
+            if (p == "2"_L1)
+                return page({entryJson("ba-2")});
+            return page({});
+        });
+        auto c = make();
+        QVERIFY(load(*c));
+        QVERIFY(QCoro::waitFor(c->loadNextPage()));
+        QCOMPARE(c->collections()->count(), 2);
+        QCOMPARE(c->collections()->nextPage(), 3);
+        QTRY_COMPARE(rowsOf().size(), 2);
+        QCOMPARE(rowOf(u"ba-2"_s)->status, u"Belum Dibaca"_s);
+        QCoro::waitFor(c->loadNextPage());
+        QCOMPARE(c->collections()->nextPage(), 3);
+        QCOMPARE(c->collections()->count(), 2);
+        QCOMPARE(server->requestsTo("/koleksi/lib-1").last().queryItems().queryItemValue(u"page"_s),
+                 u"3"_s);
+    }
+
+    // A type other than "Semua Koleksi" goes to the service, and the list keeps only entries of
+    // that type whatever the service sends; every entry is still synchronised.
+    void theTypeFilterAsksAndFilters() {
+        server->on("/koleksi/lib-1",
+                   page({entryJson("ba-1", "Pinjam"), entryJson("ba-2", "Sewa")}));
+        auto c = make();
+        QSignalSpy filterChanged(c.get(), &CollectionController::filterChanged);
+        c->onChangeFilter(u"Sewa"_s);
+        QCOMPARE(c->filter(), u"Sewa"_s);
+        QCOMPARE(filterChanged.size(), 1);
+        QTRY_VERIFY(!c->collections()->isLoading());
+        QCOMPARE(c->collections()->count(), 1);
+        QCOMPARE(role(c->collections(), 0, "tipeText"), u"Sewa"_s);
+        QCOMPARE(server->requestsTo("/koleksi/lib-1").last().queryItems().queryItemValue(u"tipe"_s),
+                 u"Sewa"_s);
+        QTRY_COMPARE(rowsOf().size(), 2);
+
+        c->onChangeFilter(u"Semua Koleksi"_s);
+        QTRY_COMPARE(c->collections()->count(), 2);
+        QVERIFY(!server->requestsTo("/koleksi/lib-1").last().queryItems().hasQueryItem(u"tipe"_s));
+        c->onChangeFilter(u"Hilang"_s);
+        QCOMPARE(c->filter(), u"Semua Koleksi"_s);
+    }
+
+    void typingSendsOneSearchAfterThePause() {
+        server->on("/koleksi/lib-1", page({entryJson("ba-1")}));
+        auto c = make();
+        QVERIFY(load(*c));
+        server->clearRequests();
+        c->search(u"k"_s);
+        c->search(u"ka"_s);
+        QVERIFY(c->collections()->isLoading() == false);
+        QTRY_COMPARE(server->requestsTo("/koleksi/lib-1").size(), 1);
+        QCOMPARE(searchOf(server->requestsTo("/koleksi/lib-1").first()), u"ka"_s);
+        QTRY_VERIFY(!c->collections()->isLoading());
+
+        // Blanks alone are no search.
+        c->search(u"  "_s);
+        QTRY_COMPARE(server->requestsTo("/koleksi/lib-1").size(), 2);
+        QVERIFY(searchOf(server->requestsTo("/koleksi/lib-1").last()).isNull());
+
+        // An emptied field searches at once: no pause to wait for.
+        c->search(u"ka"_s);
+        c->search(QString());
+        QCoreApplication::processEvents();
+        QTRY_COMPARE(server->requestsTo("/koleksi/lib-1").size(), 3);
+        QVERIFY(searchOf(server->requestsTo("/koleksi/lib-1").last()).isNull());
+    }
+
+    // A slow search that a newer one replaced never shows its answer.
+    void aNewerSearchReplacesASlowerOne() {
+        server->onHandler("/koleksi/lib-1", [](const ScriptServer::Request &r) {
+            const QString q = searchOf(r);
+            if (q == "lama"_L1)
+                return page({entryJson("ba-1"), entryJson("ba-2")}).delayed(400);
+            return page({entryJson("ba-3")});
+        });
+        auto c = make();
+        c->search(u"lama"_s);
+        QTRY_COMPARE(server->requestsTo("/koleksi/lib-1").size(), 1);
+        c->search(u"baru"_s);
+        QTRY_COMPARE(c->collections()->count(), 1);
+        QTest::qWait(600);
+        QCOMPARE(c->collections()->count(), 1);
+        QCOMPARE(role(c->collections(), 0, "copyId"), u"ba-3"_s);
+    }
+
+    void failuresOfTheFirstPageAreShown_data() {
+        QTest::addColumn<bool>("connection");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("server") << false << u"Error 500"_s << u"Rusak"_s;
+        QTest::newRow("connection") << true << QString() << u"Terjadi kesalahan koneksi"_s;
+    }
+    void failuresOfTheFirstPageAreShown() {
+        QFETCH(bool, connection);
+        QFETCH(QString, title);
+        QFETCH(QString, text);
+        if (connection)
+            pointApiAt(unreachableUrl());
+        else
+            server->on("/koleksi/lib-1", message(500, "Rusak"));
+        auto c = make();
+        const int before = Snackbar::instance()->shownCount();
+        QVERIFY(!QCoro::waitFor(c->loadCollections()));
+        QTRY_COMPARE(Snackbar::instance()->shownCount(), before + 1);
+        QCOMPARE(Snackbar::instance()->title(), title);
+        QCOMPARE(Snackbar::instance()->message(), text);
+        QVERIFY(c->showPlaceholders());
+
+        // A failed search says nothing.
+        c->search(u"x"_s);
+        QTest::qWait(800);
+        QCOMPARE(Snackbar::instance()->shownCount(), before + 1);
+    }
+
+    // Without a library nothing is asked ("/koleksi/-" would answer for no library at all).
+    void nothingIsAskedBeforeTheLibraryIsKnown() {
+        server->on("/koleksi/-", page({entryJson("ba-1")}));
+        auto c = make(QString());
+        QVERIFY(!QCoro::waitFor(c->loadCollections()));
+        QVERIFY(server->requests().isEmpty());
+        QVERIFY(c->showPlaceholders());
+    }
+
+    void theSheetOpensTheCollectionReader() {
+        server->on("/koleksi/lib-1", page({entryJson("ba-1")}));
+        auto c = make();
+        QVERIFY(load(*c));
+        nav->push(Routes::home);
+        c->openEntry(0);
+        QCOMPARE(nav->currentName(), Routes::collectionReadSheet);
+        const QVariantMap sheet = nav->currentArgument().toMap();
+        QCOMPARE(sheet.value(u"tipeText"_s).toString(), u"Pinjam"_s);
+        QCOMPARE(sheet.value(u"pagesText"_s).toString(), u"Hal - 1 / 120"_s);
+        QCOMPARE(sheet.value(u"tokenText"_s).toString(), u"Sisa Token Anda 0"_s);
+        c->read(sheet);
+        QCOMPARE(nav->currentName(), Routes::readCollection);
+        QCOMPARE(nav->names(), (QStringList{Routes::home, Routes::readCollection}));
+        const QVariantMap arg = nav->currentArgument().toMap();
+        QCOMPARE(arg.value(u"bukuId"_s).toString(), u"b-ba-1"_s);
+        QCOMPARE(arg.value(u"asset"_s).toString(), u"ba-1"_s);
+        QCOMPARE(arg.value(u"type"_s).toString(), u"collection"_s);
+    }
+
+    void timeLeft_data() {
+        QTest::addColumn<QDateTime>("now");
+        QTest::addColumn<QDateTime>("end");
+        QTest::addColumn<QString>("text"); // empty: not shown
+        const QDate day(2024, 5, 1);
+        QTest::newRow("1j 20m") << QDateTime(day, QTime(13, 50)) << QDateTime(day, QTime(15, 10))
+                                << u"1j 20m"_s;
+        QTest::newRow("3j 25m") << QDateTime(day, QTime(8, 0, 30))
+                                << QDateTime(day, QTime(11, 25, 59)) << u"3j 25m"_s;
+        QTest::newRow("passed") << QDateTime(day, QTime(16, 0)) << QDateTime(day, QTime(15, 10))
+                                << u"0j 0m"_s;
+        QTest::newRow("tomorrow") << QDateTime(day, QTime(13, 50))
+                                  << QDateTime(day.addDays(1), QTime(1, 0)) << QString();
+        QTest::newRow("yesterday") << QDateTime(day, QTime(13, 50))
+                                   << QDateTime(day.addDays(-1), QTime(23, 0)) << QString();
+    }
+    void timeLeft() {
+        QFETCH(QDateTime, now);
+        QFETCH(QDateTime, end);
+        QFETCH(QString, text);
+        QCOMPARE(TimeLeft::todayText(end, now).value_or(QString()), text);
+
+        const QString endText = end.toString(Qt::ISODateWithMs);
+        server->on("/koleksi/lib-1", page({entryJson("ba-1", "Pinjam", qPrintable(endText))}));
+        auto c = make();
+        c->setClock([now] { return now; });
+        QVERIFY(load(*c));
+        QCOMPARE(role(c->collections(), 0, "expiryText"), text);
+    }
+};
+
+QTEST_MAIN(TestCollectionController)
+#include "tst_collection_controller.moc"

@@ -1,0 +1,332 @@
+// The offline library and its reader on a local database in a temporary folder, with an API
+// root whose server counts every request (none may arrive): which rows are listed, the
+// case-sensitive search, reading from the file on the device, the furthest page and the stars
+// kept in the local rows, and that what was read offline is where the readers open next time,
+// a synchronisation of the collection included.
+#include "../reader/fake_reader_clock.h"
+#include "../reader/test_pdf.h"
+#include "app/app_setup.h"
+#include "collection_fixture.h"
+#include "presentation/collection/collection_controller.h"
+#include "presentation/offline/offline_page_controller.h"
+#include "presentation/offline/offline_read_controller.h"
+#include "presentation/read_collection/read_collection_controller.h"
+#include "presentation/splash/splash_controller.h"
+#include "sql/stared_pages/stared_pages_sqlite.h"
+
+#include <QAbstractItemModelTester>
+#include <QSignalSpy>
+
+using namespace collection_test;
+
+class TestOfflineController : public QObject {
+    Q_OBJECT
+
+    TempPreferences prefs;
+    QTemporaryDir pdfDir;
+    std::unique_ptr<ScriptServer> server;
+    std::unique_ptr<ScopedDatabaseHome> db;
+    std::unique_ptr<QTemporaryDir> cache;
+    std::unique_ptr<FakeReaderClock> clock;
+    std::unique_ptr<Registry> registry;
+    std::unique_ptr<Navigator> nav;
+
+    ModelBukuSql bookRow(const QString &id, const QString &judul, bool withFile = true,
+                         QDateTime expired = QDateTime(QDate(2030, 1, 1), QTime(0, 0))) {
+        ModelBukuSql r;
+        r.idBuku = id;
+        r.idUser = u"u-1"_s;
+        r.lastPageSeen = 1;
+        r.totalPages = 12;
+        r.expired = SqlDateTime(std::move(expired));
+        r.status = u"Belum Dibaca"_s;
+        if (withFile)
+            r.assetBukuPath = cache->path() + u"/"_s + id + u".pdf"_s;
+        r.judul = judul;
+        r.penulis = u"Ani"_s;
+        r.tipe = u"Pinjam"_s;
+        return r;
+    }
+    void putBook(const QString &id, const QString &judul = u"Kisah Kancil"_s) {
+        QVERIFY(insertBukuSQLite(bookRow(id, judul)).ok());
+        QFile::remove(cache->filePath(id + u".pdf"_s));
+        QVERIFY(QFile::copy(pdfDir.filePath(u"book.pdf"_s), cache->filePath(id + u".pdf"_s)));
+    }
+    std::unique_ptr<OfflinePageController> makeList() {
+        return std::make_unique<OfflinePageController>(nav.get(), registry.get());
+    }
+    std::unique_ptr<OfflineReadController> openReader(const QString &id) {
+        auto c = std::make_unique<OfflineReadController>(nav.get(), clock.get(), registry.get());
+        c->setRouteArgument(id);
+        c->setCacheFolder(cache->path());
+        QCoro::waitFor(c->open());
+        return c;
+    }
+    static QStringList titles(const OfflineListModel *m) {
+        QStringList out;
+        for (int i = 0; i < m->count(); ++i)
+            out << m->value(i, OfflineListModel::JudulRole).toString();
+        return out;
+    }
+
+private slots:
+    void initTestCase() {
+        AppSetup::loadFonts();
+        QStringList pages;
+        for (int i = 1; i <= 12; ++i)
+            pages << fillerPage(i);
+        QVERIFY(writeTestPdf(pdfDir.filePath(u"book.pdf"_s), pages));
+    }
+
+    void init() {
+        prefs.reset();
+        QVERIFY(storeMember());
+        server = std::make_unique<ScriptServer>();
+        pointApiAt(server->url());
+        db = std::make_unique<ScopedDatabaseHome>();
+        cache = std::make_unique<QTemporaryDir>();
+        clock = std::make_unique<FakeReaderClock>();
+        registry = std::make_unique<Registry>(nullptr);
+        nav = std::make_unique<Navigator>(registry.get());
+        nav->setRoutes(AppRoutes::pages());
+        nav->setOverlays(AppRoutes::overlays());
+    }
+    void cleanup() {
+        // Offline means no server at all.
+        QCOMPARE(server->requests().size(), 0);
+        nav.reset();
+        registry.reset();
+        server.reset();
+        db.reset();
+    }
+
+    // Rows with a book file only, expired ones too, only the stored member's.
+    void theListShowsTheBooksOnTheDevice() {
+        QVERIFY(insertBukuSQLite(bookRow(u"a"_s, u"Ada"_s)).ok());
+        QVERIFY(insertBukuSQLite(bookRow(u"b"_s, u"Belum dibuka"_s, false)).ok());
+        QVERIFY(insertBukuSQLite(bookRow(u"c"_s, u"Kemarin habis"_s, true,
+                                         QDateTime::currentDateTime().addDays(-1)))
+                    .ok());
+        auto other = bookRow(u"d"_s, u"Orang lain"_s);
+        other.idUser = u"u-2"_s;
+        QVERIFY(insertBukuSQLite(other).ok());
+        // A reader's row (no type) is listed with an empty type.
+        auto fromReader = bookRow(u"e"_s, u"Dari pembaca"_s);
+        fromReader.tipe = QString();
+        QVERIFY(insertBukuSQLite(fromReader).ok());
+
+        auto list = makeList();
+        QAbstractItemModelTester tester(list->offlineBooks());
+        QVERIFY(list->offlineBooks()->isLoading());
+        QVERIFY(QCoro::waitFor(list->loadBooks()));
+        QCOMPARE(titles(list->offlineBooks()),
+                 (QStringList{u"Ada"_s, u"Kemarin habis"_s, u"Dari pembaca"_s}));
+        QCOMPARE(list->offlineBooks()->value(2, OfflineListModel::TipeTextRole).toString(), u"-"_s);
+        QCOMPARE(list->offlineBooks()->value(0, OfflineListModel::PagesTextRole).toString(),
+                 u"Hal - 1 / 12"_s);
+    }
+
+    void withoutAStoredMemberTheListIsEmpty() {
+        QVERIFY(insertBukuSQLite(bookRow(u"a"_s, u"Ada"_s)).ok());
+        prefs.reset();
+        auto list = makeList();
+        QVERIFY(QCoro::waitFor(list->loadBooks()));
+        QVERIFY(list->offlineBooks()->isEmpty());
+    }
+
+    void theSearchMatchesTheTitleAsTyped_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("shown");
+        QTest::newRow("capital") << u"Kancil"_s << QStringList{u"Kisah Kancil"_s};
+        QTest::newRow("lower") << u"kancil"_s << QStringList{u"kancil pintar"_s};
+        QTest::newRow("part") << u"anci"_s << QStringList{u"Kisah Kancil"_s, u"kancil pintar"_s};
+        QTest::newRow("none") << u"Gajah"_s << QStringList();
+        QTest::newRow("empty") << QString()
+                               << QStringList{u"Kisah Kancil"_s, u"kancil pintar"_s, u"Buaya"_s};
+    }
+    void theSearchMatchesTheTitleAsTyped() {
+        QFETCH(QString, text);
+        QFETCH(QStringList, shown);
+        for (const auto &[id, judul] :
+             {std::pair{u"a"_s, u"Kisah Kancil"_s}, std::pair{u"b"_s, u"kancil pintar"_s},
+              std::pair{u"c"_s, u"Buaya"_s}})
+            QVERIFY(insertBukuSQLite(bookRow(id, judul)).ok());
+        auto list = makeList();
+        QVERIFY(QCoro::waitFor(list->loadBooks()));
+        list->search(u"x"_s);
+        list->search(text);
+        QTRY_COMPARE(titles(list->offlineBooks()), shown);
+        QCOMPARE(list->searchText(), text);
+    }
+
+    void theSearchFieldClosesWhenEmpty() {
+        auto list = makeList();
+        list->onSearch();
+        QVERIFY(list->isSearchOpen());
+        list->search(u"a"_s);
+        list->closeSearch();
+        QCOMPARE(list->searchText(), QString());
+        QVERIFY(list->isSearchOpen());
+        list->closeSearch();
+        QVERIFY(!list->isSearchOpen());
+    }
+
+    // The reader opens the file on the device, saves the furthest page 2 seconds after it is
+    // reached, and the list then shows it; no request goes out (checked after each test).
+    void readingOfflineSavesTheFurthestPage() {
+        putBook(u"ba-1"_s);
+        registry->lazyPut<OfflinePageController>(std::function<OfflinePageController *()>(
+            [this] { return new OfflinePageController(nav.get(), registry.get()); }));
+        auto *list = registry->find<OfflinePageController>();
+        QTRY_VERIFY(!list->offlineBooks()->isLoading());
+
+        auto c = openReader(u"ba-1"_s);
+        QVERIFY(c->hasPdf());
+        QCOMPARE(c->viewer()->pageCount(), 12);
+        QCOMPARE(c->titleText(), u"Kisah Kancil"_s);
+        QCOMPARE(c->pagesText(), u"12 halaman"_s);
+        QVERIFY(!c->showReviewItem());
+        QVERIFY(c->showSearchButton());
+
+        QSignalSpy saved(c.get(), &BookReaderController::furthestPageSaved);
+        c->viewer()->jumpToPage(9);
+        clock->advance(1999);
+        QCOMPARE(rowOf(u"ba-1"_s)->lastPageSeen, 1);
+        clock->advance(1);
+        QCOMPARE(saved.size(), 1);
+        const auto row = rowOf(u"ba-1"_s);
+        QCOMPARE(row->lastPageSeen, 9);
+        QCOMPARE(row->status, u"Belum Selesai"_s);
+        QCOMPARE(row->assetBukuPath, std::optional<QString>(cache->path() + u"/ba-1.pdf"_s));
+        QTRY_COMPARE(list->offlineBooks()->value(0, OfflineListModel::PagesTextRole).toString(),
+                     u"Hal - 9 / 12"_s);
+
+        // The last page finishes the book.
+        c->viewer()->jumpToPage(12);
+        clock->advance(2000);
+        QCOMPARE(rowOf(u"ba-1"_s)->status, u"Selesai Dibaca"_s);
+    }
+
+    // Leaving the reader before the 2 seconds are up saves at once.
+    void leavingSavesWhatIsPending() {
+        putBook(u"ba-1"_s);
+        auto c = openReader(u"ba-1"_s);
+        c->viewer()->jumpToPage(7);
+        clock->advance(500);
+        c->onClose();
+        QCOMPARE(rowOf(u"ba-1"_s)->lastPageSeen, 7);
+    }
+
+    // What was read offline is where every reader opens next time, and a synchronisation of
+    // the collection keeps it.
+    void pagesReadOfflineAreNotLost() {
+        putBook(u"ba-1"_s);
+        {
+            auto c = openReader(u"ba-1"_s);
+            c->viewer()->jumpToPage(9);
+            clock->advance(2000);
+        }
+        auto again = openReader(u"ba-1"_s);
+        QCOMPARE(again->lastPageSeen(), std::optional(9));
+        again->goToLastPageSeen();
+        QCOMPARE(again->currentPage(), 9);
+
+        // Back online: the collection synchronises (the same book), then the collection
+        // reader opens it.
+        ScriptServer online;
+        pointApiAt(online.url());
+        online.setFallback(
+            [](const ScriptServer::Request &) { return Reply::text(200, "PNG", "image/png"); });
+        nlohmann::ordered_json entry = entryJson("ba-1");
+        online.on("/koleksi/lib-1", page({entry}));
+        online.on("/buku-anggota/ba-1",
+                  Reply::json(200, {{"result", copyJson("ba-1", "Kisah Kancil", 12)}}));
+        auto collection = std::make_unique<CollectionController>(nav.get(), registry.get());
+        collection->setPerpustakaanId(u"lib-1"_s);
+        collection->setCacheFolder(cache->path());
+        QVERIFY(QCoro::waitFor(collection->loadCollections()));
+        QCOMPARE(rowOf(u"ba-1"_s)->lastPageSeen, 9);
+        QCOMPARE(rowsOf().size(), 1);
+
+        auto reader = std::make_unique<ReadCollectionController>(nav.get(), clock.get());
+        reader->setRouteArgument(QVariantMap{
+            {u"bukuId"_s, u"b-ba-1"_s}, {u"asset"_s, u"ba-1"_s}, {u"type"_s, u"collection"_s}});
+        reader->setCacheFolder(cache->path());
+        QCoro::waitFor(reader->open());
+        QVERIFY(reader->hasPdf());
+        QCOMPARE(reader->lastPageSeen(), std::optional(9));
+        // The PDF was on the device already.
+        QVERIFY(online.requestsTo("/asset/pdf-ba-1").isEmpty());
+        pointApiAt(server->url());
+    }
+
+    void starsStayInTheLocalDatabase() {
+        putBook(u"ba-1"_s);
+        auto c = openReader(u"ba-1"_s);
+        c->viewer()->jumpToPage(4);
+        c->onStarChanged();
+        QCOMPARE(c->starredPages(), QList<int>{4});
+        auto stars = getStaredPagesSQLite(u"ba-1"_s, u"u-1"_s);
+        QVERIFY(stars.ok());
+        QCOMPARE(stars->size(), 1);
+        auto again = openReader(u"ba-1"_s);
+        QCOMPARE(again->starredPages(), QList<int>{4});
+    }
+
+    // The platform may have emptied the cache folder: the book is still listed, and the
+    // reader says the file is not on the device instead of loading for ever.
+    void aMissingFileIsSaidPlainly() {
+        QVERIFY(insertBukuSQLite(bookRow(u"ba-1"_s, u"Hilang"_s)).ok());
+        auto list = makeList();
+        QVERIFY(QCoro::waitFor(list->loadBooks()));
+        QCOMPARE(list->offlineBooks()->count(), 1);
+        auto c = openReader(u"ba-1"_s);
+        QVERIFY(!c->hasPdf());
+        QCOMPARE(c->emptyText(), OfflineReadController::kTextNoFile);
+        QVERIFY(c->loadError().isEmpty());
+    }
+
+    void theTimeLeftShowsOnTheLastDay() {
+        auto today =
+            bookRow(u"ba-1"_s, u"Hari ini"_s, true, clock->now().addSecs(3 * 3600 + 25 * 60));
+        QVERIFY(insertBukuSQLite(today).ok());
+        QVERIFY(QFile::copy(pdfDir.filePath(u"book.pdf"_s), cache->filePath(u"ba-1.pdf"_s)));
+        auto c = openReader(u"ba-1"_s);
+        QCOMPARE(c->timeLeftText(), u"3j 25m"_s);
+        clock->advance(60000);
+        QCOMPARE(c->timeLeftText(), u"3j 24m"_s);
+
+        auto list = makeList();
+        list->setClock([this] { return clock->now(); });
+        QVERIFY(QCoro::waitFor(list->loadBooks()));
+        QCOMPARE(list->offlineBooks()->data(list->offlineBooks()->index(0),
+                                            OfflineListModel::ExpiryTextRole),
+                 QVariant(u"3j 24m"_s));
+    }
+
+    void theBackButtonLeadsToTheSplashAlone() {
+        nav->push(Routes::offline);
+        // The splash checks the sign-in again: with nobody answering here.
+        pointApiAt(unreachableUrl());
+        auto list = makeList();
+        list->back();
+        QCOMPARE(nav->names(), QStringList{Routes::splash});
+    }
+
+    void theSheetOpensTheOfflineReader() {
+        QVERIFY(insertBukuSQLite(bookRow(u"ba-1"_s, u"Ada"_s)).ok());
+        nav->push(Routes::offline);
+        auto list = makeList();
+        QVERIFY(QCoro::waitFor(list->loadBooks()));
+        list->openEntry(0);
+        QCOMPARE(nav->currentName(), Routes::offlineReadSheet);
+        const QVariantMap sheet = nav->currentArgument().toMap();
+        QCOMPARE(sheet.value(u"tipeText"_s).toString(), u"Pinjam"_s);
+        list->read(sheet);
+        QCOMPARE(nav->names(), (QStringList{Routes::offline, Routes::offlineRead}));
+        QCOMPARE(nav->currentArgument().toString(), u"ba-1"_s);
+    }
+};
+
+QTEST_MAIN(TestOfflineController)
+#include "tst_offline_controller.moc"
