@@ -3,6 +3,7 @@
 #include "presentation/auth/auth_binding.h"
 #include "presentation/auth/auth_library_controller.h"
 #include "presentation/auth/auth_user_controller.h"
+#include "presentation/book/book_controller.h"
 #include "presentation/change_password/change_password_controller.h"
 #include "presentation/index/index_controller.h"
 #include "presentation/navigator/navigator_controller.h"
@@ -11,6 +12,8 @@
 #include "presentation/read_collection/read_collection_controller.h"
 #include "presentation/splash/splash_binding.h"
 #include "presentation/splash/splash_controller.h"
+#include "presentation/token/token_controller.h"
+#include "presentation/wishlist/wishlist_controller.h"
 #include "shell/registry.h"
 #include "shell/routes.h"
 
@@ -51,20 +54,22 @@ RouteTable AppRoutes::pages() {
          }},
         lazyRoute<IndexController>(Routes::index,
                                    QStringLiteral("presentation/index/IndexPage.qml")),
-        placeholder(Routes::token),
+        lazyRoute<TokenController>(Routes::token,
+                                   QStringLiteral("presentation/token/TokenPage.qml")),
         {Routes::highlight, QStringLiteral("presentation/highlight/HighlightPage.qml"),
          &IndexController::staticMetaObject, AppBindings::dependencies},
         placeholder(Routes::search),
         placeholder(Routes::notifications),
         placeholder(Routes::books),
-        placeholder(Routes::book),
+        lazyRoute<BookController>(Routes::book, QStringLiteral("presentation/book/BookPage.qml")),
         lazyRoute<ReadController>(Routes::read, QStringLiteral("presentation/read/ReadPage.qml")),
         lazyRoute<ReadCollectionController>(
             Routes::readCollection,
             QStringLiteral("presentation/read_collection/ReadCollectionPage.qml")),
         placeholder(Routes::category),
         placeholder(Routes::recommendation),
-        placeholder(Routes::wishlist),
+        {Routes::wishlist, QStringLiteral("presentation/wishlist/WishlistPage.qml"),
+         &WishlistController::staticMetaObject, AppBindings::dependencies},
         {Routes::profile, QStringLiteral("presentation/profile/ProfilePage.qml"),
          &ProfileController::staticMetaObject, AppBindings::dependencies},
         lazyRoute<ChangePasswordController>(
@@ -109,6 +114,12 @@ RouteTable AppRoutes::overlays() {
          Routes::profileLogoutSheet,
          &ProfileController::staticMetaObject,
          {}},
+        {Routes::bookReadOptions, Routes::bookReadOptions, &BookController::staticMetaObject, {}},
+        {Routes::tokenInfoSheet, Routes::tokenInfoSheet, &TokenController::staticMetaObject, {}},
+        {Routes::wishlistRemoveDialog,
+         Routes::wishlistRemoveDialog,
+         &WishlistController::staticMetaObject,
+         {}},
     };
 }
 
@@ -122,4 +133,8 @@ void AppBindings::dependencies(Registry &registry) {
                                       }),
                                       true);
     registry.lazyPut<ProfileController>(true);
+    registry.lazyPut<WishlistController>(std::function<WishlistController *()>([&registry] {
+                                             return new WishlistController(nullptr, &registry);
+                                         }),
+                                         true);
 }

@@ -2,6 +2,7 @@
 
 #include "presentation/index/index_controller.h"
 #include "presentation/profile/profile_controller.h"
+#include "presentation/wishlist/wishlist_controller.h"
 #include "shell/controller.h"
 
 #include <QPointer>
@@ -20,6 +21,7 @@ class NavigatorController : public Controller {
     QML_ELEMENT
     Q_PROPERTY(IndexController *home READ home WRITE setHome NOTIFY homeChanged)
     Q_PROPERTY(ProfileController *profile READ profile WRITE setProfile NOTIFY profileChanged)
+    Q_PROPERTY(WishlistController *wishlist READ wishlist NOTIFY wishlistChanged)
     Q_PROPERTY(QStringList tabLabels READ tabLabels CONSTANT)
     // Drawings of the tab icons, by tab (HomeIcons names).
     Q_PROPERTY(QStringList tabIcons READ tabIcons CONSTANT)
@@ -49,6 +51,7 @@ public:
     void setHome(IndexController *home);
     [[nodiscard]] ProfileController *profile() const { return m_profile; }
     void setProfile(ProfileController *profile);
+    [[nodiscard]] WishlistController *wishlist() const { return m_wishlist; }
     [[nodiscard]] static bool keyboardShown();
     [[nodiscard]] static QStringList tabLabels();
     [[nodiscard]] static QStringList tabIcons();
@@ -62,10 +65,12 @@ public:
 signals:
     void homeChanged();
     void profileChanged();
+    void wishlistChanged();
     void keyboardShownChanged();
 
 private:
     Registry *m_registry;
     QPointer<IndexController> m_home;
     QPointer<ProfileController> m_profile;
+    QPointer<WishlistController> m_wishlist;
 };
