@@ -123,6 +123,14 @@ Item {
                 anchors.verticalCenter: parent.verticalCenter
                 width: childrenRect.width
                 height: childrenRect.height
+
+                WishlistButton {
+                    objectName: "bookCardWishlist"
+                    width: visible ? 24 : 0
+                    height: visible ? 24 : 0
+                    item: root.bukuPerpustakaan
+                    confirmRemove: !!root.confirmRemove
+                }
             }
         }
 

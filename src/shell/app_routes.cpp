@@ -3,6 +3,7 @@
 #include "presentation/auth/auth_binding.h"
 #include "presentation/auth/auth_library_controller.h"
 #include "presentation/auth/auth_user_controller.h"
+#include "presentation/book/book_controller.h"
 #include "presentation/books/books_controller.h"
 #include "presentation/books/category_controller.h"
 #include "presentation/books/recommendation_controller.h"
@@ -18,6 +19,8 @@
 #include "presentation/read_collection/read_collection_controller.h"
 #include "presentation/splash/splash_binding.h"
 #include "presentation/splash/splash_controller.h"
+#include "presentation/token/token_controller.h"
+#include "presentation/wishlist/wishlist_controller.h"
 #include "shell/registry.h"
 #include "shell/routes.h"
 
@@ -76,7 +79,8 @@ RouteTable AppRoutes::pages() {
          }},
         lazyRoute<IndexController>(Routes::index,
                                    QStringLiteral("presentation/index/IndexPage.qml")),
-        placeholder(Routes::token),
+        lazyRoute<TokenController>(Routes::token,
+                                   QStringLiteral("presentation/token/TokenPage.qml")),
         {Routes::highlight, QStringLiteral("presentation/highlight/HighlightPage.qml"),
          &IndexController::staticMetaObject, AppBindings::dependencies},
         bookListRoute<SearchPageController>(Routes::search,
@@ -84,7 +88,7 @@ RouteTable AppRoutes::pages() {
         placeholder(Routes::notifications),
         bookListRoute<BooksController>(Routes::books,
                                        QStringLiteral("presentation/books/BooksPage.qml")),
-        placeholder(Routes::book),
+        lazyRoute<BookController>(Routes::book, QStringLiteral("presentation/book/BookPage.qml")),
         lazyRoute<ReadController>(Routes::read, QStringLiteral("presentation/read/ReadPage.qml")),
         lazyRoute<ReadCollectionController>(
             Routes::readCollection,
@@ -93,7 +97,8 @@ RouteTable AppRoutes::pages() {
                                           QStringLiteral("presentation/books/CategoryPage.qml")),
         bookListRoute<RecommendationController>(
             Routes::recommendation, QStringLiteral("presentation/books/RecommendationPage.qml")),
-        placeholder(Routes::wishlist),
+        {Routes::wishlist, QStringLiteral("presentation/wishlist/WishlistPage.qml"),
+         &WishlistController::staticMetaObject, AppBindings::dependencies},
         {Routes::profile, QStringLiteral("presentation/profile/ProfilePage.qml"),
          &ProfileController::staticMetaObject, AppBindings::dependencies},
         lazyRoute<ChangePasswordController>(
@@ -154,6 +159,12 @@ RouteTable AppRoutes::overlays() {
          Routes::offlineReadGoToPage,
          &OfflineReadController::staticMetaObject,
          {}},
+        {Routes::bookReadOptions, Routes::bookReadOptions, &BookController::staticMetaObject, {}},
+        {Routes::tokenInfoSheet, Routes::tokenInfoSheet, &TokenController::staticMetaObject, {}},
+        {Routes::wishlistRemoveDialog,
+         Routes::wishlistRemoveDialog,
+         &WishlistController::staticMetaObject,
+         {}},
     };
 }
 
@@ -171,4 +182,8 @@ void AppBindings::dependencies(Registry &registry) {
                                                return new CollectionController(nullptr, &registry);
                                            }),
                                            true);
+    registry.lazyPut<WishlistController>(std::function<WishlistController *()>([&registry] {
+                                             return new WishlistController(nullptr, &registry);
+                                         }),
+                                         true);
 }

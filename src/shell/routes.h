@@ -57,6 +57,10 @@ inline const QString offlineReadSheet =
     QStringLiteral("presentation/offline/OfflineReadDialog.qml");
 inline const QString offlineReadGoToPage =
     QStringLiteral("presentation/offline/OfflineReadGoToPage.qml");
+inline const QString bookReadOptions = QStringLiteral("presentation/book/BookReadOptions.qml");
+inline const QString tokenInfoSheet = QStringLiteral("presentation/token/TokenInfo.qml");
+inline const QString wishlistRemoveDialog =
+    QStringLiteral("presentation/wishlist/WishlistRemoveDialog.qml");
 
 // While one of these is the top page, an ended sign-in is no reason to leave it: the sign-in
 // forms show it as their error, and the splash leads to sign-in by itself.

@@ -96,7 +96,7 @@ Page {
                 id: wishlistStack
                 objectName: "wishlistTabStack"
                 anchors.fill: parent
-                initialItem: NavigatorTabPlaceholder { title: "Wishlist" }
+                initialItem: WishlistPage { controller: page.controller ? page.controller.wishlist : null }
             }
         }
         NavigatorTab {

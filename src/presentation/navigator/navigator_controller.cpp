@@ -28,6 +28,10 @@ void NavigatorController::onInit() {
         setHome(m_registry->find<IndexController>());
     if (!m_profile && m_registry->isRegistered<ProfileController>())
         setProfile(m_registry->find<ProfileController>());
+    if (!m_wishlist && m_registry->isRegistered<WishlistController>()) {
+        m_wishlist = m_registry->find<WishlistController>();
+        emit wishlistChanged();
+    }
 }
 
 void NavigatorController::setHome(IndexController *home) {

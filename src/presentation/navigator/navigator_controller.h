@@ -3,6 +3,7 @@
 #include "presentation/collection/collection_controller.h"
 #include "presentation/index/index_controller.h"
 #include "presentation/profile/profile_controller.h"
+#include "presentation/wishlist/wishlist_controller.h"
 #include "shell/controller.h"
 
 #include <QPointer>
@@ -23,6 +24,7 @@ class NavigatorController : public Controller {
     Q_PROPERTY(ProfileController *profile READ profile WRITE setProfile NOTIFY profileChanged)
     // Made at the first look, when the collection tab is first shown.
     Q_PROPERTY(CollectionController *collection READ collection NOTIFY collectionChanged)
+    Q_PROPERTY(WishlistController *wishlist READ wishlist NOTIFY wishlistChanged)
     Q_PROPERTY(QStringList tabLabels READ tabLabels CONSTANT)
     // Drawings of the tab icons, by tab (HomeIcons names).
     Q_PROPERTY(QStringList tabIcons READ tabIcons CONSTANT)
@@ -53,6 +55,7 @@ public:
     [[nodiscard]] ProfileController *profile() const { return m_profile; }
     void setProfile(ProfileController *profile);
     [[nodiscard]] CollectionController *collection();
+    [[nodiscard]] WishlistController *wishlist() const { return m_wishlist; }
     [[nodiscard]] static bool keyboardShown();
     [[nodiscard]] static QStringList tabLabels();
     [[nodiscard]] static QStringList tabIcons();
@@ -67,6 +70,7 @@ signals:
     void homeChanged();
     void profileChanged();
     void collectionChanged();
+    void wishlistChanged();
     void keyboardShownChanged();
 
 private:
@@ -74,4 +78,5 @@ private:
     QPointer<IndexController> m_home;
     QPointer<ProfileController> m_profile;
     QPointer<CollectionController> m_collection;
+    QPointer<WishlistController> m_wishlist;
 };

@@ -1,0 +1,54 @@
+pragma ComponentBehavior: Bound
+
+import QtQuick
+import QtQuick.Layouts
+import Toravi
+
+// "Tentang Buku": six facts in three rows of two.
+ColumnLayout {
+    id: root
+
+    required property BookController controller
+
+    spacing: 12
+
+    Text {
+        text: "Tentang Buku"
+        font: AppTextStyle.ts14Bold
+        color: AppTheme.textStrong
+    }
+    GridLayout {
+        Layout.fillWidth: true
+        columns: 2
+        columnSpacing: 16
+        rowSpacing: 12
+
+        Repeater {
+            model: root.controller ? root.controller.facts : []
+            ColumnLayout {
+                id: cell
+                required property int index
+                required property var modelData
+                objectName: "bookFact" + index
+                Layout.fillWidth: true
+                Layout.preferredWidth: 1
+                spacing: 2
+                Text {
+                    Layout.fillWidth: true
+                    text: cell.modelData.label
+                    font: AppTextStyle.ts12Reg
+                    color: AppTheme.greyText
+                    elide: Text.ElideRight
+                }
+                Text {
+                    objectName: "bookFactValue"
+                    Layout.fillWidth: true
+                    text: cell.modelData.value
+                    font: AppTextStyle.ts12Bold
+                    color: AppTheme.textStrong
+                    wrapMode: Text.Wrap
+                }
+            }
+        }
+    }
+}

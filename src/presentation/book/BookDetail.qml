@@ -1,0 +1,67 @@
+import QtQuick
+import QtQuick.Layouts
+import Toravi
+
+// Title, author and the synopsis, folded to eight lines with a link to unfold it.
+ColumnLayout {
+    id: root
+
+    required property BookController controller
+    property bool unfolded: false
+    readonly property int foldedLines: 8
+    // Whether the whole synopsis is longer than the folded one.
+    readonly property bool foldable: unfolded || synopsis.truncated
+
+    spacing: 6
+
+    Text {
+        objectName: "bookTitle"
+        Layout.fillWidth: true
+        text: root.controller ? root.controller.judul : ""
+        font: AppTextStyle.ts18Bold
+        color: AppTheme.textStrong
+        horizontalAlignment: Text.AlignHCenter
+        wrapMode: Text.Wrap
+    }
+    Text {
+        objectName: "bookAuthor"
+        Layout.fillWidth: true
+        text: root.controller ? root.controller.penulis : ""
+        font: AppTextStyle.ts12Reg
+        color: AppTheme.greyText
+        horizontalAlignment: Text.AlignHCenter
+        wrapMode: Text.Wrap
+    }
+
+    Text {
+        id: synopsis
+        objectName: "bookSynopsis"
+        Layout.fillWidth: true
+        Layout.topMargin: 8
+        text: root.controller ? root.controller.sinopsis : ""
+        font: AppTextStyle.ts12Light
+        color: AppTheme.textStrong
+        horizontalAlignment: Text.AlignJustify
+        wrapMode: Text.Wrap
+        maximumLineCount: root.unfolded ? 100000 : root.foldedLines
+        elide: Text.ElideRight
+    }
+    Text {
+        objectName: "bookSynopsisToggle"
+        visible: root.foldable
+        text: root.unfolded ? " Lihat Lebih Sedikit" : " Lihat Selengkapnya"
+        font: AppTextStyle.ts10Bold
+        color: AppTheme.primary
+        activeFocusOnTab: visible
+        Accessible.role: Accessible.Link
+        Accessible.name: text
+        Keys.onReturnPressed: root.unfolded = !root.unfolded
+        Keys.onSpacePressed: root.unfolded = !root.unfolded
+        MouseArea {
+            anchors.fill: parent
+            anchors.margins: -6
+            cursorShape: Qt.PointingHandCursor
+            onClicked: root.unfolded = !root.unfolded
+        }
+    }
+}
