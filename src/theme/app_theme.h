@@ -66,9 +66,23 @@ class AppTheme : public QObject {
     // Screen background, the same for every library.
     Q_PROPERTY(QColor background READ background CONSTANT)
 
+    // Fixed colours of the help, information and notification screens.
+    Q_PROPERTY(QColor noticeUnread READ noticeUnread CONSTANT)
+    Q_PROPERTY(QColor unreadDot READ unreadDot CONSTANT)
+    Q_PROPERTY(QColor placeholderBar READ placeholderBar CONSTANT)
+    Q_PROPERTY(QColor faintText READ faintText CONSTANT)
+
 public:
     static constexpr int kAppBarHeight = 50;
     static constexpr QRgb kBackground = 0xFFFAFAFA;
+    // Grey 200: a message not read yet.
+    static constexpr QRgb kNoticeUnread = 0xFFEEEEEE;
+    // Red 500: the mark of a message not read yet.
+    static constexpr QRgb kUnreadDot = 0xFFF44336;
+    // Grey 300: bars that stand for text still loading.
+    static constexpr QRgb kPlaceholderBar = 0xFFE0E0E0;
+    // Grey 600: dates and other small print.
+    static constexpr QRgb kFaintText = 0xFF757575;
     // Longest wait for the first frame in new colours; a hidden window may never draw one.
     static constexpr int kFrameWaitMs = 1000;
     static constexpr int kFramePollMs = 8;
@@ -134,6 +148,10 @@ public:
     [[nodiscard]] int appBarHeight() const { return kAppBarHeight; }
     [[nodiscard]] QFont appBarTitleFont() const;
     [[nodiscard]] QColor background() const { return QColor::fromRgb(kBackground); }
+    [[nodiscard]] static QColor noticeUnread() { return QColor::fromRgba(kNoticeUnread); }
+    [[nodiscard]] static QColor unreadDot() { return QColor::fromRgba(kUnreadDot); }
+    [[nodiscard]] static QColor placeholderBar() { return QColor::fromRgba(kPlaceholderBar); }
+    [[nodiscard]] static QColor faintText() { return QColor::fromRgba(kFaintText); }
 
 signals:
     void themeChanged();
