@@ -1,9 +1,12 @@
 #include "shell/app_routes.h"
 
+#include "presentation/about_library/about_library_controller.h"
 #include "presentation/auth/auth_binding.h"
 #include "presentation/auth/auth_library_controller.h"
 #include "presentation/auth/auth_user_controller.h"
 #include "presentation/change_password/change_password_controller.h"
+#include "presentation/faq/faq_controller.h"
+#include "presentation/notification/notifications_controller.h"
 #include "presentation/splash/splash_binding.h"
 #include "presentation/splash/splash_controller.h"
 #include "shell/registry.h"
@@ -43,7 +46,9 @@ RouteTable AppRoutes::pages() {
         placeholder(Routes::token),
         placeholder(Routes::highlight),
         placeholder(Routes::search),
-        placeholder(Routes::notifications),
+        lazyRoute<NotificationsController>(
+            Routes::notifications,
+            QStringLiteral("presentation/notification/NotificationsPage.qml")),
         placeholder(Routes::books),
         placeholder(Routes::book),
         placeholder(Routes::read),
@@ -55,9 +60,11 @@ RouteTable AppRoutes::pages() {
         lazyRoute<ChangePasswordController>(
             Routes::resetPassword,
             QStringLiteral("presentation/change_password/ChangePasswordPage.qml")),
-        placeholder(Routes::faq),
-        placeholder(Routes::aboutApp),
-        placeholder(Routes::aboutLibrary),
+        lazyRoute<FAQController>(Routes::faq, QStringLiteral("presentation/faq/FAQPage.qml")),
+        {Routes::aboutApp, QStringLiteral("presentation/about_app/AboutAppPage.qml"), nullptr, {}},
+        lazyRoute<AboutLibraryController>(
+            Routes::aboutLibrary,
+            QStringLiteral("presentation/about_library/AboutLibraryPage.qml")),
     };
 }
 
@@ -71,6 +78,10 @@ RouteTable AppRoutes::overlays() {
         {Routes::registerInfoSheet,
          Routes::registerInfoSheet,
          &AuthLibraryController::staticMetaObject,
+         {}},
+        {Routes::markAllReadDialog,
+         Routes::markAllReadDialog,
+         &NotificationsController::staticMetaObject,
          {}},
     };
 }

@@ -37,6 +37,8 @@ inline const QString aboutLibrary = QStringLiteral("/about-library");
 inline const QString splashErrorDialog =
     QStringLiteral("presentation/splash/SplashErrorDialog.qml");
 inline const QString registerInfoSheet = QStringLiteral("presentation/auth/RegisterInfo.qml");
+inline const QString markAllReadDialog =
+    QStringLiteral("presentation/notification/MarkAllReadDialog.qml");
 
 // While one of these is the top page, an ended sign-in is the form's error, not a reason to leave.
 inline const QStringList signInRoutes = {authLibrary, authUser, authRegister};
