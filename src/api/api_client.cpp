@@ -19,8 +19,6 @@
 
 #include <memory>
 
-Q_LOGGING_CATEGORY(lcApi, "toravi.api")
-
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -35,6 +33,17 @@ bool sameOrigin(const QUrl &a, const QUrl &b) {
                b.port(b.scheme() == "https"_L1 ? 443 : 80);
 }
 
+// The bearer token belongs to the configured API and to nobody else, whatever URL a request
+// starts from or is sent on to.
+bool isApiOrigin(const QUrl &url) {
+    const QUrl root(APIPath::baseUrl());
+    return root.isValid() && !root.host().isEmpty() && sameOrigin(url, root);
+}
+
+bool readsOnly(const QByteArray &method) {
+    return method == "GET" || method == "HEAD";
+}
+
 QByteArray queryValue(const ordered_json &value) {
     if (value.is_string())
         return QByteArray::fromStdString(value.get<std::string>());
@@ -47,11 +56,6 @@ QByteArray queryValue(const ordered_json &value) {
 bool isTransportError(QNetworkReply::NetworkError error) {
     return (error > QNetworkReply::NoError && error < QNetworkReply::ContentAccessDenied) ||
            error == QNetworkReply::ProtocolUnknownError || error == QNetworkReply::ProtocolFailure;
-}
-
-// The JSON of a body, discarded when it is not JSON or nests deeper than any answer can.
-ordered_json parseBody(const QByteArray &body) {
-    return api::parseJson(body.constData(), std::size_t(body.size()));
 }
 
 bool hasDotSegment(const QUrl &url) {
@@ -90,10 +94,6 @@ struct APIClient::Hop {
     std::optional<QUrl> redirectTo;
 };
 
-QString APIClient::unreadableAnswerMessage() {
-    return QStringLiteral("Jawaban server tidak dapat dibaca");
-}
-
 APIClient *APIClient::instance() {
     static APIClient *client = [] {
         auto *c = new APIClient(QCoreApplication::instance());
@@ -117,32 +117,6 @@ void APIClient::setInterceptor(APIInterceptor *interceptor) {
 }
 APIInterceptor *APIClient::interceptor() const {
     return m_interceptor;
-}
-
-ordered_json APIClient::errorBody(const QByteArray &body) {
-    if (body.isEmpty())
-        return nullptr;
-    ordered_json parsed = parseBody(body);
-    if (parsed.is_discarded())
-        return QString::fromUtf8(body).toStdString();
-    return parsed;
-}
-
-std::optional<ordered_json> APIClient::resultOf(const QByteArray &body) {
-    if (body.trimmed().isEmpty())
-        return ordered_json::object();
-    ordered_json parsed = parseBody(body);
-    if (parsed.is_discarded() || !parsed.is_object())
-        return std::nullopt;
-    auto it = parsed.find("result");
-    if (it == parsed.end() || it->is_null())
-        return ordered_json::object();
-    return std::move(*it);
-}
-
-void APIClient::reportUnreadable(int status, const char *why) {
-    // Never the body: answers carry tokens and personal data.
-    qCWarning(lcApi) << "An answer with status" << status << "could not be read:" << why;
 }
 
 QUrl APIClient::resolve(const HttpRequest &request) const {
@@ -214,7 +188,7 @@ QCoro::Task<HttpResult> APIClient::transfer(const HttpRequest &request) {
         body = QByteArray::fromStdString(request.data->dump());
 
     for (int redirects = 0;; ++redirects) {
-        Hop hop = co_await transferOnce(request, url, method, body, sameOrigin(url, origin));
+        Hop hop = co_await transferOnce(request, url, method, body, isApiOrigin(url));
         if (!hop.redirectTo)
             co_return hop.result;
         const QUrl next = url.resolved(*hop.redirectTo);
@@ -225,6 +199,13 @@ QCoro::Task<HttpResult> APIClient::transfer(const HttpRequest &request) {
         if (!next.isValid() || !isHttpScheme(next) ||
             (url.scheme() == "https"_L1 && next.scheme() == "http"_L1)) {
             qCWarning(lcApi) << "Refusing a redirect to" << next.scheme() << next.host();
+            co_return HttpResult{};
+        }
+        // What a request sends (a refresh token, a password digest, a review) is meant for the
+        // server it was addressed to; only a plain read may be taken elsewhere.
+        if (!sameOrigin(next, url) && (!readsOnly(request.method) || body)) {
+            qCWarning(lcApi) << "Refusing to follow a redirect of a" << request.method
+                             << "request to another origin:" << next.host();
             co_return HttpResult{};
         }
         const int status = hop.result.statusCode;
@@ -254,7 +235,7 @@ QCoro::Task<APIClient::Hop> APIClient::transferOnce(const HttpRequest &request, 
 
     // A POST, PATCH or DELETE without data still announces its empty body: a peer that meets a
     // body-carrying method without a length waits for one until the time-out.
-    const bool carriesBody = method != "GET" && method != "HEAD";
+    const bool carriesBody = !readsOnly(method);
     QNetworkReply *reply = body          ? m_nam->sendCustomRequest(nr, method, *body)
                            : carriesBody ? m_nam->sendCustomRequest(nr, method, QByteArray())
                                          : m_nam->sendCustomRequest(nr, method);

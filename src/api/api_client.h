@@ -33,6 +33,8 @@ struct HttpRequest {
     // Set on the refresh request and on a request repeated after a refresh, so that an expired
     // token answered to them ends the exchange instead of starting another refresh.
     bool isRetry = false;
+    // How many token refreshes had ended when the interceptor let the request go.
+    quint64 refreshesBefore = 0;
 
     void setHeader(const QByteArray &name, const QByteArray &value);
     [[nodiscard]] QByteArray header(const QByteArray &name) const;
@@ -51,8 +53,9 @@ struct HttpResult {
 
 // The one HTTP client of the application. Every call goes through the installed interceptor
 // (bearer header, token refresh, end of sign-in), is joined to the API root from the settings,
-// follows at most five redirects (never from https to http, and without the "Authorization"
-// header once it leaves the request's origin) and verifies TLS certificates.
+// and verifies TLS certificates. It follows at most five redirects: never from https to http,
+// to another origin only for GET and HEAD (a body is never resent elsewhere), and the
+// "Authorization" header goes only to the origin of the API root.
 //
 // Failures come back as values, never as exceptions: connectionError when no complete HTTP answer
 // arrived, the status and the error body for a status outside 200-299, and for a success whose

@@ -1,6 +1,6 @@
 #include "api/api_interceptor.h"
 
-#include "api/auth/auth_model.h"
+#include "api/auth/refresh_answer.h"
 
 #include "api/api_log.h"
 #include "api/api_path.h"
@@ -9,31 +9,15 @@
 
 #include <QLoggingCategory>
 
+#include <qcoro/qcorosignal.h>
+
 using namespace Qt::StringLiterals;
-
-namespace {
-
-PrefValue prefOf(const std::optional<QString> &text) {
-    return text ? PrefValue(*text) : PrefValue(std::monostate{});
-}
-
-} // namespace
 
 QCoro::Task<Tokens> getTokens() {
     Tokens tokens;
     tokens.accessToken = co_await SharedPreferencesManager::readPref<QString>(PrefKey::access);
     tokens.refreshToken = co_await SharedPreferencesManager::readPref<QString>(PrefKey::refresh);
     co_return tokens;
-}
-
-// The new pair of a refresh answer, or nothing when the answer cannot be read.
-std::optional<api::auth::signin::Token> refreshedPair(const ordered_json &result) {
-    try {
-        return api::readRecord<api::auth::RefreshAnswer>(result).token.value_or(
-            api::auth::signin::Token{});
-    } catch (const RecordReadError &) {
-        return std::nullopt;
-    }
 }
 
 APIInterceptor::APIInterceptor(APIClient *client, QObject *parent)
@@ -54,6 +38,7 @@ QCoro::Task<> APIInterceptor::onRequest(HttpRequest &request) {
     const Tokens tokens = co_await getTokens();
     const QString token = tokens.accessToken.value_or(u"null"_s);
     request.setHeader("Authorization", "Bearer " + token.toUtf8());
+    request.refreshesBefore = m_settledRefreshes;
 }
 
 QCoro::Task<HttpResult> APIInterceptor::onError(HttpRequest request, HttpResult error) {
@@ -87,34 +72,50 @@ QCoro::Task<HttpResult> APIInterceptor::onAccessExpired(HttpRequest request, Htt
         co_return error;
     }
 
-    const HttpResult refreshed = co_await refreshAccessToken();
-    if (!self || !m_client)
-        co_return error;
-    if (!refreshed.isSuccess())
-        co_return refreshed;
-    const auto pair = refreshedPair(
-        APIClient::toResponse<ordered_json>(refreshed, {}).data.value_or(ordered_json()));
-    if (!pair) {
-        qCWarning(lcApi) << "The refresh answer could not be read; the request fails";
-        co_return error;
+    // Sent with a token that is no longer the stored one: another request has refreshed the
+    // pair since, so this one only needs to go again. Otherwise it joins the refresh that runs,
+    // or shares the end of one that finished after it left; only a request that expired with
+    // no refresh since it was sent starts one.
+    const QByteArray sentWith = request.header("Authorization");
+    if (sentWith == "Bearer " + tokens.accessToken->toUtf8()) {
+        RefreshOutcome outcome = m_lastRefresh;
+        if (request.refreshesBefore >= m_settledRefreshes) {
+            outcome = co_await refreshAccessToken();
+            if (!self || !m_client)
+                co_return error;
+        }
+        if (!outcome.refreshed)
+            co_return outcome.failure.value_or(error);
     }
-    PrefEntries entries;
-    entries.append({PrefKey::access, prefOf(pair->accessToken)});
-    entries.append({PrefKey::refresh, prefOf(pair->refreshToken)});
-    const auto stored = co_await SharedPreferencesManager::writePrefs(std::move(entries));
-    if (!stored.ok)
-        qCWarning(lcApi) << "The refreshed tokens could not be stored:" << stored.error;
-    if (!self || !m_client)
-        co_return error;
-
     request.isRetry = true;
     co_return co_await m_client->send(std::move(request));
 }
 
-QCoro::Task<HttpResult> APIInterceptor::refreshAccessToken() {
+QCoro::Task<APIInterceptor::RefreshOutcome> APIInterceptor::refreshAccessToken() {
+    if (m_refreshing) {
+        co_await qCoro(this, &APIInterceptor::refreshSettled);
+        // A copy: QCoro moves from an lvalue it is handed by co_return, and every waiter needs
+        // the outcome whole.
+        RefreshOutcome shared = m_lastRefresh;
+        co_return shared;
+    }
+    QPointer<APIInterceptor> self(this);
+    m_refreshing = true;
+    const RefreshOutcome outcome = co_await runRefresh();
+    if (!self)
+        co_return outcome;
+    m_refreshing = false;
+    ++m_settledRefreshes;
+    m_lastRefresh = outcome;
+    emit refreshSettled();
+    co_return outcome;
+}
+
+QCoro::Task<APIInterceptor::RefreshOutcome> APIInterceptor::runRefresh() {
+    QPointer<APIInterceptor> self(this);
     const Tokens tokens = co_await getTokens();
-    if (!m_client)
-        co_return HttpResult{};
+    if (!self || !m_client)
+        co_return RefreshOutcome{false, HttpResult{}};
     HttpRequest refresh;
     refresh.method = "POST";
     refresh.path = APIPath::refresh;
@@ -123,5 +124,24 @@ QCoro::Task<HttpResult> APIInterceptor::refreshAccessToken() {
                                              : ordered_json(nullptr)}};
     refresh.isRetry = true;
     qCInfo(lcApi) << "The access token expired; refreshing it";
-    co_return co_await m_client->send(std::move(refresh));
+    const HttpResult answer = co_await m_client->send(std::move(refresh));
+    if (!self)
+        co_return RefreshOutcome{false, answer};
+    if (!answer.isSuccess())
+        co_return RefreshOutcome{false, answer};
+
+    const auto pair = api::auth::readRefreshAnswer(answer);
+    if (!pair) {
+        qCWarning(lcApi) << "The refresh answer holds no token pair; the stored sign-in is kept";
+        co_return RefreshOutcome{};
+    }
+    PrefEntries entries;
+    entries.append({PrefKey::access, PrefValue(*pair->accessToken)});
+    entries.append({PrefKey::refresh, PrefValue(*pair->refreshToken)});
+    const auto stored = co_await SharedPreferencesManager::writePrefs(std::move(entries));
+    if (!stored.ok) {
+        qCWarning(lcApi) << "The refreshed tokens could not be stored:" << stored.error;
+        co_return RefreshOutcome{};
+    }
+    co_return RefreshOutcome{true, std::nullopt};
 }

@@ -30,7 +30,13 @@ QCoro::Task<Tokens> getTokens();
 //    the new token; the caller gets that answer, or the refresh's failure. A repeated request
 //    answered "Akses token expired" again fails, so an unhappy server cannot make us loop;
 //  - anything else passes on unchanged.
-// Requests that expire together each refresh on their own; the last refresh decides the pair.
+//
+// One refresh at a time. The home screen sends several requests at once and they expire
+// together; a service that rotates refresh tokens answers every refresh but the first with
+// "Waktu login sudah habis", which would end a sign-in that is perfectly valid. So requests that
+// expire while a refresh runs wait for it and are repeated with its pair, and a request sent
+// before the stored token changed (another request has refreshed since) is simply repeated.
+// A refresh answer without both tokens counts as a failed refresh and leaves the stored pair.
 class APIInterceptor : public QObject {
     Q_OBJECT
 
@@ -49,11 +55,18 @@ public:
     // The shell answers from the navigator; without an answer, no sign-in screen is taken to show.
     void setSignInShowing(SignInShowing check) { m_signInShowing = std::move(check); }
 
+    // How a refresh ended: with a new pair stored, or not. `failure` is the refresh's own
+    // failed answer, which the waiting requests end with; without it they keep their own.
+    struct RefreshOutcome {
+        bool refreshed = false;
+        std::optional<HttpResult> failure;
+    };
+
     QCoro::Task<> onRequest(HttpRequest &request);
     QCoro::Task<HttpResult> onError(HttpRequest request, HttpResult error);
     QCoro::Task<HttpResult> onAccessExpired(HttpRequest request, HttpResult error);
-    // Posts the stored refresh token and stores the new pair; returns the refresh's answer.
-    QCoro::Task<HttpResult> refreshAccessToken();
+    // Posts the stored refresh token and stores the new pair, or joins the refresh that runs.
+    QCoro::Task<RefreshOutcome> refreshAccessToken();
 
     // The text form of the "message" of an error body; the word null when there is none.
     static QString messageOf(const QByteArray &body);
@@ -62,8 +75,15 @@ signals:
     // The server ended the sign-in while no sign-in screen shows: the shell returns the user to
     // library sign-in.
     void signInEnded();
+    // The refresh that was running has ended; requests that waited for it go on.
+    void refreshSettled();
 
 private:
+    QCoro::Task<RefreshOutcome> runRefresh();
+
     QPointer<APIClient> m_client;
     SignInShowing m_signInShowing;
+    bool m_refreshing = false;
+    quint64 m_settledRefreshes = 0;
+    RefreshOutcome m_lastRefresh;
 };

@@ -16,7 +16,7 @@ Page {
         running: true
     }
 
-    readonly property color red700: "#D32F2F"
+    readonly property color red700: AppTheme.errorRed700
 
     Dialog {
         id: dialog

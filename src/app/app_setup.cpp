@@ -40,4 +40,7 @@ QUrl AppSetup::mainQml() {
 
 void AppSetup::prepareEngine(QQmlEngine &engine) {
     engine.addImportPath(QStringLiteral("qrc:/"));
+    // The engine owns the provider; the parsed pictures it draws are shared by every engine.
+    engine.addImageProvider(QString::fromLatin1(VectorImages::kProviderId),
+                            new VectorImages::Provider);
 }

@@ -2,8 +2,10 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QHostAddress>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QUrl>
 
 namespace {
 
@@ -39,6 +41,30 @@ const Option *findOption(const QString &arg, QString *inlineValue) {
         if (name == QLatin1String(o.name))
             return &o;
     return nullptr;
+}
+
+bool isLoopbackHost(const QString &host) {
+    if (host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0)
+        return true;
+    const QHostAddress address(host);
+    return !address.isNull() && address.isLoopback();
+}
+
+// Tokens and password digests travel to the API root with every request, so it must be HTTPS;
+// plain HTTP is kept for the reference service on this machine.
+QString apiRootProblem(const QString &root) {
+    const QUrl url(root, QUrl::StrictMode);
+    const auto setting = QLatin1String("api-url");
+    if (!url.isValid() || url.host().isEmpty() ||
+        (url.scheme() != QLatin1String("https") && url.scheme() != QLatin1String("http")))
+        return QStringLiteral("The setting %1 (\"%2\") is not an http(s) address")
+            .arg(setting, root);
+    if (url.scheme() == QLatin1String("http") && !isLoopbackHost(url.host()))
+        return QStringLiteral("The setting %1 (\"%2\") uses plain http on another machine: "
+                              "tokens and password digests would travel in clear. Use an "
+                              "https:// address (plain http is allowed only for loopback).")
+            .arg(setting, root);
+    return {};
 }
 
 } // namespace
@@ -86,6 +112,11 @@ bool Settings::load(const QStringList &arguments, QString *error) {
     // A trailing slash would double the separator in every path built on the root.
     while (v.apiUrl.endsWith(QLatin1Char('/')))
         v.apiUrl.chop(1);
+    if (const QString problem = apiRootProblem(v.apiUrl); !problem.isEmpty()) {
+        if (error)
+            *error = problem;
+        return false;
+    }
     setValues(v);
     return true;
 }
@@ -118,7 +149,8 @@ QString Settings::helpText() {
                     .arg(QLatin1String(o.name), -15)
                     .arg(QLatin1String(o.help), QLatin1String(o.envVar));
     }
-    text += QStringLiteral("  --print-settings     print the settings in force, one name=value a line\n");
+    text += QStringLiteral(
+        "  --print-settings     print the settings in force, one name=value a line\n");
     text += QStringLiteral("  --help               show this text\n");
     return text;
 }

@@ -28,7 +28,8 @@ public:
     static Settings *instance();
 
     // Applies config file, environment and arguments (argv without the program name is fine too).
-    // Returns false and fills `error` on an unknown option or a missing value.
+    // Returns false and fills `error` on a missing value, or on an API root that is not https
+    // (plain http only on loopback); the values stay as they were then.
     bool load(const QStringList &arguments, QString *error = nullptr);
     void setValues(const Values &values);
     [[nodiscard]] const Values &values() const { return m_values; }

@@ -36,7 +36,17 @@ public:
     SecretBox &secrets() { return m_secrets; }
     const SharedPreferencesManager::Location &location() const { return m_location; }
 
-    bool save() {
+    // Makes `next` the stored state: the file is replaced atomically first, and only once it is
+    // on disk does the memory copy follow, so memory never runs ahead of the file.
+    bool replace(json next) {
+        if (!save(next))
+            return false;
+        m_values = std::move(next);
+        return true;
+    }
+
+private:
+    bool save(const json &next) {
         const QString path = m_location.filePath;
         QDir().mkpath(QFileInfo(path).absolutePath());
         QSaveFile file(path);
@@ -45,8 +55,12 @@ public:
             return false;
         }
         file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        const std::string text = m_values.dump(2);
-        file.write(text.data(), qint64(text.size()));
+        const std::string text = next.dump(2);
+        if (file.write(text.data(), qint64(text.size())) != qint64(text.size())) {
+            qCWarning(lcPrefs) << "Preferences cannot be written:" << file.errorString();
+            file.cancelWriting();
+            return false;
+        }
         if (!file.commit()) {
             qCWarning(lcPrefs) << "Preferences cannot be written:" << file.errorString();
             return false;
@@ -54,7 +68,6 @@ public:
         return true;
     }
 
-private:
     void load() {
         m_loaded = true;
         m_values = json::object();
@@ -216,47 +229,51 @@ QCoro::Task<bool> SharedPreferencesManager::writePref(QString key, QString value
 QCoro::Task<SharedPreferencesManager::WriteResult>
 SharedPreferencesManager::writePrefs(PrefEntries values) {
     QPointer<PrefStore> s = store();
-    WriteResult result;
-    bool changed = false;
+    // Every entry is checked and sealed before anything changes, so a refusal leaves the file
+    // and the memory copy exactly as they were: a sign-in is stored whole or not at all.
+    QList<std::pair<std::string, std::optional<json>>> changes;
     // Indexes, not structured bindings: GCC 12 loses them across a co_await in the loop.
     for (qsizetype i = 0; i < values.size(); ++i) {
         const QString key = values[i].first;
         const PrefValue value = values[i].second;
-        if (!s)
-            break;
-        if (!PrefKey::find(key)) {
-            result = {false, QStringLiteral("Unknown preference key: ") + key};
-            break;
-        }
+        if (!PrefKey::find(key))
+            co_return WriteResult{false, QStringLiteral("Unknown preference key: ") + key};
         const std::string name = key.toStdString();
         if (std::holds_alternative<std::monostate>(value)) {
-            changed = s->values().erase(name) > 0 || changed;
+            changes.append({name, std::nullopt});
             continue;
         }
         std::optional<json> stored = toJson(value);
-        if (!stored) {
-            result = {false, QStringLiteral("Unsupported value type: ") + typeNameOf(value)};
-            break;
-        }
+        if (!stored)
+            co_return WriteResult{false,
+                                  QStringLiteral("Unsupported value type: ") + typeNameOf(value)};
         if (isProtectedKey(key)) {
             const std::string plain = stored->dump();
             const auto sealed = co_await s->secrets().seal(QByteArray::fromStdString(plain));
             if (!s)
-                break;
-            if (!sealed) {
-                // A stale token is worse than none: drop the old value.
-                s->values().erase(name);
-                changed = true;
-                result = {false, QStringLiteral("The value of \"") + key +
-                                     QStringLiteral("\" could not be protected")};
-                break;
-            }
+                co_return WriteResult{false, QStringLiteral("The preferences were closed")};
+            if (!sealed)
+                co_return WriteResult{false, QStringLiteral("The value of \"") + key +
+                                                 QStringLiteral("\" could not be protected")};
             stored = json::object({{kSealedMember, sealed->toStdString()}});
         }
-        s->values()[name] = std::move(*stored);
-        changed = true;
+        changes.append({name, std::move(stored)});
     }
-    if (s && changed && !s->save() && result.ok)
-        result = {false, QStringLiteral("The preferences could not be saved")};
-    co_return result;
+    if (!s)
+        co_return WriteResult{false, QStringLiteral("The preferences were closed")};
+
+    // From here on nothing waits: the changes land on the state as it is now, so a write that
+    // ran meanwhile is kept.
+    json next = s->values();
+    for (auto &[name, stored] : changes) {
+        if (stored)
+            next[name] = std::move(*stored);
+        else
+            next.erase(name);
+    }
+    if (next == s->values())
+        co_return WriteResult{};
+    if (!s->replace(std::move(next)))
+        co_return WriteResult{false, QStringLiteral("The preferences could not be saved")};
+    co_return WriteResult{};
 }

@@ -14,10 +14,10 @@
 // library colour. Values are text, integer, double or boolean and survive restarts.
 //
 // The store is one JSON file in the user's data folder, loaded at the first call of the run and
-// kept in memory; every write replaces the file atomically (QSaveFile), so a crash mid-write leaves
-// the previous state. A damaged file is logged and read as empty. The token keys "access" and
-// "refresh" are sealed by SecretBox before they reach the disk and opened when read; callers see
-// plain text.
+// kept in memory; every write replaces the file atomically (QSaveFile) before the memory copy
+// changes, so a crash or a failed write leaves the previous state. A damaged file is logged and
+// read as empty. The token keys "access" and "refresh" are sealed by SecretBox before they reach
+// the disk and opened when read; callers see plain text.
 //
 // The operations are coroutines because opening the token key may wait for the system keyring.
 // All callers are on the UI thread; nothing is locked, the last write of a key wins.
@@ -57,8 +57,9 @@ public:
     }
 
     // Writes the entries in their order: text, integer, double and boolean as such, no value
-    // removes the key, anything else stops with "Unsupported value type: <type>" (entries
-    // before it stay written, later ones are not written).
+    // removes the key, a later entry for a key wins. All or nothing: an unknown key, a value
+    // of another type ("Unsupported value type: <type>"), a token that cannot be sealed or a
+    // file that cannot be saved leaves the file and the memory copy as they were.
     static QCoro::Task<WriteResult> writePrefs(PrefEntries values);
 
     // Where the store lives. The first call of the run uses the defaults (the user's data folder,

@@ -20,6 +20,7 @@ AbstractButton {
     property url iconSource
     property real iconSize: 24
 
+    readonly property bool hasIcon: String(iconSource).length > 0
     readonly property bool reacting: buttonState === ButtonState.Enable
     readonly property bool loading: buttonState === ButtonState.Loading
 
@@ -29,7 +30,7 @@ AbstractButton {
                                        ? Qt.rgba(baseFill.r, baseFill.g, baseFill.b, baseFill.a * 0.5)
                                        : baseFill
     readonly property color enabledContentColor: foregroundColor !== undefined ? foregroundColor
-                                                 : type === ButtonType.Elevated ? "white" : AppTheme.primary
+                                                 : type === ButtonType.Elevated ? AppTheme.white : AppTheme.primary
     readonly property color disabledContentColor: type === ButtonType.Elevated
                                                   ? Qt.rgba(1, 1, 1, 0.5)
                                                   : foregroundColor !== undefined ? foregroundColor
@@ -46,7 +47,7 @@ AbstractButton {
     hoverEnabled: true
     font: AppTextStyle.ts14Bold
     implicitHeight: 48
-    implicitWidth: Math.max(120, contentRow.implicitWidth + 32)
+    implicitWidth: Math.max(120, root.implicitContentWidth + 32)
     Layout.fillWidth: true
     Layout.preferredHeight: 48
     padding: 12
@@ -85,12 +86,12 @@ AbstractButton {
         }
     }
 
+    // No ids inside: the content is built when the control asks for it.
     contentItem: Item {
-        implicitWidth: contentRow.implicitWidth
-        implicitHeight: contentRow.implicitHeight
+        implicitWidth: children[0].implicitWidth
+        implicitHeight: children[0].implicitHeight
 
         Row {
-            id: contentRow
             objectName: "appButtonContent"
             anchors.centerIn: parent
             spacing: 8
@@ -99,9 +100,10 @@ AbstractButton {
             IconImage {
                 objectName: "appButtonIcon"
                 anchors.verticalCenter: parent.verticalCenter
-                visible: root.iconSource.toString().length > 0
+                visible: root.hasIcon
                 source: root.iconSource
-                sourceSize: Qt.size(root.iconSize, root.iconSize)
+                sourceSize.width: root.iconSize
+                sourceSize.height: root.iconSize
                 width: root.iconSize
                 height: root.iconSize
             }
@@ -114,7 +116,7 @@ AbstractButton {
                 color: root.contentColor
                 elide: Text.ElideRight
                 width: Math.min(implicitWidth, root.availableWidth
-                                - (root.iconSource.toString().length > 0 ? root.iconSize + 8 : 0))
+                                - (root.hasIcon ? root.iconSize + 8 : 0))
             }
         }
 

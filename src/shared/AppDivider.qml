@@ -1,4 +1,5 @@
 import QtQuick
+import Toravi
 
 // A thin light-grey line across the width, centred in the height it is given.
 Item {
@@ -9,6 +10,6 @@ Item {
         anchors.verticalCenter: parent.verticalCenter
         width: parent.width
         height: 1
-        color: "#E0E0E0"
+        color: AppTheme.divider
     }
 }

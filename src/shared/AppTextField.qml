@@ -16,7 +16,7 @@ FocusScope {
     property string errorText
     property bool obscureText: false
     // Icon (or icon button) at the end, at least 50 wide.
-    property Component suffixIcon: null
+    property Item suffixIcon: null
     property bool autofocus: false
     property int maxLines: 1
     property int inputMethodHints: Qt.ImhNone
@@ -24,9 +24,9 @@ FocusScope {
     property color surfaceColor: AppTheme.background
 
     readonly property bool multiLine: maxLines > 1
-    readonly property bool editing: editorLoader.item ? editorLoader.item.editingFocus : false
+    readonly property bool editing: multiLine ? area.activeFocus : singleLine.activeFocus
     readonly property bool floated: editing || text.length > 0
-    readonly property Item editor: editorLoader.item
+    readonly property Item editor: multiLine ? area : singleLine
 
     // Every change the user makes, with the new text.
     signal changed(string text)
@@ -40,14 +40,12 @@ FocusScope {
     Layout.fillWidth: true
 
     function forceEditorFocus() {
-        if (editorLoader.item)
-            editorLoader.item.takeFocus()
+        root.editor.forceActiveFocus()
     }
 
     // Takes the keyboard focus away from the field (and the whole form).
     function clearFocus() {
-        if (editorLoader.item)
-            editorLoader.item.releaseFocus()
+        root.editor.focus = false
         root.focus = false
     }
 
@@ -68,7 +66,7 @@ FocusScope {
         color: "transparent"
         border.width: root.isError || root.editing ? 1.5 : 1
         border.color: root.isError ? AppTheme.error
-                                   : root.editing ? AppTheme.primary : "#CFCFCF"
+                                   : root.editing ? AppTheme.primary : AppTheme.fieldOutline
         opacity: root.enabled ? 1 : 0.6
 
         FontMetrics {
@@ -76,26 +74,90 @@ FocusScope {
             font: AppTextStyle.ts14Reg
         }
 
-        Loader {
-            id: editorLoader
+        // Both editors are there; the one of the field's kind shows and takes the keys.
+        TextField {
+            id: singleLine
+            objectName: root.multiLine ? "" : "textFieldInput"
+            visible: !root.multiLine
+            focus: !root.multiLine
             anchors.left: parent.left
             anchors.right: suffix.left
             anchors.top: parent.top
             anchors.bottom: parent.bottom
             anchors.leftMargin: root.type === TextFieldType.Rounded ? 12 : 4
-            sourceComponent: root.multiLine ? multiLineEditor : singleLineEditor
-            focus: true
+            text: root.text
+            background: null
+            font: AppTextStyle.ts14Reg
+            color: AppTheme.fieldText
+            selectionColor: AppTheme.primaryContainer
+            selectedTextColor: AppTheme.onPrimaryContainer
+            leftPadding: 12
+            rightPadding: 8
+            verticalAlignment: TextInput.AlignVCenter
+            echoMode: root.obscureText ? TextInput.Password : TextInput.Normal
+            passwordCharacter: "•"
+            inputMethodHints: root.obscureText
+                              ? (Qt.ImhSensitiveData | Qt.ImhNoPredictiveText
+                                 | Qt.ImhNoAutoUppercase | Qt.ImhHiddenText)
+                              : root.inputMethodHints
+            onTextChanged: if (root.text !== text) root.text = text
+            onTextEdited: root.changed(text)
+            onAccepted: root.submitted(text)
         }
 
-        Loader {
+        ScrollView {
+            objectName: root.multiLine ? "textFieldScroll" : ""
+            visible: root.multiLine
+            anchors.left: parent.left
+            anchors.right: suffix.left
+            anchors.top: parent.top
+            anchors.bottom: parent.bottom
+            anchors.leftMargin: root.type === TextFieldType.Rounded ? 12 : 4
+            topPadding: 14
+            bottomPadding: 14
+            TextArea {
+                id: area
+                objectName: root.multiLine ? "textFieldInput" : ""
+                text: root.text
+                background: null
+                font: AppTextStyle.ts14Reg
+                color: AppTheme.fieldText
+                selectionColor: AppTheme.primaryContainer
+                selectedTextColor: AppTheme.onPrimaryContainer
+                leftPadding: 12
+                rightPadding: 8
+                topPadding: 0
+                bottomPadding: 0
+                wrapMode: TextEdit.Wrap
+                inputMethodHints: root.inputMethodHints | Qt.ImhMultiLine
+                focus: root.multiLine
+                onTextChanged: {
+                    if (root.multiLine && root.text !== text) {
+                        root.text = text
+                        root.changed(text)
+                    }
+                }
+            }
+        }
+
+        // Holds the icon the field is given.
+        Item {
             id: suffix
             objectName: "textFieldSuffix"
+            readonly property Item icon: root.suffixIcon
             anchors.right: parent.right
             anchors.rightMargin: root.type === TextFieldType.Rounded ? 6 : 0
             anchors.verticalCenter: parent.verticalCenter
-            width: item ? Math.max(50, item.implicitWidth) : 0
-            height: item ? Math.min(box.height, Math.max(item.implicitHeight, 40)) : 0
-            sourceComponent: root.suffixIcon
+            width: icon ? Math.max(50, icon.implicitWidth) : 0
+            height: icon ? Math.min(box.height, Math.max(icon.implicitHeight, 40)) : 0
+            function adopt() {
+                if (!icon)
+                    return
+                icon.parent = suffix
+                icon.anchors.fill = suffix
+            }
+            onIconChanged: adopt()
+            Component.onCompleted: adopt()
         }
 
         Text {
@@ -112,7 +174,7 @@ FocusScope {
             scale: root.floated ? 0.82 : 1
             transformOrigin: Item.Left
             color: root.isError ? AppTheme.error
-                                : root.editing ? AppTheme.primary : "#757575"
+                                : root.editing ? AppTheme.primary : AppTheme.greyText
             Behavior on y { NumberAnimation { duration: 120; easing.type: Easing.OutCubic } }
             Behavior on scale { NumberAnimation { duration: 120; easing.type: Easing.OutCubic } }
 
@@ -147,70 +209,6 @@ FocusScope {
             font: AppTextStyle.ts12Reg
             color: AppTheme.error
             wrapMode: Text.Wrap
-        }
-    }
-
-    Component {
-        id: singleLineEditor
-        TextField {
-            objectName: "textFieldInput"
-            readonly property bool editingFocus: activeFocus
-            function takeFocus() { forceActiveFocus() }
-            function releaseFocus() { focus = false }
-            text: root.text
-            background: null
-            font: AppTextStyle.ts14Reg
-            color: "#1C1B1F"
-            selectionColor: AppTheme.primaryContainer
-            selectedTextColor: AppTheme.onPrimaryContainer
-            leftPadding: 12
-            rightPadding: 8
-            verticalAlignment: TextInput.AlignVCenter
-            echoMode: root.obscureText ? TextInput.Password : TextInput.Normal
-            passwordCharacter: "•"
-            inputMethodHints: root.obscureText
-                              ? (Qt.ImhSensitiveData | Qt.ImhNoPredictiveText
-                                 | Qt.ImhNoAutoUppercase | Qt.ImhHiddenText)
-                              : root.inputMethodHints
-            focus: true
-            onTextChanged: if (root.text !== text) root.text = text
-            onTextEdited: root.changed(text)
-            onAccepted: root.submitted(text)
-        }
-    }
-
-    Component {
-        id: multiLineEditor
-        ScrollView {
-            objectName: "textFieldScroll"
-            readonly property bool editingFocus: area.activeFocus
-            function takeFocus() { area.forceActiveFocus() }
-            function releaseFocus() { area.focus = false }
-            topPadding: 14
-            bottomPadding: 14
-            TextArea {
-                id: area
-                objectName: "textFieldInput"
-                text: root.text
-                background: null
-                font: AppTextStyle.ts14Reg
-                color: "#1C1B1F"
-                selectionColor: AppTheme.primaryContainer
-                selectedTextColor: AppTheme.onPrimaryContainer
-                leftPadding: 12
-                rightPadding: 8
-                topPadding: 0
-                bottomPadding: 0
-                wrapMode: TextEdit.Wrap
-                inputMethodHints: root.inputMethodHints | Qt.ImhMultiLine
-                focus: true
-                onTextChanged: {
-                    if (root.text !== text) {
-                        root.text = text
-                        root.changed(text)
-                    }
-                }
-            }
         }
     }
 

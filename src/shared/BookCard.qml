@@ -20,8 +20,10 @@ Item {
 
     signal clicked()
 
+    // A card made wider than the standard one (a wide grid cell) keeps its cover's shape.
+    readonly property real coverHeight: CardMetrics.coverHeight * width / CardMetrics.cardWidth
     width: CardMetrics.cardWidth
-    height: CardMetrics.cardHeight
+    height: CardMetrics.cardHeight - CardMetrics.coverHeight + coverHeight
     activeFocusOnTab: true
 
     Accessible.role: Accessible.Button
@@ -37,14 +39,14 @@ Item {
         anchors.topMargin: 2
         anchors.bottomMargin: -2
         radius: card.radius
-        color: "#14000000"
+        color: AppTheme.cardShadow
     }
 
     Rectangle {
         id: card
         anchors.fill: parent
         radius: CardMetrics.radius
-        color: "white"
+        color: AppTheme.white
         border.width: root.activeFocus ? 2 : 1
         border.color: root.activeFocus ? AppTheme.primary : CardMetrics.cardBorder
     }
@@ -72,7 +74,7 @@ Item {
 
         BookCover {
             width: parent.width
-            height: CardMetrics.coverHeight
+            height: root.coverHeight
             sampulId: root.sampulId
             isDiskon: root.isDiskon
         }
@@ -90,7 +92,7 @@ Item {
                 width: parent.width
                 text: CardText.orDash(root.judul)
                 font: AppTextStyle.ts12Reg
-                color: "#212121"
+                color: AppTheme.textStrong
                 wrapMode: Text.Wrap
                 maximumLineCount: 2
                 elide: Text.ElideRight

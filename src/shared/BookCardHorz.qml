@@ -30,7 +30,7 @@ Item {
         id: card
         anchors.fill: parent
         radius: CardMetrics.radius
-        color: "white"
+        color: AppTheme.white
         border.width: root.activeFocus ? 2 : 1
         border.color: root.activeFocus ? AppTheme.primary : CardMetrics.cardBorder
     }
@@ -119,7 +119,7 @@ Item {
             width: parent.width
             text: CardText.orDash(root.judul)
             font: AppTextStyle.ts14Bold
-            color: "#212121"
+            color: AppTheme.textStrong
             wrapMode: Text.Wrap
             maximumLineCount: 2
             elide: Text.ElideRight
@@ -129,7 +129,7 @@ Item {
             width: parent.width
             text: CardText.orDash(root.penulis)
             font: AppTextStyle.ts14Light
-            color: "#424242"
+            color: AppTheme.textMedium
             elide: Text.ElideRight
             maximumLineCount: 1
         }

@@ -9,9 +9,12 @@ Rectangle {
     property bool horizontal: false
 
     width: horizontal ? (parent ? parent.width : 360) : CardMetrics.cardWidth
-    height: horizontal ? CardMetrics.horzCardHeight : CardMetrics.cardHeight
+    // As tall as a book card of the same width.
+    height: horizontal ? CardMetrics.horzCardHeight
+                       : CardMetrics.cardHeight + CardMetrics.coverHeight
+                         * (width / CardMetrics.cardWidth - 1)
     radius: CardMetrics.radius
-    color: "#E6E6E6"
+    color: AppTheme.skeleton
 
     SequentialAnimation on opacity {
         loops: Animation.Infinite

@@ -20,7 +20,7 @@ Item {
 
     Rectangle {
         anchors.fill: parent
-        color: "#EEEEEE"
+        color: AppTheme.coverPlaceholder
     }
 
     Text {
@@ -40,8 +40,9 @@ Item {
         anchors.centerIn: parent
         visible: root.hasCover && cover.status !== Image.Ready
         source: "qrc:/assets/icons/ui/image.svg"
-        sourceSize: Qt.size(28, 28)
-        color: "#BDBDBD"
+        sourceSize.width: 28
+        sourceSize.height: 28
+        color: AppTheme.greyLight
     }
 
     Image {
@@ -53,8 +54,8 @@ Item {
         fillMode: Image.PreserveAspectCrop
         asynchronous: true
         cache: true
-        sourceSize: Qt.size(Math.ceil(width * Screen.devicePixelRatio),
-                            Math.ceil(height * Screen.devicePixelRatio))
+        sourceSize.width: Math.ceil(width * Screen.devicePixelRatio)
+        sourceSize.height: Math.ceil(height * Screen.devicePixelRatio)
     }
 
     Rectangle {

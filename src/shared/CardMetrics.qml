@@ -1,5 +1,6 @@
 pragma Singleton
 import QtQuick
+import Toravi
 
 // Sizes shared by the book cards and their placeholders, so a grid keeps its shape while it
 // loads.
@@ -10,6 +11,6 @@ QtObject {
     readonly property real horzCardHeight: 136
     readonly property real horzCoverWidth: 90
     readonly property real radius: 8
-    readonly property color grey: "#757575"
-    readonly property color cardBorder: "#EBEBEB"
+    readonly property color grey: AppTheme.greyText
+    readonly property color cardBorder: AppTheme.cardBorder
 }

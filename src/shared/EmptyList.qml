@@ -17,8 +17,9 @@ Column {
         anchors.horizontalCenter: parent.horizontalCenter
         width: Math.min(root.width, 160)
         height: width * 0.75
-        source: "qrc:/assets/illustrations/empty.svg"
-        sourceSize: Qt.size(width * 2, height * 2)
+        source: "image://vector/assets/illustrations/empty.svg"
+        sourceSize.width: width * 2
+        sourceSize.height: height * 2
         fillMode: Image.PreserveAspectFit
         asynchronous: true
     }
@@ -27,7 +28,7 @@ Column {
         width: root.width
         text: root.text
         font: AppTextStyle.ts10Reg
-        color: "#424242"
+        color: AppTheme.textMedium
         horizontalAlignment: root.textAlign
         wrapMode: Text.Wrap
     }

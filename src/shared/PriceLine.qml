@@ -12,8 +12,9 @@ Row {
 
     IconImage {
         anchors.verticalCenter: parent.verticalCenter
-        source: "qrc:/assets/icons/coin.svg"
-        sourceSize: Qt.size(14, 14)
+        source: "image://vector/assets/icons/coin.svg"
+        sourceSize.width: 14
+        sourceSize.height: 14
         width: 14
         height: 14
         color: AppTheme.primary

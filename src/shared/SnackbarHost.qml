@@ -14,7 +14,7 @@ Item {
         width: bar.width
         height: bar.height
         radius: bar.radius
-        color: "#29000000"
+        color: AppTheme.snackbarShadow
         visible: bar.visible
     }
 

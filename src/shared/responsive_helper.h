@@ -12,11 +12,15 @@ class ResponsiveHelper : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
+    Q_PROPERTY(double readableWidth READ readableWidth CONSTANT)
 
 public:
     enum class Kind { Mobile, Tablet, Desktop };
     static constexpr double kTabletWidth = 600;
     static constexpr double kDesktopWidth = 1200;
+    // Widest a form's column of fields and buttons grows: lines of text and fields stay easy to
+    // take in at a glance, also on a wide window.
+    static constexpr double kReadableWidth = 560;
 
     static ResponsiveHelper *instance();
     static ResponsiveHelper *create(QQmlEngine *, QJSEngine *);
@@ -32,6 +36,7 @@ public:
     Q_INVOKABLE double getHorizontalPadding(double width) const;
     // Content of wide windows is centred in at most this width.
     Q_INVOKABLE double getMaxContentWidth(double width) const;
+    [[nodiscard]] double readableWidth() const { return kReadableWidth; }
 
 private:
     // Not default-constructible, so that QML takes the process instance from create().

@@ -43,6 +43,10 @@ public:
     [[nodiscard]] int slideMs() const { return kSlideMs; }
     // How many snack bars have been shown in this run; lets tests tell one from the next.
     [[nodiscard]] int shownCount() const { return m_shown; }
+    // Nothing shows, slides out or waits to be shown.
+    [[nodiscard]] bool isIdle() const {
+        return !m_visible && !m_pending && !m_slideOutTimer.isActive();
+    }
 
     // Shorthands for the two colours the screens use.
     Q_INVOKABLE void failure(const QString &message, const QString &title = {});

@@ -99,7 +99,18 @@ QImage VectorImages::render(const QString &assetName, const QSize &size) {
             return {};
         s.parsed.insert(assetName, renderer);
     }
-    const QSize target = size.isValid() && !size.isEmpty() ? size : renderer->defaultSize();
+    // The picture keeps its shape: it fits inside the requested box, and a screen that fixes
+    // one side only (sourceSize.width) gets the other from the picture.
+    const QSize natural = renderer->defaultSize();
+    QSize target = natural;
+    if (size.width() > 0 && size.height() > 0)
+        target = natural.isEmpty() ? size : natural.scaled(size, Qt::KeepAspectRatio);
+    else if (size.width() > 0 && natural.width() > 0)
+        target = QSize(size.width(), qMax(1, size.width() * natural.height() / natural.width()));
+    else if (size.height() > 0 && natural.height() > 0)
+        target = QSize(qMax(1, size.height() * natural.width() / natural.height()), size.height());
+    if (target.isEmpty())
+        return {};
     QImage image(target, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter painter(&image);

@@ -9,10 +9,12 @@
 
 void ApiShell::connectSettings(Settings *settings) {
     APIPath::setBaseUrl(settings->apiUrl());
-    // One connection per settings object, however often the shell is wired (tests rewire it).
-    QObject::connect(
-        settings, &Settings::changed, settings,
-        [settings] { APIPath::setBaseUrl(settings->apiUrl()); }, Qt::UniqueConnection);
+    // The base URL is one for the whole client, so one settings object drives it: wiring again
+    // (tests do) replaces the earlier connection instead of adding one.
+    static QMetaObject::Connection follow;
+    QObject::disconnect(follow);
+    follow = QObject::connect(settings, &Settings::changed, settings,
+                              [settings] { APIPath::setBaseUrl(settings->apiUrl()); });
 }
 
 void ApiShell::connectNavigator(APIInterceptor *interceptor, Navigator *navigator) {
@@ -22,6 +24,9 @@ void ApiShell::connectNavigator(APIInterceptor *interceptor, Navigator *navigato
         navigator = Navigator::instance();
     interceptor->setSignInShowing(
         [navigator] { return Routes::signInRoutes.contains(navigator->currentPageName()); });
-    QObject::connect(interceptor, &APIInterceptor::signInEnded, navigator,
-                     [navigator] { navigator->clearAndOpen(Routes::authLibrary); });
+    // One navigator answers for the client: wiring again replaces the earlier connection.
+    static QMetaObject::Connection leave;
+    QObject::disconnect(leave);
+    leave = QObject::connect(interceptor, &APIInterceptor::signInEnded, navigator,
+                             [navigator] { navigator->clearAndOpen(Routes::authLibrary); });
 }

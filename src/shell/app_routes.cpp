@@ -6,7 +6,12 @@
 #include "presentation/auth/auth_user_controller.h"
 #include "presentation/change_password/change_password_controller.h"
 #include "presentation/faq/faq_controller.h"
+#include "presentation/index/index_controller.h"
+#include "presentation/navigator/navigator_controller.h"
 #include "presentation/notification/notifications_controller.h"
+#include "presentation/profile/profile_controller.h"
+#include "presentation/read/read_controller.h"
+#include "presentation/read_collection/read_collection_controller.h"
 #include "presentation/splash/splash_binding.h"
 #include "presentation/splash/splash_controller.h"
 #include "shell/registry.h"
@@ -41,22 +46,32 @@ RouteTable AppRoutes::pages() {
          &AuthUserController::staticMetaObject, AuthBinding::dependencies},
         {Routes::authRegister, QStringLiteral("presentation/auth/AuthRegisterPage.qml"),
          &AuthUserController::staticMetaObject, AuthBinding::dependencies},
-        placeholder(Routes::home),
-        placeholder(Routes::index),
+        {Routes::home, QStringLiteral("presentation/navigator/NavigatorPage.qml"),
+         &NavigatorController::staticMetaObject,
+         [](Registry &r) {
+             r.lazyPut<NavigatorController>(std::function<NavigatorController *()>(
+                 [&r] { return new NavigatorController(nullptr, &r); }));
+         }},
+        lazyRoute<IndexController>(Routes::index,
+                                   QStringLiteral("presentation/index/IndexPage.qml")),
         placeholder(Routes::token),
-        placeholder(Routes::highlight),
+        {Routes::highlight, QStringLiteral("presentation/highlight/HighlightPage.qml"),
+         &IndexController::staticMetaObject, AppBindings::dependencies},
         placeholder(Routes::search),
         lazyRoute<NotificationsController>(
             Routes::notifications,
             QStringLiteral("presentation/notification/NotificationsPage.qml")),
         placeholder(Routes::books),
         placeholder(Routes::book),
-        placeholder(Routes::read),
-        placeholder(Routes::readCollection),
+        lazyRoute<ReadController>(Routes::read, QStringLiteral("presentation/read/ReadPage.qml")),
+        lazyRoute<ReadCollectionController>(
+            Routes::readCollection,
+            QStringLiteral("presentation/read_collection/ReadCollectionPage.qml")),
         placeholder(Routes::category),
         placeholder(Routes::recommendation),
         placeholder(Routes::wishlist),
-        placeholder(Routes::profile),
+        {Routes::profile, QStringLiteral("presentation/profile/ProfilePage.qml"),
+         &ProfileController::staticMetaObject, AppBindings::dependencies},
         lazyRoute<ChangePasswordController>(
             Routes::resetPassword,
             QStringLiteral("presentation/change_password/ChangePasswordPage.qml")),
@@ -83,11 +98,39 @@ RouteTable AppRoutes::overlays() {
          Routes::markAllReadDialog,
          &NotificationsController::staticMetaObject,
          {}},
+        {Routes::readGoToPage, Routes::readGoToPage, &ReadController::staticMetaObject, {}},
+        {Routes::readReview, Routes::readReview, &ReadController::staticMetaObject, {}},
+        {Routes::readCollectionGoToPage,
+         Routes::readCollectionGoToPage,
+         &ReadCollectionController::staticMetaObject,
+         {}},
+        {Routes::readCollectionReview,
+         Routes::readCollectionReview,
+         &ReadCollectionController::staticMetaObject,
+         {}},
+        {Routes::indexSwitchDialog,
+         Routes::indexSwitchDialog,
+         &IndexController::staticMetaObject,
+         {}},
+        {Routes::indexCategoriesSheet,
+         Routes::indexCategoriesSheet,
+         &IndexController::staticMetaObject,
+         {}},
+        {Routes::profileLogoutSheet,
+         Routes::profileLogoutSheet,
+         &ProfileController::staticMetaObject,
+         {}},
     };
 }
 
 void AppBindings::dependencies(Registry &registry) {
-    // IndexController, WishlistController, CollectionController and ProfileController are
-    // registered here, lazy and renewable, as their screens arrive.
-    Q_UNUSED(registry);
+    // The controllers of the four tabs, shared with the screens that reach across them: made
+    // at their first lookup, gone with the route that was showing then (the tab frame), and
+    // made afresh at the next lookup. The wishlist and collection controllers join them here
+    // with their screens.
+    registry.lazyPut<IndexController>(std::function<IndexController *()>([&registry] {
+                                          return new IndexController(nullptr, &registry);
+                                      }),
+                                      true);
+    registry.lazyPut<ProfileController>(true);
 }

@@ -39,8 +39,21 @@ inline const QString splashErrorDialog =
 inline const QString registerInfoSheet = QStringLiteral("presentation/auth/RegisterInfo.qml");
 inline const QString markAllReadDialog =
     QStringLiteral("presentation/notification/MarkAllReadDialog.qml");
+inline const QString readGoToPage = QStringLiteral("presentation/read/ReadGoToPage.qml");
+inline const QString readReview = QStringLiteral("presentation/read/ReadReviewDialog.qml");
+inline const QString readCollectionGoToPage =
+    QStringLiteral("presentation/read_collection/ReadCollectionGoToPage.qml");
+inline const QString readCollectionReview =
+    QStringLiteral("presentation/read_collection/ReadCollectionReviewDialog.qml");
+inline const QString indexSwitchDialog = QStringLiteral("presentation/index/IndexSwitchDialog.qml");
+inline const QString indexCategoriesSheet =
+    QStringLiteral("presentation/index/IndexCategoriesModal.qml");
+inline const QString largeBanner = QStringLiteral("presentation/index/LargeBanner.qml");
+inline const QString profileLogoutSheet =
+    QStringLiteral("presentation/profile/ProfileLogoutDialog.qml");
 
-// While one of these is the top page, an ended sign-in is the form's error, not a reason to leave.
-inline const QStringList signInRoutes = {authLibrary, authUser, authRegister};
+// While one of these is the top page, an ended sign-in is no reason to leave it: the sign-in
+// forms show it as their error, and the splash leads to sign-in by itself.
+inline const QStringList signInRoutes = {splash, authLibrary, authUser, authRegister};
 
 } // namespace Routes

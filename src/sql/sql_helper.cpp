@@ -244,9 +244,19 @@ DbResult<void> SQLHelper::transaction(const std::function<DbResult<void>()> &wor
     auto database = db();
     if (!database)
         return database.failure();
-    // Inside another transaction the work simply becomes part of it.
-    if (database.value()->inTransaction())
-        return work();
+    // Inside another transaction the work gets a savepoint of its own, so that work which fails
+    // is undone even when the surrounding transaction carries on and commits.
+    if (database.value()->inTransaction()) {
+        sqlite::Database &db = *database.value();
+        if (auto saved = db.exec(u"SAVEPOINT toravi_work"_s); !saved)
+            return logged(u"savepoint"_s, u"transaction"_s, saved.failure());
+        auto done = work();
+        if (!done)
+            (void)db.exec(u"ROLLBACK TO toravi_work"_s);
+        if (auto released = db.exec(u"RELEASE toravi_work"_s); !released && done)
+            return logged(u"release"_s, u"transaction"_s, released.failure());
+        return done;
+    }
     auto transaction = sqlite::Transaction::begin(*database.value());
     if (!transaction)
         return logged(u"begin"_s, u"transaction"_s, transaction.failure());

@@ -36,8 +36,9 @@ class SQLHelper {
 public:
     static constexpr int kSchemaVersion = 1;
     // How long a statement waits for another process (a second window of the app) to release
-    // the write lock before it fails.
-    static constexpr int kBusyTimeoutMs = 3000;
+    // the write lock before it fails. Every operation runs on the UI thread, so this is how long
+    // the window may freeze: short, and the failure is reported like any other.
+    static constexpr int kBusyTimeoutMs = 250;
 
     static SQLHelper &instance();
 
@@ -58,7 +59,8 @@ public:
     // Deletes the rows that match `where` (named `remove`: `delete` is taken by the language).
     DbResult<int> remove(const SQLParam &param);
 
-    // Runs `work` in one transaction: all it writes is kept, or none of it when it fails.
+    // Runs `work` in one transaction: all it writes is kept, or none of it when it fails. Inside
+    // a transaction that is already open, the work is undone alone (a savepoint).
     DbResult<void> transaction(const std::function<DbResult<void>()> &work);
 
     // For tests: closes the connection and goes back to the platform this build runs on.

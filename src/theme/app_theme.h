@@ -71,6 +71,34 @@ class AppTheme : public QObject {
     Q_PROPERTY(QColor unreadDot READ unreadDot CONSTANT)
     Q_PROPERTY(QColor placeholderBar READ placeholderBar CONSTANT)
     Q_PROPERTY(QColor faintText READ faintText CONSTANT)
+    // Fixed colours, the same whatever the library.
+    Q_PROPERTY(QColor brandBlue READ brandBlue CONSTANT)
+    Q_PROPERTY(QColor white READ white CONSTANT)
+    Q_PROPERTY(QColor whatsappGreen READ whatsappGreen CONSTANT)
+    Q_PROPERTY(QColor errorRed READ errorRed CONSTANT)
+    Q_PROPERTY(QColor errorRed800 READ errorRed800 CONSTANT)
+    Q_PROPERTY(QColor errorRed50 READ errorRed50 CONSTANT)
+    Q_PROPERTY(QColor errorRed300 READ errorRed300 CONSTANT)
+    Q_PROPERTY(QColor errorRed700 READ errorRed700 CONSTANT)
+    Q_PROPERTY(QColor textStrong READ textStrong CONSTANT)
+    Q_PROPERTY(QColor textMedium READ textMedium CONSTANT)
+    Q_PROPERTY(QColor greyText READ greyText CONSTANT)
+    Q_PROPERTY(QColor greyIcon READ greyIcon CONSTANT)
+    Q_PROPERTY(QColor greyLight READ greyLight CONSTANT)
+    Q_PROPERTY(QColor fieldText READ fieldText CONSTANT)
+    Q_PROPERTY(QColor fieldOutline READ fieldOutline CONSTANT)
+    Q_PROPERTY(QColor divider READ divider CONSTANT)
+    Q_PROPERTY(QColor cardBorder READ cardBorder CONSTANT)
+    Q_PROPERTY(QColor coverPlaceholder READ coverPlaceholder CONSTANT)
+    Q_PROPERTY(QColor panelGrey READ panelGrey CONSTANT)
+    Q_PROPERTY(QColor skeleton READ skeleton CONSTANT)
+    Q_PROPERTY(QColor cardShadow READ cardShadow CONSTANT)
+    Q_PROPERTY(QColor snackbarShadow READ snackbarShadow CONSTANT)
+    // Fixed colours of the home and account screens.
+    Q_PROPERTY(QColor bannerBox READ bannerBox CONSTANT)
+    Q_PROPERTY(QColor inkDark READ inkDark CONSTANT)
+    Q_PROPERTY(QColor cancelGreen READ cancelGreen CONSTANT)
+    Q_PROPERTY(QColor scrim READ scrim CONSTANT)
 
 public:
     static constexpr int kAppBarHeight = 50;
@@ -83,6 +111,53 @@ public:
     static constexpr QRgb kPlaceholderBar = 0xFFE0E0E0;
     // Grey 600: dates and other small print.
     static constexpr QRgb kFaintText = 0xFF757575;
+
+    // Fixed colours, the same whatever the library.
+    // The service's own blue: library sign-in looks the same for every library.
+    static constexpr QRgb kBrandBlue = 0xFF3DA3DC;
+    // Cards, sheets, and text and icons on the coloured bands.
+    static constexpr QRgb kWhite = 0xFFFFFFFF;
+    // The support chat button.
+    static constexpr QRgb kWhatsappGreen = 0xFF00E676;
+    // Red 500: "Batal" and other ways out.
+    static constexpr QRgb kErrorRed = 0xFFF44336;
+    // Red 800: the eye of a password field while its form shows an error.
+    static constexpr QRgb kErrorRed800 = 0xFFC62828;
+    // Red 50, 300 and 700: a box that carries an error message.
+    static constexpr QRgb kErrorRed50 = 0xFFFFEBEE;
+    static constexpr QRgb kErrorRed300 = 0xFFE57373;
+    static constexpr QRgb kErrorRed700 = 0xFFD32F2F;
+    // Grey 900 and 800: titles and text on white cards.
+    static constexpr QRgb kTextStrong = 0xFF212121;
+    static constexpr QRgb kTextMedium = 0xFF424242;
+    // Grey 600: hints, authors, labels at rest.
+    static constexpr QRgb kGreyText = 0xFF757575;
+    // Grey 500: icons at rest.
+    static constexpr QRgb kGreyIcon = 0xFF9E9E9E;
+    // Grey 400: placeholders' text.
+    static constexpr QRgb kGreyLight = 0xFFBDBDBD;
+    // What a member types.
+    static constexpr QRgb kFieldText = 0xFF1C1B1F;
+    // Outline of a field at rest.
+    static constexpr QRgb kFieldOutline = 0xFFCFCFCF;
+    static constexpr QRgb kDivider = 0xFFE0E0E0;
+    static constexpr QRgb kCardBorder = 0xFFEBEBEB;
+    // Behind a cover while it loads or when there is none.
+    static constexpr QRgb kCoverPlaceholder = 0xFFEEEEEE;
+    // Grey 200: around the pages of an open book.
+    static constexpr QRgb kPanelGrey = 0xFFEEEEEE;
+    // Placeholders of a list still loading.
+    static constexpr QRgb kSkeleton = 0xFFE6E6E6;
+    static constexpr QRgb kCardShadow = 0x14000000;
+    static constexpr QRgb kSnackbarShadow = 0x29000000;
+    // Grey 300: a banner's box while its picture loads, or when there is none.
+    static constexpr QRgb kBannerBox = 0xFFE0E0E0;
+    // Black at 87 %: figures and text on white.
+    static constexpr QRgb kInkDark = 0xDE000000;
+    // Green 500: the way back out of the sign-out question.
+    static constexpr QRgb kCancelGreen = 0xFF4CAF50;
+    // Black at 54 %: behind the full-screen banner viewer.
+    static constexpr QRgb kScrim = 0x8A000000;
     // Longest wait for the first frame in new colours; a hidden window may never draw one.
     static constexpr int kFrameWaitMs = 1000;
     static constexpr int kFramePollMs = 8;
@@ -152,6 +227,33 @@ public:
     [[nodiscard]] static QColor unreadDot() { return QColor::fromRgba(kUnreadDot); }
     [[nodiscard]] static QColor placeholderBar() { return QColor::fromRgba(kPlaceholderBar); }
     [[nodiscard]] static QColor faintText() { return QColor::fromRgba(kFaintText); }
+    [[nodiscard]] static QColor bannerBox() { return QColor::fromRgba(kBannerBox); }
+    [[nodiscard]] static QColor inkDark() { return QColor::fromRgba(kInkDark); }
+    [[nodiscard]] static QColor cancelGreen() { return QColor::fromRgba(kCancelGreen); }
+    [[nodiscard]] static QColor scrim() { return QColor::fromRgba(kScrim); }
+
+    [[nodiscard]] static QColor brandBlue() { return QColor::fromRgba(kBrandBlue); }
+    [[nodiscard]] static QColor white() { return QColor::fromRgba(kWhite); }
+    [[nodiscard]] static QColor whatsappGreen() { return QColor::fromRgba(kWhatsappGreen); }
+    [[nodiscard]] static QColor errorRed() { return QColor::fromRgba(kErrorRed); }
+    [[nodiscard]] static QColor errorRed800() { return QColor::fromRgba(kErrorRed800); }
+    [[nodiscard]] static QColor errorRed50() { return QColor::fromRgba(kErrorRed50); }
+    [[nodiscard]] static QColor errorRed300() { return QColor::fromRgba(kErrorRed300); }
+    [[nodiscard]] static QColor errorRed700() { return QColor::fromRgba(kErrorRed700); }
+    [[nodiscard]] static QColor textStrong() { return QColor::fromRgba(kTextStrong); }
+    [[nodiscard]] static QColor textMedium() { return QColor::fromRgba(kTextMedium); }
+    [[nodiscard]] static QColor greyText() { return QColor::fromRgba(kGreyText); }
+    [[nodiscard]] static QColor greyIcon() { return QColor::fromRgba(kGreyIcon); }
+    [[nodiscard]] static QColor greyLight() { return QColor::fromRgba(kGreyLight); }
+    [[nodiscard]] static QColor fieldText() { return QColor::fromRgba(kFieldText); }
+    [[nodiscard]] static QColor fieldOutline() { return QColor::fromRgba(kFieldOutline); }
+    [[nodiscard]] static QColor divider() { return QColor::fromRgba(kDivider); }
+    [[nodiscard]] static QColor cardBorder() { return QColor::fromRgba(kCardBorder); }
+    [[nodiscard]] static QColor coverPlaceholder() { return QColor::fromRgba(kCoverPlaceholder); }
+    [[nodiscard]] static QColor panelGrey() { return QColor::fromRgba(kPanelGrey); }
+    [[nodiscard]] static QColor skeleton() { return QColor::fromRgba(kSkeleton); }
+    [[nodiscard]] static QColor cardShadow() { return QColor::fromRgba(kCardShadow); }
+    [[nodiscard]] static QColor snackbarShadow() { return QColor::fromRgba(kSnackbarShadow); }
 
 signals:
     void themeChanged();

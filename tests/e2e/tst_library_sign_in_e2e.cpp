@@ -4,8 +4,8 @@
 #include "app_harness.h"
 #include "prefs/shared_preferences_manager.h"
 #include "presentation/auth/auth_library_controller.h"
-#include "presentation/auth/library_route_argument.h"
 #include "presentation/splash/splash_controller.h"
+#include "shared/record_argument.h"
 #include "shell/navigator.h"
 #include "shell/registry.h"
 #include "shell/routes.h"
@@ -58,6 +58,18 @@ private slots:
         QTRY_VERIFY(item(u"lanjutButton"_s)->isEnabled());
     }
 
+    // A code of dots cannot travel as a path of its own; it is answered like any other code
+    // the service does not know.
+    void dotsAreAnsweredLikeAnUnknownCode() {
+        typeCode(u".."_s);
+        QTRY_COMPARE(item(u"textFieldError"_s) ? item(u"textFieldError"_s)->property("text")
+                                               : QVariant(),
+                     QVariant(u"Perpustakaan dengan kode tersebut tidak ditemukan"_s));
+        QCOMPARE(Navigator::instance()->names(), QStringList{u"/auth-library"_s});
+        app.pressKey(Qt::Key_Backspace);
+        QTRY_VERIFY(!item(u"textFieldError"_s));
+    }
+
     void daftarAkunOpensTheSheetAndEscapeClosesIt() {
         QVERIFY(app.click(u"daftarAkunButton"_s));
         QTRY_VERIFY(item(u"hubungiKamiButton"_s));
@@ -73,8 +85,8 @@ private slots:
         QTRY_COMPARE(Navigator::instance()->names(),
                      (QStringList{u"/auth-library"_s, u"/auth-user"_s}));
         QTRY_COMPARE(AppTheme::instance()->primary().rgba(), 0xFF00AB14u);
-        const auto library =
-            LibraryRouteArgument::fromArgument(Navigator::instance()->currentArgument());
+        const auto library = RecordArgument::fromArgument<api::perpustakaan::Perpustakaan>(
+            Navigator::instance()->currentArgument());
         QVERIFY(library);
         QCOMPARE(library->kode, u"HARAPAN02"_s);
         QCOMPARE(library->warnaDasar, u"Vovad"_s);

@@ -129,10 +129,12 @@ Item {
         }
 
         function test_suffixIsAtLeast50Wide() {
-            const f = makeField({ suffixIcon: narrowIcon })
+            const icon = createTemporaryObject(narrowIcon, host)
+            const f = makeField({ suffixIcon: icon })
             const suffix = findChild(f, "textFieldSuffix")
-            tryVerify(() => suffix.item !== null)
+            tryCompare(icon, "parent", suffix)
             compare(suffix.width, 50)
+            compare(icon.width, 50)
             const plain = makeField({})
             compare(findChild(plain, "textFieldSuffix").width, 0)
         }

@@ -82,8 +82,8 @@ Item {
             if (!data.enabled) {
                 // Enter does nothing while "Kirim" is disabled.
                 keyClick(Qt.Key_Return)
-                compare(form.controller.forgotState, ButtonState.Disable)
-                verify(!form.controller.isForgotError)
+                compare(form.controller.forgotStatus.state, ButtonState.Disable)
+                verify(!form.controller.forgotStatus.isError)
             }
         }
 

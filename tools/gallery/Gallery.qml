@@ -15,7 +15,7 @@ Item {
         Layout.fillWidth: true
         Layout.topMargin: 12
         font: AppTextStyle.ts16Bold
-        color: "#212121"
+        color: AppTheme.textStrong
     }
 
     ColumnLayout {
@@ -92,7 +92,7 @@ Item {
             }
             AppButton {
                 text: "Hubungi kami"
-                backgroundColor: "#00E676"
+                backgroundColor: AppTheme.whatsappGreen
                 iconSource: "qrc:/assets/icons/whatsapp.svg"
             }
             AppButton {
@@ -115,16 +115,15 @@ Item {
                 label: "Password"
                 text: "rahasia123"
                 obscureText: true
-                suffixIcon: Component {
-                    Item {
-                        implicitWidth: 50
-                        implicitHeight: 40
-                        IconImage {
-                            anchors.centerIn: parent
-                            source: "qrc:/assets/icons/ui/eye-off.svg"
-                            sourceSize: Qt.size(22, 22)
-                            color: "#757575"
-                        }
+                suffixIcon: Item {
+                    implicitWidth: 50
+                    implicitHeight: 40
+                    IconImage {
+                        anchors.centerIn: parent
+                        source: "qrc:/assets/icons/ui/eye-off.svg"
+                        sourceSize.width: 22
+                        sourceSize.height: 22
+                        color: AppTheme.greyText
                     }
                 }
             }
@@ -154,7 +153,8 @@ Item {
                 isDiskon: true
                 IconImage {
                     source: "qrc:/assets/icons/ui/heart.svg"
-                    sourceSize: Qt.size(18, 18)
+                    sourceSize.width: 18
+                    sourceSize.height: 18
                     color: AppTheme.primary
                 }
             }
@@ -205,9 +205,9 @@ Item {
             Layout.fillWidth: true
             Layout.preferredHeight: 110
             clip: true
-            Rectangle { anchors.fill: parent; color: "#EEEEEE" }
+            Rectangle { anchors.fill: parent; color: AppTheme.coverPlaceholder }
             SnackbarHost {}
-            Component.onCompleted: Snackbar.show("#D32F2F", "Terjadi kesalahan koneksi", "Error 500")
+            Component.onCompleted: Snackbar.show(AppTheme.errorRed700, "Terjadi kesalahan koneksi", "Error 500")
         }
 
         Heading { text: "Empty list and divider" }

@@ -30,6 +30,7 @@ const std::vector<NamedReader> &allRecordReaders() {
         reader<auth::AuthChangePassword>("auth.changePassword"),
         reader<auth::AuthValidate>("auth.validate"),
         reader<auth::AuthProfile>("auth.profile"),
+        reader<auth::RefreshAnswer>("auth.refresh"),
         reader<perpustakaan::Perpustakaan>("perpustakaan.one"),
         reader<perpustakaan::BannerDefault>("perpustakaan.bannerDefault"),
         reader<hak_akses::ModelAllAccess>("hakAkses.all"),

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import QtQuick.Layouts
 import Toravi
 
@@ -8,7 +7,7 @@ ColumnLayout {
     id: form
     objectName: "authForgotForm"
     required property AuthUserController controller
-    readonly property bool loading: controller.forgotState === ButtonState.Loading
+    readonly property bool loading: controller.forgotStatus.loading
 
     spacing: 16
 
@@ -46,14 +45,14 @@ ColumnLayout {
         Layout.topMargin: -8
         text: "Jangan panik, lakukan sesuai instruksi yang diperintah."
         font: AppTextStyle.ts10Light
-        color: "#757575"
+        color: AppTheme.greyText
     }
     FormTitle {
         visible: !form.controller.isForgotSent
         Layout.topMargin: -12
         text: "Tolong masukan email Anda."
         font: AppTextStyle.ts10Light
-        color: "#757575"
+        color: AppTheme.greyText
     }
     AppTextField {
         id: emailField
@@ -63,10 +62,10 @@ ColumnLayout {
         label: "Email"
         inputMethodHints: Qt.ImhEmailCharactersOnly
         enabled: !form.loading
-        isError: form.controller.isForgotError
-        errorText: form.controller.forgotError
+        isError: form.controller.forgotStatus.isError
+        errorText: form.controller.forgotStatus.error
         // Sends only what the button would send as the field was last drawn.
-        property int stateAtDraw: form.controller.forgotState
+        property int stateAtDraw: form.controller.forgotStatus.state
         onChanged: (text) => {
             form.controller.email = text
             form.controller.onForgotFormChange(text)
@@ -79,7 +78,7 @@ ColumnLayout {
         objectName: "kirimButton"
         visible: !form.controller.isForgotSent
         text: "Kirim"
-        buttonState: form.controller.forgotState
+        buttonState: form.controller.forgotStatus.state
         onClicked: form.controller.onSubmitForgot()
     }
     AppButton {

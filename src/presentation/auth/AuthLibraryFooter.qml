@@ -12,7 +12,8 @@ ColumnLayout {
         Layout.preferredWidth: 100
         Layout.preferredHeight: 100
         source: "qrc:/assets/logo/velanto-toravi-logo.png"
-        sourceSize: Qt.size(200, 200)
+        sourceSize.width: 200
+        sourceSize.height: 200
         fillMode: Image.PreserveAspectFit
         smooth: true
         mipmap: true

@@ -6,7 +6,7 @@ import Toravi
 Item {
     id: root
 
-    property color color: "#3DA3DC"
+    property color color: AppTheme.brandBlue
 
     implicitHeight: column.implicitHeight
 
@@ -35,7 +35,7 @@ Item {
             Layout.rightMargin: 16
             text: "Selamat Datang"
             font: AppTextStyle.ts24Bold
-            color: "white"
+            color: AppTheme.white
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap
         }
@@ -45,7 +45,7 @@ Item {
             Layout.rightMargin: 16
             text: "VELANTO Digital Library"
             font: AppTextStyle.ts16Bold
-            color: "white"
+            color: AppTheme.white
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap
         }
@@ -55,8 +55,9 @@ Item {
             Layout.topMargin: 12
             Layout.preferredWidth: 200
             Layout.preferredHeight: 150
-            source: "qrc:/assets/illustrations/office.svg"
-            sourceSize: Qt.size(400, 300)
+            source: "image://vector/assets/illustrations/office.svg"
+            sourceSize.width: 400
+            sourceSize.height: 300
             fillMode: Image.PreserveAspectFit
         }
         Item { Layout.preferredHeight: 24 }

@@ -8,7 +8,7 @@ ColumnLayout {
     id: form
     objectName: "authLoginForm"
     required property AuthUserController controller
-    readonly property bool loading: controller.loginState === ButtonState.Loading
+    readonly property bool loading: controller.loginStatus.loading
     // The outlined buttons react unless the form is sending.
     readonly property int secondaryState: loading ? ButtonState.Loading : ButtonState.Enable
 
@@ -22,7 +22,7 @@ ColumnLayout {
         Layout.topMargin: -8
         text: "Silakan login untuk memulai perjalanan menjelajah berbagai macam literasi dari generasi ke generasi."
         font: AppTextStyle.ts10Light
-        color: "#757575"
+        color: AppTheme.greyText
     }
 
     AppTextField {
@@ -31,7 +31,7 @@ ColumnLayout {
         Layout.topMargin: 8
         label: "Username"
         enabled: !form.loading
-        isError: form.controller.isLoginError
+        isError: form.controller.loginStatus.isError
         errorText: ""
         onChanged: (text) => {
             form.controller.username = text
@@ -48,8 +48,8 @@ ColumnLayout {
         label: "Password"
         obscureText: form.controller.isObscure
         enabled: !form.loading
-        isError: form.controller.isLoginError
-        errorText: form.controller.loginError
+        isError: form.controller.loginStatus.isError
+        errorText: form.controller.loginStatus.error
         onChanged: (text) => {
             form.controller.password = text
             form.controller.onLoginFormChange(text)
@@ -58,13 +58,11 @@ ColumnLayout {
         onTappedOutside: clearFocus()
         onEditingChanged: form.controller.setPasswordFocus(editing)
         Binding { target: passwordField; property: "text"; value: form.controller.password }
-        suffixIcon: Component {
-            EyeButton {
-                objectName: "passwordEyeButton"
-                hidden: form.controller.isObscure
-                tone: form.controller.passwordEyeTone
-                onClicked: form.controller.toggleObscure()
-            }
+        suffixIcon: EyeButton {
+            objectName: "passwordEyeButton"
+            hidden: form.controller.isObscure
+            tone: form.controller.passwordEyeTone
+            onClicked: form.controller.toggleObscure()
         }
     }
 
@@ -93,7 +91,7 @@ ColumnLayout {
     AppButton {
         objectName: "masukButton"
         text: "Masuk"
-        buttonState: form.controller.loginState
+        buttonState: form.controller.loginStatus.state
         onClicked: form.controller.onSubmitLogin()
     }
     AppButton {

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import QtQuick.Layouts
 import Toravi
 
@@ -8,7 +7,7 @@ ColumnLayout {
     id: form
     objectName: "authRegisterForm"
     required property AuthUserController controller
-    readonly property bool loading: controller.registerState === ButtonState.Loading
+    readonly property bool loading: controller.registerStatus.loading
     property string passwordConfirm: ""
     readonly property string passwordProblem: controller._validatePassword(controller.password)
     // Follows both texts: the confirmation here and the password in the controller.
@@ -28,10 +27,10 @@ ColumnLayout {
     Rectangle {
         objectName: "registerErrorBox"
         Layout.fillWidth: true
-        visible: form.controller.isRegisterError
+        visible: form.controller.registerStatus.isError
         implicitHeight: errorText.implicitHeight + 48
-        color: "#FFEBEE"
-        border.color: "#E57373"
+        color: AppTheme.errorRed50
+        border.color: AppTheme.errorRed300
         border.width: 1
         radius: 8
         Text {
@@ -39,9 +38,9 @@ ColumnLayout {
             objectName: "registerErrorText"
             anchors.fill: parent
             anchors.margins: 24
-            text: form.controller.registerError
+            text: form.controller.registerStatus.error
             font: AppTextStyle.ts12Reg
-            color: "#D32F2F"
+            color: AppTheme.errorRed700
             wrapMode: Text.Wrap
         }
     }
@@ -51,7 +50,6 @@ ColumnLayout {
         objectName: "regUsernameField"
         label: "Username (min 3 karakter)"
         enabled: !form.loading
-        autofocus: true
         onChanged: (text) => {
             form.controller.username = text
             form.controller.onRegisterFormChange(text)
@@ -123,12 +121,10 @@ ColumnLayout {
         onSubmitted: confirmField.forceEditorFocus()
         onTappedOutside: clearFocus()
         Binding { target: passwordField; property: "text"; value: form.controller.password }
-        suffixIcon: Component {
-            EyeButton {
-                objectName: "regPasswordEyeButton"
-                hidden: form.controller.isObscure
-                onClicked: form.controller.toggleObscure()
-            }
+        suffixIcon: EyeButton {
+            objectName: "regPasswordEyeButton"
+            hidden: form.controller.isObscure
+            onClicked: form.controller.toggleObscure()
         }
     }
     AppTextField {
@@ -142,19 +138,17 @@ ColumnLayout {
         onChanged: (text) => form.passwordConfirm = text
         onTappedOutside: clearFocus()
         Binding { target: confirmField; property: "text"; value: form.passwordConfirm }
-        suffixIcon: Component {
-            EyeButton {
-                objectName: "regConfirmEyeButton"
-                hidden: form.controller.isObscure
-                onClicked: form.controller.toggleObscure()
-            }
+        suffixIcon: EyeButton {
+            objectName: "regConfirmEyeButton"
+            hidden: form.controller.isObscure
+            onClicked: form.controller.toggleObscure()
         }
     }
 
     AppButton {
         objectName: "daftarButton"
         text: "Daftar"
-        buttonState: form.controller.registerState
+        buttonState: form.controller.registerStatus.state
         onClicked: form.controller.onSubmitRegister()
     }
     AppButton {

@@ -7,5 +7,5 @@ Text {
     Layout.fillWidth: true
     horizontalAlignment: Text.AlignHCenter
     wrapMode: Text.Wrap
-    color: "#212121"
+    color: AppTheme.textStrong
 }

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Controls.impl
 import Toravi
 
 // Drop-down of the registration's gender, outlined like the text fields, with its label on the
@@ -30,7 +29,7 @@ ComboBox {
         radius: 8
         color: "transparent"
         border.width: root.activeFocus ? 1.5 : 1
-        border.color: root.activeFocus ? AppTheme.primary : "#CFCFCF"
+        border.color: root.activeFocus ? AppTheme.primary : AppTheme.fieldOutline
         opacity: root.enabled ? 1 : 0.6
 
         Text {
@@ -42,7 +41,7 @@ ComboBox {
             font: AppTextStyle.ts14Reg
             scale: 0.82
             transformOrigin: Item.Left
-            color: root.activeFocus ? AppTheme.primary : "#757575"
+            color: root.activeFocus ? AppTheme.primary : AppTheme.greyText
             Rectangle {
                 anchors.fill: parent
                 z: -1
@@ -54,7 +53,7 @@ ComboBox {
     contentItem: Text {
         text: root.displayText
         font: root.font
-        color: "#1C1B1F"
+        color: AppTheme.fieldText
         verticalAlignment: Text.AlignVCenter
         elide: Text.ElideRight
     }
@@ -64,15 +63,15 @@ ComboBox {
         anchors.verticalCenter: parent.verticalCenter
         text: "\u25BE"
         font.pixelSize: 16
-        color: "#757575"
+        color: AppTheme.greyText
     }
 
     delegate: ItemDelegate {
-        required property int index
         required property string modelData
-        width: ListView.view ? ListView.view.width : root.width
+        width: ListView.view ? ListView.view.width : implicitWidth
         text: modelData
         font: AppTextStyle.ts14Reg
-        highlighted: root.highlightedIndex === index
+        // The pop-up's list follows the box's highlighted entry.
+        highlighted: ListView.isCurrentItem
     }
 }

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import Toravi
 
 // The chosen library across the top: its logo in a white circle and its name, on the library
@@ -37,13 +36,14 @@ Item {
                 objectName: "libraryLogoCircle"
                 anchors.fill: parent
                 radius: 50
-                color: "white"
+                color: AppTheme.white
             }
             Image {
                 objectName: "libraryLogo"
                 anchors.fill: parent
                 source: root.logoUrl
-                sourceSize: Qt.size(200, 200)
+                sourceSize.width: 200
+                sourceSize.height: 200
                 fillMode: Image.PreserveAspectCrop
                 asynchronous: true
                 visible: status === Image.Ready
@@ -68,7 +68,7 @@ Item {
             horizontalAlignment: Text.AlignHCenter
             text: root.libraryName
             font: AppTextStyle.ts16Bold
-            color: "white"
+            color: AppTheme.white
             wrapMode: Text.Wrap
         }
     }

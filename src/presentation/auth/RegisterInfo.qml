@@ -9,19 +9,17 @@ AppSheet {
     objectName: "registerInfoSheet"
 
     required property AuthLibraryController controller
-    readonly property color whatsappGreen: "#00E676"
-    readonly property color red: "#F44336"
 
     Rectangle {
         anchors.fill: parent
-        color: "white"
+        color: AppTheme.white
         radius: 32
         // Only the top corners are rounded.
         Rectangle {
             anchors.bottom: parent.bottom
             width: parent.width
             height: parent.radius
-            color: "white"
+            color: AppTheme.white
         }
 
         Flickable {
@@ -36,7 +34,7 @@ AppSheet {
 
             ColumnLayout {
                 id: column
-                width: Math.min(scroller.width, 480)
+                width: Math.min(scroller.width, ResponsiveHelper.readableWidth)
                 x: (scroller.width - width) / 2
                 spacing: 12
 
@@ -45,8 +43,9 @@ AppSheet {
                     Layout.alignment: Qt.AlignHCenter
                     Layout.preferredWidth: 200
                     Layout.preferredHeight: 150
-                    source: "qrc:/assets/illustrations/chart.svg"
-                    sourceSize: Qt.size(400, 300)
+                    source: "image://vector/assets/illustrations/chart.svg"
+                    sourceSize.width: 400
+                    sourceSize.height: 300
                     fillMode: Image.PreserveAspectFit
                 }
                 Text {
@@ -70,9 +69,9 @@ AppSheet {
                     objectName: "hubungiKamiButton"
                     text: "Hubungi kami"
                     font: AppTextStyle.ts14Bold
-                    iconSource: "qrc:/assets/icons/whatsapp.svg"
+                    iconSource: "image://vector/assets/icons/whatsapp.svg"
                     iconSize: 24
-                    backgroundColor: sheet.whatsappGreen
+                    backgroundColor: AppTheme.whatsappGreen
                     focus: true
                     onClicked: sheet.controller.contactSupport()
                 }
@@ -81,8 +80,8 @@ AppSheet {
                     type: ButtonType.Outlined
                     text: "Batal"
                     font: AppTextStyle.ts14Bold
-                    foregroundColor: sheet.red
-                    borderColor: sheet.red
+                    foregroundColor: AppTheme.errorRed
+                    borderColor: AppTheme.errorRed
                     onClicked: sheet.controller.closeRegisterInfo()
                 }
             }

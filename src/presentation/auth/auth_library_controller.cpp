@@ -4,9 +4,10 @@
 #include "config/settings.h"
 #include "prefs/pref_key.h"
 #include "prefs/shared_preferences_manager.h"
-#include "presentation/auth/library_route_argument.h"
 #include "presentation/auth/signin_log.h"
+#include "shared/form_failure.h"
 #include "shared/launch_url.h"
+#include "shared/record_argument.h"
 #include "shell/navigator.h"
 #include "shell/routes.h"
 #include "theme/app_theme.h"
@@ -31,59 +32,57 @@ QCoro::Task<> AuthLibraryController::loadStoredKode() {
     if (!self || m_edited || !stored || stored->isEmpty())
         co_return;
     setKode(*stored);
-    setButtonState(ButtonState::Enable);
+    m_status.setState(ButtonState::Enable);
 }
 
 void AuthLibraryController::onKodeChanged(const QString &text) {
     m_edited = true;
     setKode(text);
-    if (m_isError) {
-        // The old text stays in errorMessage; it is just no longer shown.
-        setIsError(false);
-        setButtonState(ButtonState::Enable);
-    }
-    setButtonState(text.isEmpty() ? ButtonState::Disable : ButtonState::Enable);
+    // The old text stays in errorMessage; it is just no longer shown.
+    m_status.hideError(text.isEmpty() ? ButtonState::Disable : ButtonState::Enable);
 }
 
 void AuthLibraryController::onSubmit() {
     start(submit());
 }
 
+bool AuthLibraryController::isUnsendable(const QString &kode) {
+    return kode == u"."_s || kode == u".."_s;
+}
+
 QCoro::Task<> AuthLibraryController::submit() {
     // The field and the button are disabled while a lookup runs; one lookup at a time.
-    if (m_buttonState == ButtonState::Loading)
+    if (m_status.isLoading())
         co_return;
     QPointer<AuthLibraryController> self(this);
-    setButtonState(ButtonState::Loading);
+    m_status.setState(ButtonState::Loading);
+
+    // A path segment of dots would name another address, so the client never sends one; such a
+    // code names no library.
+    if (isUnsendable(m_kode)) {
+        m_status.fail(kLibraryNotFound, ButtonState::Disable);
+        co_return;
+    }
 
     auto response = co_await api::perpustakaan::getOnePerpustakaan(m_kode);
     if (!self)
         co_return;
 
     if (!response.data) {
-        QString message;
-        if (response.isConnectionError()) {
-            message = kConnectionError;
-        } else {
-            message = response.message();
-            // An answer without a message still needs words under the field.
-            if (message.isEmpty())
-                message = u"Terjadi kesalahan pada server (HTTP %1)"_s.arg(
-                    response.statusCode.value_or(0));
-        }
         qCInfo(lcSignIn) << "Library lookup failed with status" << response.statusCode.value_or(0);
-        setErrorMessage(message);
-        setIsError(true);
-        setButtonState(ButtonState::Disable);
+        m_status.fail(FormFailure::text(response), ButtonState::Disable);
         co_return;
     }
 
     m_perpustakaan = std::move(response.data);
     emit perpustakaanChanged();
-    setButtonState(ButtonState::Enable);
+    m_status.setState(ButtonState::Enable);
     // Not awaited: the member sign-in opens while the colours change.
     AppTheme::instance()->changePerpusTheme(m_perpustakaan->warnaDasar.value_or(QString()));
-    navigator()->push(Routes::authUser, LibraryRouteArgument::toArgument(*m_perpustakaan));
+    // The sheet may have been opened while the lookup ran; under the sign-in form its "Batal"
+    // would no longer reach it.
+    closeRegisterInfo();
+    navigator()->push(Routes::authUser, RecordArgument::toArgument(*m_perpustakaan));
 }
 
 void AuthLibraryController::showRegisterInfo() {
@@ -110,25 +109,4 @@ void AuthLibraryController::setKode(const QString &kode) {
         return;
     m_kode = kode;
     emit kodeChanged();
-}
-
-void AuthLibraryController::setButtonState(ButtonState::Value state) {
-    if (m_buttonState == state)
-        return;
-    m_buttonState = state;
-    emit buttonStateChanged();
-}
-
-void AuthLibraryController::setIsError(bool isError) {
-    if (m_isError == isError)
-        return;
-    m_isError = isError;
-    emit isErrorChanged();
-}
-
-void AuthLibraryController::setErrorMessage(const QString &message) {
-    if (m_errorMessage == message)
-        return;
-    m_errorMessage = message;
-    emit errorMessageChanged();
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "api/perpustakaan/perpustakaan_model.h"
-#include "shared/button_types.h"
+#include "shared/form_status.h"
 #include "shell/controller.h"
 
 #include <QString>
@@ -20,13 +20,14 @@ class AuthLibraryController : public Controller {
     QML_ELEMENT
     QML_UNCREATABLE("AuthBinding registers the AuthLibraryController")
     Q_PROPERTY(QString kode READ kode NOTIFY kodeChanged)
-    Q_PROPERTY(ButtonState::Value buttonState READ buttonState NOTIFY buttonStateChanged)
-    Q_PROPERTY(bool isError READ isError NOTIFY isErrorChanged)
-    Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY errorMessageChanged)
+    // "Lanjut", and the error under the code field.
+    Q_PROPERTY(FormStatus status READ status NOTIFY statusChanged)
     Q_PROPERTY(bool hasPerpustakaan READ hasPerpustakaan NOTIFY perpustakaanChanged)
 
 public:
-    static inline const QString kConnectionError = QStringLiteral("Kesalahan koneksi");
+    // What the service answers for a code it does not know.
+    static inline const QString kLibraryNotFound =
+        QStringLiteral("Perpustakaan dengan kode tersebut tidak ditemukan");
     // The prefilled chat message, already in the link's encoded form.
     static inline const QString kSupportMessage = QStringLiteral(
         "Halo!%20Saya%20NAMA%20ANDA%20dari%20ASAL%20SEKOLAH.%20Saya%20ingin%20menggunakan%20"
@@ -54,9 +55,10 @@ public:
     [[nodiscard]] static QString supportChatUrl();
 
     [[nodiscard]] QString kode() const { return m_kode; }
-    [[nodiscard]] ButtonState::Value buttonState() const { return m_buttonState; }
-    [[nodiscard]] bool isError() const { return m_isError; }
-    [[nodiscard]] QString errorMessage() const { return m_errorMessage; }
+    [[nodiscard]] FormStatus status() const { return m_status.value(); }
+    [[nodiscard]] ButtonState::Value buttonState() const { return m_status.state(); }
+    [[nodiscard]] bool isError() const { return m_status.isError(); }
+    [[nodiscard]] QString errorMessage() const { return m_status.error(); }
     [[nodiscard]] bool hasPerpustakaan() const { return m_perpustakaan.has_value(); }
     [[nodiscard]] const std::optional<api::perpustakaan::Perpustakaan> &perpustakaan() const {
         return m_perpustakaan;
@@ -64,21 +66,19 @@ public:
 
 signals:
     void kodeChanged();
-    void buttonStateChanged();
-    void isErrorChanged();
-    void errorMessageChanged();
+    void statusChanged();
     void perpustakaanChanged();
+
+protected:
+    void setStatus(const FormStatus &status) { m_status.set(status); }
 
 private:
     void setKode(const QString &kode);
-    void setButtonState(ButtonState::Value state);
-    void setIsError(bool isError);
-    void setErrorMessage(const QString &message);
+    // A code the client cannot send as a path segment of its own ("." and "..").
+    [[nodiscard]] static bool isUnsendable(const QString &kode);
 
     QString m_kode;
-    ButtonState::Value m_buttonState = ButtonState::Disable;
-    bool m_isError = false;
-    QString m_errorMessage;
+    FormStatusField m_status{[this] { emit statusChanged(); }};
     std::optional<api::perpustakaan::Perpustakaan> m_perpustakaan;
     bool m_edited = false;
 };

@@ -3,18 +3,17 @@
 #include "api/auth/auth_data.h"
 #include "prefs/pref_key.h"
 #include "prefs/shared_preferences_manager.h"
-#include "presentation/auth/auth_failure.h"
 #include "presentation/auth/auth_validators.h"
 #include "presentation/auth/eye_tone.h"
 #include "presentation/auth/signin_log.h"
+#include "shared/form_failure.h"
+#include "shared/record_argument.h"
 #include "shared/shared_utils.h"
 #include "shared/snackbar.h"
 #include "shell/navigator.h"
 #include "shell/routes.h"
 #include "theme/app_theme.h"
 
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QLoggingCategory>
 #include <QPointer>
 
@@ -32,8 +31,7 @@ AuthUserController::AuthUserController(Navigator *navigator, QObject *parent)
     : Controller(navigator, parent) {
     // The eye icon follows the error, the focus and the busy state.
     for (auto signal :
-         {&AuthUserController::loginErrorChanged, &AuthUserController::isPasswordFocusedChanged,
-          &AuthUserController::loginStateChanged})
+         {&AuthUserController::loginStatusChanged, &AuthUserController::isPasswordFocusedChanged})
         connect(this, signal, this, &AuthUserController::passwordEyeToneChanged);
 }
 
@@ -50,26 +48,12 @@ QCoro::Task<> AuthUserController::loadStoredUsername() {
         setUsername(*stored);
 }
 
-std::optional<api::perpustakaan::Perpustakaan>
-AuthUserController::libraryFromArgument(const QVariant &argument) {
-    if (argument.typeId() != QMetaType::QVariantMap)
-        return std::nullopt;
-    const QByteArray bytes =
-        QJsonDocument(QJsonObject::fromVariantMap(argument.toMap())).toJson(QJsonDocument::Compact);
-    try {
-        const api::Json json =
-            api::Json::parse(bytes.constData(), bytes.constData() + bytes.size());
-        return api::readRecord<api::perpustakaan::Perpustakaan>(json);
-    } catch (const std::exception &e) {
-        qCWarning(lcSignIn) << "The chosen library cannot be read:" << e.what();
-        return std::nullopt;
-    }
-}
-
 void AuthUserController::setLibraryArgument(const QVariant &argument) {
     // Without a readable library the one already chosen stays.
-    if (auto library = libraryFromArgument(argument))
+    if (auto library = RecordArgument::fromArgument<api::perpustakaan::Perpustakaan>(argument))
         setPerpustakaan(std::move(library));
+    else if (argument.isValid())
+        qCWarning(lcSignIn) << "The chosen library cannot be read";
 }
 
 void AuthUserController::setPerpustakaan(std::optional<api::perpustakaan::Perpustakaan> library) {
@@ -94,18 +78,14 @@ QStringList AuthUserController::jenisKelaminOptions() const {
 }
 
 int AuthUserController::passwordEyeTone() const {
-    return EyeTone::of(m_isLoginError, m_isPasswordFocused, m_loginState == ButtonState::Loading);
+    return EyeTone::of(m_login.isError(), m_isPasswordFocused, m_login.isLoading());
 }
 
 // --- sign-in -------------------------------------------------------------------------------
 
 void AuthUserController::onLoginFormChange(const QString &) {
-    if (m_isLoginError) {
-        setLoginError(false, {});
-        setLoginState(ButtonState::Enable);
-    }
-    setLoginState(!m_username.isEmpty() && !m_password.isEmpty() ? ButtonState::Enable
-                                                                 : ButtonState::Disable);
+    m_login.clearError(!m_username.isEmpty() && !m_password.isEmpty() ? ButtonState::Enable
+                                                                      : ButtonState::Disable);
 }
 
 void AuthUserController::setPasswordFocus(const QVariant &focused) {
@@ -128,7 +108,7 @@ void AuthUserController::toggleObscure(const QVariant &value) {
 
 QCoro::Task<> AuthUserController::submitLogin() {
     QPointer<AuthUserController> self(this);
-    setLoginState(ButtonState::Loading);
+    m_login.setState(ButtonState::Loading);
     const QString username = m_username;
     const QString idPerpustakaan =
         m_perpustakaan ? m_perpustakaan->id.value_or(QString()) : QString();
@@ -140,8 +120,7 @@ QCoro::Task<> AuthUserController::submitLogin() {
         co_return;
 
     if (!response.data) {
-        setLoginError(true, formFailureText(response));
-        setLoginState(ButtonState::Disable);
+        m_login.fail(FormFailure::text(response), ButtonState::Disable);
         co_return;
     }
 
@@ -149,8 +128,7 @@ QCoro::Task<> AuthUserController::submitLogin() {
     const auto &user = answer.user;
     const bool member = user && user->role && user->role->nama == kMemberRole;
     if (!member) {
-        setLoginError(true, kMemberOnly);
-        setLoginState(ButtonState::Disable);
+        m_login.fail(kMemberOnly, ButtonState::Disable);
         co_return;
     }
 
@@ -160,8 +138,7 @@ QCoro::Task<> AuthUserController::submitLogin() {
                           present(user->perpustakaan->id);
     if (!complete) {
         qCWarning(lcSignIn) << "Sign-in answer lacks the token pair or the library id";
-        setLoginError(true, kIncompleteAnswer);
-        setLoginState(ButtonState::Disable);
+        m_login.fail(kIncompleteAnswer, ButtonState::Disable);
         co_return;
     }
 
@@ -184,8 +161,7 @@ QCoro::Task<> AuthUserController::submitLogin() {
         co_return;
     if (!written.ok) {
         qCWarning(lcSignIn) << "Sign-in could not be stored:" << written.error;
-        setLoginError(true, u"Gagal menyimpan data login. Silakan coba lagi."_s);
-        setLoginState(ButtonState::Disable);
+        m_login.fail(kNotStored, ButtonState::Disable);
         co_return;
     }
     navigator()->clearAndOpen(Routes::home);
@@ -203,26 +179,22 @@ void AuthUserController::openRegister() {
 // --- password reset ------------------------------------------------------------------------
 
 void AuthUserController::onForgotFormChange(const QString &) {
-    if (m_isForgotError) {
-        setForgotError(false, {});
-        setForgotState(ButtonState::Enable);
-    }
-    setForgotState(AuthValidators::isEmail(m_email) ? ButtonState::Enable : ButtonState::Disable);
+    m_forgot.clearError(AuthValidators::isEmail(m_email) ? ButtonState::Enable
+                                                         : ButtonState::Disable);
 }
 
 QCoro::Task<> AuthUserController::submitForgot() {
     QPointer<AuthUserController> self(this);
-    setForgotState(ButtonState::Loading);
+    m_forgot.setState(ButtonState::Loading);
     const auto response = co_await api::auth::forgotPassword(m_email);
     if (!self)
         co_return;
     if (!response.data) {
-        setForgotError(true, formFailureText(response));
-        setForgotState(ButtonState::Disable);
+        m_forgot.fail(FormFailure::text(response), ButtonState::Disable);
         co_return;
     }
     setIsForgotSent(true);
-    setForgotState(ButtonState::Enable);
+    m_forgot.setState(ButtonState::Enable);
 }
 
 // --- registration --------------------------------------------------------------------------
@@ -236,11 +208,9 @@ QString AuthUserController::_validatePasswordConfirm(const QString &text) const 
 }
 
 void AuthUserController::onRegisterFormChange(const QString &) {
-    if (m_isRegisterError)
-        setRegisterError(false, {});
     const bool ready = m_username.size() >= 3 && AuthValidators::isEmail(m_email) &&
                        !m_password.isEmpty() && !m_nama.isEmpty();
-    setRegisterState(ready ? ButtonState::Enable : ButtonState::Disable);
+    m_register.clearError(ready ? ButtonState::Enable : ButtonState::Disable);
 }
 
 void AuthUserController::_clearRegisterForm() {
@@ -254,11 +224,10 @@ void AuthUserController::_clearRegisterForm() {
 
 QCoro::Task<> AuthUserController::submitRegister() {
     QPointer<AuthUserController> self(this);
-    setRegisterState(ButtonState::Loading);
+    m_register.setState(ButtonState::Loading);
     const QString kode = m_perpustakaan ? m_perpustakaan->kode.value_or(QString()) : QString();
     if (kode.isEmpty()) {
-        setRegisterError(true, kNoLibraryCode);
-        setRegisterState(ButtonState::Enable);
+        m_register.fail(kNoLibraryCode, ButtonState::Enable);
         co_return;
     }
     const auto response =
@@ -266,16 +235,17 @@ QCoro::Task<> AuthUserController::submitRegister() {
                                          api::auth::hashString(m_password), m_username);
     if (!self)
         co_return;
-    if (response.data) {
-        setRegisterError(false, {});
-        _clearRegisterForm();
-        setRegisterState(ButtonState::Enable);
-        navigator()->back();
-        Snackbar::instance()->success(kRegistered, u"Sukses"_s);
+    if (!response.data) {
+        m_register.fail(FormFailure::text(response), ButtonState::Enable);
         co_return;
     }
-    setRegisterError(true, formFailureText(response));
-    setRegisterState(ButtonState::Enable);
+    m_register.clearError(ButtonState::Enable);
+    _clearRegisterForm();
+    // The member may have gone back to the sign-in form meanwhile; that is where this leads
+    // anyway, and one step further back would leave the chosen library.
+    if (navigator()->currentName() == Routes::authRegister)
+        navigator()->back();
+    Snackbar::instance()->success(kRegistered, u"Sukses"_s);
 }
 
 // --- setters -------------------------------------------------------------------------------
@@ -307,49 +277,4 @@ void AuthUserController::setIsForgotSent(bool v) {
         return;
     m_isForgotSent = v;
     emit isForgotSentChanged();
-}
-
-void AuthUserController::setLoginState(ButtonState::Value s) {
-    if (m_loginState == s)
-        return;
-    m_loginState = s;
-    emit loginStateChanged();
-}
-
-void AuthUserController::setRegisterState(ButtonState::Value s) {
-    if (m_registerState == s)
-        return;
-    m_registerState = s;
-    emit registerStateChanged();
-}
-
-void AuthUserController::setForgotState(ButtonState::Value s) {
-    if (m_forgotState == s)
-        return;
-    m_forgotState = s;
-    emit forgotStateChanged();
-}
-
-void AuthUserController::setLoginError(bool isError, const QString &text) {
-    if (m_isLoginError == isError && m_loginError == text)
-        return;
-    m_isLoginError = isError;
-    m_loginError = text;
-    emit loginErrorChanged();
-}
-
-void AuthUserController::setRegisterError(bool isError, const QString &text) {
-    if (m_isRegisterError == isError && m_registerError == text)
-        return;
-    m_isRegisterError = isError;
-    m_registerError = text;
-    emit registerErrorChanged();
-}
-
-void AuthUserController::setForgotError(bool isError, const QString &text) {
-    if (m_isForgotError == isError && m_forgotError == text)
-        return;
-    m_isForgotError = isError;
-    m_forgotError = text;
-    emit forgotErrorChanged();
 }

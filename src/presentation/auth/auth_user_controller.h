@@ -1,7 +1,7 @@
 #pragma once
 
 #include "api/perpustakaan/perpustakaan_model.h"
-#include "shared/button_types.h"
+#include "shared/form_status.h"
 #include "shell/controller.h"
 
 #include <QString>
@@ -41,25 +41,21 @@ class AuthUserController : public Controller {
     Q_PROPERTY(QString libraryName READ libraryName NOTIFY perpustakaanChanged)
     Q_PROPERTY(QUrl libraryLogoUrl READ libraryLogoUrl NOTIFY perpustakaanChanged)
 
-    Q_PROPERTY(int loginState READ loginState NOTIFY loginStateChanged)
-    Q_PROPERTY(int registerState READ registerState NOTIFY registerStateChanged)
-    Q_PROPERTY(int forgotState READ forgotState NOTIFY forgotStateChanged)
-    Q_PROPERTY(bool isLoginError READ isLoginError NOTIFY loginErrorChanged)
-    Q_PROPERTY(bool isRegisterError READ isRegisterError NOTIFY registerErrorChanged)
-    Q_PROPERTY(bool isForgotError READ isForgotError NOTIFY forgotErrorChanged)
-    Q_PROPERTY(QString loginError READ loginError NOTIFY loginErrorChanged)
-    Q_PROPERTY(QString registerError READ registerError NOTIFY registerErrorChanged)
-    Q_PROPERTY(QString forgotError READ forgotError NOTIFY forgotErrorChanged)
+    // "Masuk", "Kirim" and "Daftar" with the error each form shows.
+    Q_PROPERTY(FormStatus loginStatus READ loginStatus NOTIFY loginStatusChanged)
+    Q_PROPERTY(FormStatus forgotStatus READ forgotStatus NOTIFY forgotStatusChanged)
+    Q_PROPERTY(FormStatus registerStatus READ registerStatus NOTIFY registerStatusChanged)
 
     // Colour of the sign-in password's eye icon (EyeTone).
     Q_PROPERTY(int passwordEyeTone READ passwordEyeTone NOTIFY passwordEyeToneChanged)
 
 public:
-    static inline const QString kConnectionError = QStringLiteral("Kesalahan koneksi");
     static inline const QString kMemberOnly =
         QStringLiteral("Aplikasi khusus Anggota Perpustakaan");
     static inline const QString kIncompleteAnswer =
         QStringLiteral("Jawaban server tidak lengkap. Silakan coba lagi.");
+    static inline const QString kNotStored =
+        QStringLiteral("Gagal menyimpan data login. Silakan coba lagi.");
     static inline const QString kNoLibraryCode = QStringLiteral(
         "Kode perpustakaan tidak ditemukan. Silakan kembali dan pilih perpustakaan.");
     static inline const QString kRegistered =
@@ -78,8 +74,6 @@ public:
     [[nodiscard]] const std::optional<api::perpustakaan::Perpustakaan> &perpustakaan() const {
         return m_perpustakaan;
     }
-    [[nodiscard]] static std::optional<api::perpustakaan::Perpustakaan>
-    libraryFromArgument(const QVariant &argument);
 
     Q_INVOKABLE void onLoginFormChange(const QString &text = {});
     Q_INVOKABLE void onForgotFormChange(const QString &text = {});
@@ -131,15 +125,18 @@ public:
     // Empty when the library has no logo.
     [[nodiscard]] QUrl libraryLogoUrl() const;
 
-    [[nodiscard]] int loginState() const { return m_loginState; }
-    [[nodiscard]] int registerState() const { return m_registerState; }
-    [[nodiscard]] int forgotState() const { return m_forgotState; }
-    [[nodiscard]] bool isLoginError() const { return m_isLoginError; }
-    [[nodiscard]] bool isRegisterError() const { return m_isRegisterError; }
-    [[nodiscard]] bool isForgotError() const { return m_isForgotError; }
-    [[nodiscard]] QString loginError() const { return m_loginError; }
-    [[nodiscard]] QString registerError() const { return m_registerError; }
-    [[nodiscard]] QString forgotError() const { return m_forgotError; }
+    [[nodiscard]] FormStatus loginStatus() const { return m_login.value(); }
+    [[nodiscard]] FormStatus forgotStatus() const { return m_forgot.value(); }
+    [[nodiscard]] FormStatus registerStatus() const { return m_register.value(); }
+    [[nodiscard]] int loginState() const { return m_login.state(); }
+    [[nodiscard]] int registerState() const { return m_register.state(); }
+    [[nodiscard]] int forgotState() const { return m_forgot.state(); }
+    [[nodiscard]] bool isLoginError() const { return m_login.isError(); }
+    [[nodiscard]] bool isRegisterError() const { return m_register.isError(); }
+    [[nodiscard]] bool isForgotError() const { return m_forgot.isError(); }
+    [[nodiscard]] QString loginError() const { return m_login.error(); }
+    [[nodiscard]] QString registerError() const { return m_register.error(); }
+    [[nodiscard]] QString forgotError() const { return m_forgot.error(); }
     [[nodiscard]] int passwordEyeTone() const;
 
 signals:
@@ -154,22 +151,12 @@ signals:
     void isPasswordFocusedChanged();
     void jenisKelaminChanged();
     void perpustakaanChanged();
-    void loginStateChanged();
-    void registerStateChanged();
-    void forgotStateChanged();
-    void loginErrorChanged();
-    void registerErrorChanged();
-    void forgotErrorChanged();
+    void loginStatusChanged();
+    void forgotStatusChanged();
+    void registerStatusChanged();
     void passwordEyeToneChanged();
 
 private:
-    void setLoginState(ButtonState::Value s);
-    void setRegisterState(ButtonState::Value s);
-    void setForgotState(ButtonState::Value s);
-    void setLoginError(bool isError, const QString &text);
-    void setRegisterError(bool isError, const QString &text);
-    void setForgotError(bool isError, const QString &text);
-
     bool m_isForgot = false;
     bool m_isForgotSent = false;
     QString m_username, m_password, m_email, m_nama, m_noTelepon;
@@ -177,9 +164,7 @@ private:
     bool m_isPasswordFocused = false;
     QString m_jenisKelamin = kDefaultJenisKelamin;
     std::optional<api::perpustakaan::Perpustakaan> m_perpustakaan;
-    ButtonState::Value m_loginState = ButtonState::Disable;
-    ButtonState::Value m_registerState = ButtonState::Disable;
-    ButtonState::Value m_forgotState = ButtonState::Disable;
-    bool m_isLoginError = false, m_isRegisterError = false, m_isForgotError = false;
-    QString m_loginError, m_registerError, m_forgotError;
+    FormStatusField m_login{[this] { emit loginStatusChanged(); }};
+    FormStatusField m_forgot{[this] { emit forgotStatusChanged(); }};
+    FormStatusField m_register{[this] { emit registerStatusChanged(); }};
 };

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import QtQuick.Layouts
 import Toravi
 
@@ -8,7 +7,7 @@ ColumnLayout {
     id: form
     objectName: "changePasswordForm"
     required property ChangePasswordController controller
-    readonly property bool loading: controller.buttonState === ButtonState.Loading
+    readonly property bool loading: controller.status.loading
 
     spacing: 0
 
@@ -61,9 +60,9 @@ ColumnLayout {
         controller: form.controller
         obscureText: form.controller.isConfirmObscure
         eyeTone: form.controller.confirmEyeTone
-        errorText: form.controller.errorMessage
+        errorText: form.controller.status.error
         // Sends only what the button would send as the field was last drawn.
-        property int stateAtDraw: form.controller.buttonState
+        property int stateAtDraw: form.controller.status.state
         onSubmitted: if (stateAtDraw === ButtonState.Enable) form.controller.resetPassword()
         Binding { target: confirmField; property: "text"; value: form.controller.confirmPassword }
         onChanged: (text) => {
@@ -80,7 +79,7 @@ ColumnLayout {
     AppButton {
         objectName: "kirimPasswordButton"
         text: "Kirim"
-        buttonState: form.controller.buttonState
+        buttonState: form.controller.status.state
         onClicked: form.controller.resetPassword()
     }
 }

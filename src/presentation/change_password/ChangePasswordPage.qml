@@ -1,71 +1,24 @@
 import QtQuick
-import QtQuick.Controls
-import QtQuick.Controls.impl
 import QtQuick.Layouts
 import Toravi
 
-// Change of the password: old, new, confirmation, and "Kirim" at the foot.
-Page {
+// Change of the password: old, new, confirmation, and "Kirim" at the foot. The screen stays
+// while "Kirim" is on its way: the new session's token is stored as it comes back.
+FormPage {
     id: page
     objectName: "changePasswordPage"
+    title: "Keamanan Akun"
+    backObjectName: "changePasswordBackButton"
+    backEnabled: !controller.status.loading
+    fillHeight: true
+    formTopMargin: pad
+    formBottomMargin: pad
 
     required property ChangePasswordController controller
-    readonly property real pad: ResponsiveHelper.getHorizontalPadding(width)
-    // A form reads best at a moderate width, also on a wide desktop window.
-    readonly property real bodyWidth: Math.min(width, ResponsiveHelper.getMaxContentWidth(width),
-                                               560 + 2 * pad)
 
-    background: Rectangle { color: AppTheme.background }
-
-    header: ToolBar {
-        height: AppTheme.appBarHeight
-        background: Rectangle { color: AppTheme.appBarBackground }
-        ToolButton {
-            id: backButton
-            objectName: "changePasswordBackButton"
-            anchors.left: parent.left
-            anchors.leftMargin: 4
-            anchors.verticalCenter: parent.verticalCenter
-            width: 44
-            height: 44
-            Accessible.name: "Kembali"
-            contentItem: Item {
-                IconImage {
-                    anchors.centerIn: parent
-                    source: "qrc:/assets/icons/ui/arrow-back.svg"
-                    sourceSize: Qt.size(24, 24)
-                    color: AppTheme.appBarForeground
-                }
-            }
-            onClicked: Navigator.back()
-        }
-        Label {
-            anchors.left: backButton.right
-            anchors.leftMargin: 12
-            anchors.verticalCenter: parent.verticalCenter
-            text: "Keamanan Akun"
-            font: AppTheme.appBarTitleFont
-            color: AppTheme.appBarForeground
-        }
-    }
-
-    Flickable {
-        id: scroller
-        anchors.fill: parent
-        contentWidth: width
-        contentHeight: Math.max(height, formLoader.implicitHeight + 2 * page.pad)
-        boundsBehavior: Flickable.StopAtBounds
-        ScrollBar.vertical: ScrollBar {}
-
-        Loader {
-            id: formLoader
-            x: (scroller.width - width) / 2
-            y: page.pad
-            width: page.bodyWidth - 2 * page.pad
-            // At least the screen's height, so that "Kirim" sits at the foot.
-            height: Math.max(implicitHeight, scroller.height - 2 * page.pad)
-            active: page.controller !== null
-            sourceComponent: ChangePasswordForm { controller: page.controller }
-        }
+    ChangePasswordForm {
+        Layout.fillWidth: true
+        Layout.fillHeight: true
+        controller: page.controller
     }
 }

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import Toravi
 
 // One of the three password fields: reports its focus by name and carries its own eye.
@@ -9,8 +8,8 @@ AppTextField {
     required property string fieldName
     property int eyeTone: EyeTone.Muted
 
-    enabled: controller.buttonState !== ButtonState.Loading
-    isError: controller.isError
+    enabled: !controller.status.loading
+    isError: controller.status.isError
     onTappedOutside: clearFocus()
     onEditingChanged: {
         if (editing)
@@ -18,12 +17,10 @@ AppTextField {
         else if (controller.focus === fieldName)
             controller.focus = ""
     }
-    suffixIcon: Component {
-        EyeButton {
-            objectName: field.objectName.replace("Field", "EyeButton")
-            hidden: field.obscureText
-            tone: field.eyeTone
-            onClicked: field.controller.toggleObscure(field.fieldName)
-        }
+    suffixIcon: EyeButton {
+        objectName: field.objectName.replace("Field", "EyeButton")
+        hidden: field.obscureText
+        tone: field.eyeTone
+        onClicked: field.controller.toggleObscure(field.fieldName)
     }
 }

@@ -3,11 +3,12 @@
 #include "api/auth/auth_data.h"
 #include "prefs/pref_key.h"
 #include "prefs/shared_preferences_manager.h"
-#include "presentation/auth/auth_failure.h"
 #include "presentation/auth/eye_tone.h"
 #include "presentation/auth/signin_log.h"
+#include "shared/form_failure.h"
 #include "shared/snackbar.h"
 #include "shell/navigator.h"
+#include "shell/routes.h"
 
 #include <QLoggingCategory>
 #include <QPointer>
@@ -17,49 +18,53 @@ using namespace Qt::StringLiterals;
 ChangePasswordController::ChangePasswordController(Navigator *navigator, QObject *parent)
     : Controller(navigator, parent) {
     for (auto signal :
-         {&ChangePasswordController::focusChanged, &ChangePasswordController::buttonStateChanged,
-          &ChangePasswordController::errorChanged})
+         {&ChangePasswordController::focusChanged, &ChangePasswordController::statusChanged})
         connect(this, signal, this, &ChangePasswordController::eyeTonesChanged);
 }
 
 int ChangePasswordController::eyeTone(const QString &field) const {
-    return EyeTone::of(m_isError, m_focus == field, m_buttonState == ButtonState::Loading);
+    return EyeTone::of(m_status.isError(), m_focus == field, m_status.isLoading());
 }
 
 void ChangePasswordController::onFormChange(const QString &) {
-    if (m_isError) {
-        setError(false, {});
-        setButtonState(ButtonState::Enable);
-    }
     const bool ready = !m_old.isEmpty() && !m_new.isEmpty() && !m_confirm.isEmpty() &&
                        m_new == m_confirm && m_old != m_new;
-    setButtonState(ready ? ButtonState::Enable : ButtonState::Disable);
+    m_status.clearError(ready ? ButtonState::Enable : ButtonState::Disable);
 }
 
 QCoro::Task<> ChangePasswordController::submit() {
+    if (m_status.isLoading())
+        co_return;
     QPointer<ChangePasswordController> self(this);
-    setButtonState(ButtonState::Loading);
+    m_status.setState(ButtonState::Loading);
     const auto response = co_await api::auth::changePassword(api::auth::hashString(m_old),
                                                              api::auth::hashString(m_new));
-    if (!self)
-        co_return;
     if (!response.data) {
-        setError(true, formFailureText(response));
-        setButtonState(ButtonState::Disable);
+        if (self)
+            m_status.fail(FormFailure::text(response), ButtonState::Disable);
         co_return;
     }
-    Snackbar::instance()->success(kChanged);
+    // From here on the service holds the new password, and the token it handed out is the
+    // session's: it is stored even when the screen has gone meanwhile.
     const auto &token = response.data->token;
     const QString access = token ? token->accessToken.value_or(QString()) : QString();
     if (access.isEmpty())
         qCWarning(lcSignIn) << "Password changed, but the answer carries no access token";
     const bool stored = co_await SharedPreferencesManager::writePref(PrefKey::access, access);
-    if (!stored)
+    if (!stored) {
         qCWarning(lcSignIn) << "The new access token could not be stored";
+        if (self)
+            m_status.fail(kNotStored, ButtonState::Disable);
+        else
+            Snackbar::instance()->failure(kNotStored);
+        co_return;
+    }
+    Snackbar::instance()->success(kChanged);
     if (!self)
         co_return;
-    setButtonState(ButtonState::Enable);
-    navigator()->back();
+    m_status.setState(ButtonState::Enable);
+    if (navigator()->currentName() == Routes::resetPassword)
+        navigator()->back();
 }
 
 void ChangePasswordController::toggleObscure(const QString &field) {
@@ -100,19 +105,4 @@ void ChangePasswordController::setFocus(const QString &field) {
         return;
     m_focus = field;
     emit focusChanged();
-}
-
-void ChangePasswordController::setButtonState(ButtonState::Value s) {
-    if (m_buttonState == s)
-        return;
-    m_buttonState = s;
-    emit buttonStateChanged();
-}
-
-void ChangePasswordController::setError(bool isError, const QString &message) {
-    if (m_isError == isError && m_errorMessage == message)
-        return;
-    m_isError = isError;
-    m_errorMessage = message;
-    emit errorChanged();
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shared/button_types.h"
+#include "shared/form_status.h"
 #include "shell/controller.h"
 
 #include <QString>
@@ -22,9 +22,8 @@ class ChangePasswordController : public Controller {
                    confirmPasswordChanged)
     // "oldPass", "newPass", "conPass", or empty.
     Q_PROPERTY(QString focus READ focus WRITE setFocus NOTIFY focusChanged)
-    Q_PROPERTY(int buttonState READ buttonState NOTIFY buttonStateChanged)
-    Q_PROPERTY(bool isError READ isError NOTIFY errorChanged)
-    Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY errorChanged)
+    // "Kirim", and the error the three fields show.
+    Q_PROPERTY(FormStatus status READ status NOTIFY statusChanged)
     Q_PROPERTY(bool isOldObscure READ isOldObscure NOTIFY obscureChanged)
     Q_PROPERTY(bool isNewObscure READ isNewObscure NOTIFY obscureChanged)
     Q_PROPERTY(bool isConfirmObscure READ isConfirmObscure NOTIFY obscureChanged)
@@ -38,6 +37,8 @@ public:
     static inline const QString kNew = QStringLiteral("newPass");
     static inline const QString kConfirm = QStringLiteral("conPass");
     static inline const QString kChanged = QStringLiteral("Berhasil mengganti Password");
+    static inline const QString kNotStored = QStringLiteral(
+        "Password sudah diganti, tetapi sesi baru gagal disimpan. Silakan login kembali.");
 
     explicit ChangePasswordController(Navigator *navigator = nullptr, QObject *parent = nullptr);
 
@@ -56,9 +57,10 @@ public:
     void setConfirmPassword(const QString &v);
     [[nodiscard]] QString focus() const { return m_focus; }
     void setFocus(const QString &field);
-    [[nodiscard]] int buttonState() const { return m_buttonState; }
-    [[nodiscard]] bool isError() const { return m_isError; }
-    [[nodiscard]] QString errorMessage() const { return m_errorMessage; }
+    [[nodiscard]] FormStatus status() const { return m_status.value(); }
+    [[nodiscard]] int buttonState() const { return m_status.state(); }
+    [[nodiscard]] bool isError() const { return m_status.isError(); }
+    [[nodiscard]] QString errorMessage() const { return m_status.error(); }
     [[nodiscard]] bool isOldObscure() const { return m_oldObscure; }
     [[nodiscard]] bool isNewObscure() const { return m_newObscure; }
     [[nodiscard]] bool isConfirmObscure() const { return m_confirmObscure; }
@@ -71,19 +73,17 @@ signals:
     void newPasswordChanged();
     void confirmPasswordChanged();
     void focusChanged();
-    void buttonStateChanged();
-    void errorChanged();
+    void statusChanged();
     void obscureChanged();
     void eyeTonesChanged();
 
+protected:
+    void setStatus(const FormStatus &status) { m_status.set(status); }
+
 private:
     [[nodiscard]] int eyeTone(const QString &field) const;
-    void setButtonState(ButtonState::Value s);
-    void setError(bool isError, const QString &message);
 
     QString m_old, m_new, m_confirm, m_focus;
-    ButtonState::Value m_buttonState = ButtonState::Disable;
-    bool m_isError = false;
-    QString m_errorMessage;
+    FormStatusField m_status{[this] { emit statusChanged(); }};
     bool m_oldObscure = true, m_newObscure = true, m_confirmObscure = true;
 };

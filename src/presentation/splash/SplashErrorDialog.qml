@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import QtQuick.Layouts
 import Toravi
 
@@ -15,7 +14,7 @@ AppDialog {
     required property SplashController controller
 
     background: Rectangle {
-        color: "#FAFAFA"
+        color: AppTheme.background
         radius: 28
     }
 

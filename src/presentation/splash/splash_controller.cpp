@@ -51,7 +51,17 @@ QCoro::Task<SplashController::Outcome> SplashController::check() {
     QPointer<SplashController> self(this);
     const quint64 run = ++m_run;
     setChecking(true);
-    const auto stillCurrent = [&] { return self && run == self->m_run; };
+    // The splash may be gone by the time the answer comes (the stack was cleared under it):
+    // then the answer leads nowhere, or it would replace whatever screen the member is on.
+    const auto stillCurrent = [&] {
+        if (!self || run != self->m_run)
+            return false; // a newer check owns the state
+        if (self->navigator()->currentPageName() != Routes::splash) {
+            self->setChecking(false);
+            return false;
+        }
+        return true;
+    };
 
     auto response = co_await api::auth::authValidate();
     if (!stillCurrent())

@@ -2,7 +2,7 @@
 
 #include "api/wishlist/wishlist_model.h"
 #include "shared/card_text.h"
-#include "shared/list/record_argument.h"
+#include "shared/record_argument.h"
 #include "shared/shared_utils.h"
 
 #include <exception>

@@ -123,6 +123,16 @@ QCoro::Task<bool> PagedListModel::fetchNextPage() {
     co_return true;
 }
 
+void PagedListModel::clear() {
+    abandonFirstPage();
+    abandonNextPage();
+    setRefreshing(false);
+    setErrorText({});
+    setRows({}, false);
+    m_rowsCurrent = false;
+    setNextPage(kFirstPage + 1);
+}
+
 void PagedListModel::show(QList<Row> rows) {
     abandonFirstPage();
     abandonNextPage();

@@ -132,6 +132,8 @@ public:
     QCoro::Task<bool> fetchFirstPage(bool keepRows);
     QCoro::Task<bool> fetchNextPage();
 
+    // Back to no list (the placeholders), without a request; a running one is dropped.
+    Q_INVOKABLE void clear();
     // Rows known without a request (a list handed over by the previous screen), shown as a
     // first page; a running request is dropped.
     void show(QList<Row> rows);

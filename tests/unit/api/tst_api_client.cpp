@@ -1,6 +1,7 @@
 #include "api/api_client.h"
 #include "api/api_path.h"
 #include "config/settings.h"
+#include "log_capture.h"
 #include "script_server.h"
 
 #include <QDir>
@@ -369,6 +370,79 @@ private slots:
         QCOMPARE(server->requests().first().header("Authorization"), QByteArray("Bearer secret"));
         QCOMPARE(other.requests().size(), 1);
         QVERIFY(!other.requests().first().hasHeader("Authorization"));
+    }
+
+    // Only the API's own server gets the bearer, however a request is addressed: a full URL
+    // to another origin (an image host, say) goes without it.
+    void bearerGoesOnlyToTheApiOrigin_data() {
+        QTest::addColumn<bool>("toApi");
+        QTest::newRow("API root") << true;
+        QTest::newRow("another origin") << false;
+    }
+    void bearerGoesOnlyToTheApiOrigin() {
+        QFETCH(bool, toApi);
+        ScriptServer other;
+        for (ScriptServer *peer : {server.get(), &other})
+            peer->on("/asset/public/x", Reply::text(200, "png", "image/png"));
+        HttpRequest request;
+        request.path = (toApi ? server.get() : &other)->urlOf(u"/asset/public/x"_s);
+        request.setHeader("Authorization", "Bearer secret");
+        QVERIFY(QCoro::waitFor(client->send(request)).isSuccess());
+        const auto &seen = (toApi ? server.get() : &other)->requests();
+        QCOMPARE(seen.size(), 1);
+        QCOMPARE(seen.first().hasHeader("Authorization"), toApi);
+        QCOMPARE((toApi ? &other : server.get())->requests().size(), 0);
+    }
+
+    // A body meant for the API (a refresh token, a password digest) is never sent on to another
+    // origin: only reads follow a redirect there.
+    void redirectToAnotherOriginOnlyForReads_data() {
+        QTest::addColumn<QByteArray>("method");
+        QTest::addColumn<bool>("withBody");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<bool>("followed");
+        QTest::newRow("GET 302") << QByteArray("GET") << false << 302 << true;
+        QTest::newRow("GET 307") << QByteArray("GET") << false << 307 << true;
+        QTest::newRow("GET 308") << QByteArray("GET") << false << 308 << true;
+        QTest::newRow("GET with a body 307") << QByteArray("GET") << true << 307 << false;
+        QTest::newRow("POST 307") << QByteArray("POST") << true << 307 << false;
+        QTest::newRow("POST 308") << QByteArray("POST") << true << 308 << false;
+        QTest::newRow("PATCH 308") << QByteArray("PATCH") << true << 308 << false;
+        QTest::newRow("DELETE 307") << QByteArray("DELETE") << true << 307 << false;
+        QTest::newRow("POST 302") << QByteArray("POST") << true << 302 << false;
+        QTest::newRow("POST 303") << QByteArray("POST") << true << 303 << false;
+        QTest::newRow("POST without body 307") << QByteArray("POST") << false << 307 << false;
+    }
+    void redirectToAnotherOriginOnlyForReads() {
+        QFETCH(QByteArray, method);
+        QFETCH(bool, withBody);
+        QFETCH(int, status);
+        QFETCH(bool, followed);
+        ScriptServer other;
+        other.setFallback([](const ScriptServer::Request &) {
+            return Reply::json(200, {{"result", {{"id", "elsewhere"}}}});
+        });
+        server->on("/auth/refresh", Reply::redirect(status, other.urlOf(u"/collect"_s).toLatin1()));
+        HttpRequest request;
+        request.method = method;
+        request.path = u"/auth/refresh"_s;
+        if (withBody)
+            request.data = ordered_json{{"refreshToken", "refresh-SECRET"}};
+        request.setHeader("Authorization", "Bearer secret");
+        LogCapture log("toravi.api");
+        const HttpResult result = QCoro::waitFor(client->send(request));
+        QCOMPARE(result.isSuccess(), followed);
+        QCOMPARE(result.responded, followed);
+        QCOMPARE(other.requests().size(), followed ? 1 : 0);
+        if (followed) {
+            QVERIFY(!other.requests().first().hasHeader("Authorization"));
+            QCOMPARE(other.requests().first().body, QByteArray());
+        } else {
+            QCOMPARE(log.warnings().size(), 1);
+            QVERIFY2(log.warnings().first().contains(u"another origin"_s),
+                     qPrintable(log.warnings().first()));
+            QVERIFY(!log.warnings().first().contains(u"SECRET"_s));
+        }
     }
 
     void redirectToAnotherSchemeIsRefused() {

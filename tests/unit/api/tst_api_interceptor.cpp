@@ -2,6 +2,7 @@
 #include "api/api_interceptor.h"
 #include "api/api_path.h"
 #include "config/settings.h"
+#include "log_capture.h"
 #include "prefs/shared_preferences_manager.h"
 #include "script_server.h"
 #include "shell/api_shell.h"
@@ -41,6 +42,44 @@ Reply refreshAnswer(const QString &access, const QString &refresh) {
 APIParam<ordered_json> param(const QString &path) {
     return APIParam<ordered_json>{path, {}, {}, {}, {}};
 }
+
+// A service as the reference one behaves: each refresh hands out a new pair and spends the
+// refresh token it was given, so a second refresh with that token ends the sign-in; only the
+// newest access token is accepted.
+class RotatingService {
+public:
+    explicit RotatingService(ScriptServer &server) {
+        server.onHandler("/auth/refresh", [this](const Request &r) {
+            const auto body = r.json();
+            const bool hasToken = body.is_object() && body.contains("refreshToken") &&
+                                  body["refreshToken"].is_string();
+            const QString sent =
+                hasToken ? QString::fromStdString(body["refreshToken"].get<std::string>())
+                         : QString();
+            if (sent != m_refresh)
+                return message(401, "Waktu login sudah habis");
+            ++m_issued;
+            m_access = u"access-ROT-%1"_s.arg(m_issued);
+            m_refresh = u"refresh-ROT-%1"_s.arg(m_issued);
+            return refreshAnswer(m_access, m_refresh);
+        });
+        server.setFallback([this](const Request &r) {
+            if (m_access.isEmpty() || r.header("Authorization") != "Bearer " + m_access.toUtf8())
+                return message(401, "Akses token expired");
+            return Reply::json(200, {{"result", {{"path", r.path.toStdString()}}}});
+        });
+    }
+    // Spends the stored refresh token, as a refresh from elsewhere would have.
+    void spendRefreshToken() { m_refresh = u"refresh-SPENT"_s; }
+
+    [[nodiscard]] QString access() const { return m_access; }
+    [[nodiscard]] QString refresh() const { return m_refresh; }
+
+private:
+    QString m_access; // none yet: the stored one has expired
+    QString m_refresh = kOldRefresh;
+    int m_issued = 0;
+};
 
 } // namespace
 
@@ -285,53 +324,112 @@ private slots:
         QCOMPARE(stored(u"access"_s), std::optional(kOldAccess));
     }
 
-    // A refresh answer without the pair removes the stored tokens; the repetition then goes
-    // without one and the sign-in ends.
-    void refreshWithoutTokensRemovesThem() {
-        scriptExpiringBook();
-        server->on("/auth/refresh", Reply::json(200, {{"result", ordered_json::object()}}));
-        const auto response = get();
-        QCOMPARE(response.statusCode, std::optional(401));
-        QCOMPARE(stored(u"access"_s), std::nullopt);
-        QCOMPARE(stored(u"refresh"_s), std::nullopt);
-        QCOMPARE(server->requestsTo("/book").last().header("Authorization"),
-                 QByteArray("Bearer null"));
-        QCOMPARE(ended->count(), 1);
+    // A refresh answer that lacks the pair counts as a failed refresh: the stored pair stays
+    // (a proxy's "{}" must not erase a sign-in) and the request fails with its own answer.
+    void refreshWithoutBothTokensKeepsThePair_data() {
+        QTest::addColumn<QByteArray>("body");
+        QTest::newRow("empty object") << QByteArray("{}");
+        QTest::newRow("empty result") << QByteArray(R"({"result": {}})");
+        QTest::newRow("empty token") << QByteArray(R"({"result": {"token": {}}})");
+        QTest::newRow("access only")
+            << QByteArray(R"({"result": {"token": {"accessToken": "a-new"}}})");
+        QTest::newRow("refresh only")
+            << QByteArray(R"({"result": {"token": {"refreshToken": "r-new"}}})");
+        QTest::newRow("empty texts")
+            << QByteArray(R"({"result": {"token": {"accessToken": "", "refreshToken": ""}}})");
+        QTest::newRow("null access") << QByteArray(
+            R"({"result": {"token": {"accessToken": null, "refreshToken": "r-new"}}})");
+        QTest::newRow("wrong type")
+            << QByteArray(R"({"result": {"token": {"accessToken": 12, "refreshToken": "r"}}})");
+        QTest::newRow("not json") << QByteArray("<html>ok</html>");
     }
-
-    void unreadableRefreshAnswerFailsTheRequest() {
+    void refreshWithoutBothTokensKeepsThePair() {
+        QFETCH(QByteArray, body);
         scriptExpiringBook();
-        server->on("/auth/refresh",
-                   Reply::json(200, {{"result", {{"token", {{"accessToken", 12}}}}}}));
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"refresh answer could not"_s));
+        server->on("/auth/refresh", Reply::text(200, body, "application/json"));
+        LogCapture log("toravi.api");
         const auto response = get();
         QCOMPARE(response.statusCode, std::optional(401));
         QCOMPARE(response.message(), u"Akses token expired"_s);
         QCOMPARE(stored(u"access"_s), std::optional(kOldAccess));
+        QCOMPARE(stored(u"refresh"_s), std::optional(kOldRefresh));
         QCOMPARE(server->requestsTo("/book").size(), 1);
+        QCOMPARE(server->requestsTo("/auth/refresh").size(), 1);
+        QCOMPARE(ended->count(), 0);
+        QCOMPARE(log.warnings().filter(u"holds no token pair"_s).size(), 1);
     }
 
-    void requestsExpiringTogetherEachRefresh() {
-        const QString secondAccess = u"access-NEW-5555"_s;
-        server->onHandler("/book", [&](const Request &r) {
-            const QByteArray auth = r.header("Authorization");
-            if (auth == "Bearer " + kNewAccess.toUtf8() ||
-                auth == "Bearer " + secondAccess.toUtf8())
-                return Reply::json(200, {{"result", {{"id", "b1"}}}});
-            return message(401, "Akses token expired");
-        });
-        server->onSequence("/auth/refresh", {refreshAnswer(kNewAccess, kNewRefresh),
-                                             refreshAnswer(secondAccess, kNewRefresh)});
-        auto first = client->get(param(u"/book"_s));
-        auto second = client->get(param(u"/book"_s));
-        const auto a = QCoro::waitFor(first);
-        const auto b = QCoro::waitFor(second);
-        QVERIFY(a.data);
-        QVERIFY(b.data);
-        QCOMPARE(server->requestsTo("/auth/refresh").size(), 2);
-        QCOMPARE(server->requestsTo("/book").size(), 4);
-        const auto access = stored(u"access"_s);
-        QVERIFY(access == kNewAccess || access == secondAccess);
+    // The home screen sends six requests at once and they expire together: against a service
+    // that rotates refresh tokens, only one refresh may go out, and every request is repeated
+    // with the pair it brought.
+    void requestsExpiringTogetherShareOneRefresh() {
+        RotatingService service(*server);
+        LogCapture log("toravi.api");
+        std::vector<QCoro::Task<APIResponse<ordered_json>>> tasks;
+        for (int i = 1; i <= 6; ++i)
+            tasks.push_back(client->get(param(u"/home/%1"_s.arg(i))));
+        for (std::size_t i = 0; i < tasks.size(); ++i) {
+            const auto response = QCoro::waitFor(tasks[i]);
+            QVERIFY2(response.data, qPrintable(response.message()));
+            QCOMPARE((*response.data)["path"], "/home/" + std::to_string(i + 1));
+        }
+        QCOMPARE(server->requestsTo("/auth/refresh").size(), 1);
+        for (int i = 1; i <= 6; ++i) {
+            const auto sent = server->requestsTo("/home/" + QByteArray::number(i));
+            QCOMPARE(sent.size(), 2);
+            QCOMPARE(sent[0].header("Authorization"), "Bearer " + kOldAccess.toUtf8());
+            QCOMPARE(sent[1].header("Authorization"), "Bearer " + service.access().toUtf8());
+        }
+        QCOMPARE(ended->count(), 0);
+        QCOMPARE(stored(u"access"_s), std::optional(service.access()));
+        QCOMPARE(stored(u"refresh"_s), std::optional(service.refresh()));
+        // What was said about it names no token.
+        QVERIFY(!log.lines().isEmpty());
+        for (const QString &line : log.lines())
+            QVERIFY2(!line.contains(u"access-"_s) && !line.contains(u"refresh-"_s),
+                     qPrintable(line));
+    }
+
+    // When the one refresh fails, every request that waited for it fails with its answer, and
+    // the member is sent back to sign in once.
+    void requestsExpiringTogetherShareAFailedRefresh() {
+        RotatingService service(*server);
+        service.spendRefreshToken();
+        std::vector<QCoro::Task<APIResponse<ordered_json>>> tasks;
+        for (int i = 1; i <= 6; ++i)
+            tasks.push_back(client->get(param(u"/home/%1"_s.arg(i))));
+        for (auto &task : tasks) {
+            const auto response = QCoro::waitFor(task);
+            QVERIFY(!response.data);
+            QCOMPARE(response.statusCode, std::optional(401));
+            QCOMPARE(response.message(), u"Waktu login sudah habis"_s);
+        }
+        QCOMPARE(server->requestsTo("/auth/refresh").size(), 1);
+        QCOMPARE(ended->count(), 1);
+        QCOMPARE(stored(u"access"_s), std::optional(kOldAccess));
+        QCOMPARE(stored(u"refresh"_s), std::optional(kOldRefresh));
+    }
+
+    // A request sent with the old token whose expiry arrives after another request has already
+    // refreshed goes again with the stored token, without a refresh of its own.
+    void lateExpiryAfterARefreshIsRepeatedWithoutRefreshing() {
+        scriptExpiringBook();
+        server->on("/auth/refresh", message(401, "Waktu login sudah habis"));
+        HttpRequest late;
+        late.path = u"/book"_s;
+        late.setHeader("Authorization", "Bearer " + kOldAccess.toUtf8());
+        storeTokens(kNewAccess, kNewRefresh);
+        HttpResult expired;
+        expired.responded = true;
+        expired.statusCode = 401;
+        expired.body = R"({"message":"Akses token expired"})";
+        const HttpResult result = QCoro::waitFor(interceptor->onError(late, expired));
+        QVERIFY(result.isSuccess());
+        QCOMPARE(server->requestsTo("/auth/refresh").size(), 0);
+        const auto books = server->requestsTo("/book");
+        QCOMPARE(books.size(), 1);
+        QCOMPARE(books.first().header("Authorization"), "Bearer " + kNewAccess.toUtf8());
+        QCOMPARE(ended->count(), 0);
     }
 
     // The application's wiring: the navigator's top page decides, and an ended sign-in clears

@@ -10,6 +10,7 @@
 #include <QtTest>
 
 using api::Json;
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -19,6 +20,18 @@ Json fixture(const char *name) {
     if (!f.open(QIODevice::ReadOnly))
         qFatal("fixture %s missing", name);
     return Json::parse(f.readAll().toStdString());
+}
+
+// Every key carries a value and every list at least one element, down to the last nested record.
+bool isComplete(const Json &value) {
+    if (value.is_null())
+        return false;
+    if (value.is_array())
+        return !value.empty() &&
+               std::all_of(value.begin(), value.end(), [](const Json &e) { return isComplete(e); });
+    if (value.is_object())
+        return std::all_of(value.begin(), value.end(), [](const Json &e) { return isComplete(e); });
+    return true;
 }
 
 std::string readAndWrite(const QString &reader, const Json &result) {
@@ -125,11 +138,147 @@ private slots:
         QCOMPARE(ok, readable);
     }
 
+    // Read from {}, a record has every field empty: written back, each key is null or, for a
+    // list, an empty array. A reader that made up a value would show here.
+    void everyReaderTakesAnEmptyResult_data() {
+        QTest::addColumn<QString>("reader");
+        for (const auto &r : api::allRecordReaders())
+            QTest::newRow(r.name.c_str()) << QString::fromStdString(r.name);
+    }
     void everyReaderTakesAnEmptyResult() {
-        for (const auto &r : api::allRecordReaders()) {
-            const Json out = r.readAndWrite(Json::object());
-            QVERIFY2(out.is_object(), r.name.c_str());
+        QFETCH(QString, reader);
+        const Json out = api::findRecordReader(reader.toStdString())->readAndWrite(Json::object());
+        QVERIFY(out.is_object());
+        QVERIFY(!out.empty());
+        for (const auto &[key, value] : out.items())
+            QVERIFY2(value.is_null() || value == Json::array(), key.c_str());
+    }
+
+    // Every reader has an answer on file in which every key it knows is present and every nested
+    // record filled; read and written back it must come out byte for byte, so a key misspelt in
+    // a field table (or missing from it, or out of order) fails here.
+    void everyReaderReadsItsCompleteAnswer_data() {
+        QTest::addColumn<QString>("reader");
+        for (const auto &r : api::allRecordReaders())
+            QTest::newRow(r.name.c_str()) << QString::fromStdString(r.name);
+    }
+    void everyReaderReadsItsCompleteAnswer() {
+        QFETCH(QString, reader);
+        const QString file = u"records/"_s + reader + u".json"_s;
+        QVERIFY2(QFile::exists(qEnvironmentVariable("TORAVI_FIXTURES") + u"/api/"_s + file),
+                 qPrintable(u"no complete answer on file for "_s + reader));
+        const Json in = fixture(file.toLatin1().constData());
+        QVERIFY2(isComplete(in), "the answer on file leaves a value out");
+        QCOMPARE(QString::fromStdString(readAndWrite(reader, in)),
+                 QString::fromStdString(in.dump()));
+    }
+
+    // The same key has different types in different answers; each reader holds to its own.
+    void sameKeyDiffersBetweenFamilies_data() {
+        QTest::addColumn<QString>("reader");
+        QTest::addColumn<QString>("json");
+        QTest::addColumn<bool>("readable");
+        auto row = [](const char *name, const char *reader, const char *json, bool ok) {
+            QTest::newRow(name) << QString::fromLatin1(reader) << QString::fromLatin1(json) << ok;
+        };
+        // tahunBerdiri of a library: any, integer, text.
+        row("year: login library any", "auth.login",
+            R"({"user": {"perpustakaan": {"tahunBerdiri": [1998]}}})", true);
+        row("year: validate library text, number refused", "auth.validate",
+            R"({"user": {"perpustakaan": {"tahunBerdiri": 1998}}})", false);
+        row("year: access library text, number refused", "hakAkses.all",
+            R"({"listAccess": [{"perpustakaan": {"tahunBerdiri": 1998}}]})", false);
+        row("year: publisher text, number refused", "buku.one",
+            R"({"penerbit": {"tahunBerdiri": 2001}})", false);
+        // deskripsi of a library: text or any.
+        row("description: profile library text, object refused", "auth.profile",
+            R"({"perpustakaan": {"deskripsi": {"a": 1}}})", false);
+        row("description: validate library any", "auth.validate",
+            R"({"user": {"perpustakaan": {"deskripsi": {"a": 1}}}})", true);
+        row("description: one library book's library any", "bukuPerpustakaan.one",
+            R"({"perpustakaan": {"deskripsi": 5}})", true);
+        row("description: access library text", "hakAkses.check",
+            R"({"perpustakaan": {"deskripsi": 5}})", false);
+        // token of a user: text balance, integer balance, any, or the new access token.
+        row("token: borrowing user text, number refused", "transaksi.pinjam",
+            R"({"user": {"token": 150}})", false);
+        row("token: renting user text", "transaksi.sewa", R"({"user": {"token": "150"}})", true);
+        row("token: validate user text, number refused", "auth.validate",
+            R"({"user": {"token": 150}})", false);
+        row("token: review user text, number refused", "poinMembaca.resensi",
+            R"({"user": {"token": 150}})", false);
+        row("token: last access any", "hakAkses.last", R"({"user": {"token": [1]}})", true);
+        row("token: change password object, text refused", "auth.changePassword",
+            R"({"token": "acc"})", false);
+        // passwordUpdatedAt: any or a date-time.
+        row("password date: borrowing user any", "transaksi.pinjam",
+            R"({"user": {"passwordUpdatedAt": "bukan tanggal"}})", true);
+        row("password date: renting user a date", "transaksi.sewa",
+            R"({"user": {"passwordUpdatedAt": "bukan tanggal"}})", false);
+        row("password date: redeem any", "voucher.redeem",
+            R"({"passwordUpdatedAt": "bukan tanggal"})", true);
+        row("password date: access user a date", "hakAkses.all",
+            R"({"user": {"passwordUpdatedAt": "bukan tanggal"}})", false);
+        // tokenForgotPassword: any or text.
+        row("reset token: borrowing user any", "transaksi.pinjam",
+            R"({"user": {"tokenForgotPassword": 5}})", true);
+        row("reset token: renting user text", "transaksi.sewa",
+            R"({"user": {"tokenForgotPassword": 5}})", false);
+        row("reset token: login any", "auth.login", R"({"user": {"tokenForgotPassword": 5}})",
+            true);
+        row("reset token: reset answer text", "auth.forgot",
+            R"({"user": {"tokenForgotPassword": 5}})", false);
+        // urlFotoProfil: text only in the access answers.
+        row("photo: access user text, number refused", "hakAkses.change",
+            R"({"user": {"urlFotoProfil": 5}})", false);
+        row("photo: profile any", "auth.profile", R"({"urlFotoProfil": 5})", true);
+        // keterangan and namaPenerbitReal of a book.
+        row("remark: list entry any", "bukuPerpustakaan.all",
+            R"({"payload": [{"buku": {"keterangan": 5}}]})", true);
+        row("remark: one library book text", "bukuPerpustakaan.one",
+            R"({"buku": {"keterangan": 5}})", false);
+        row("remark: book any", "buku.one", R"({"keterangan": 5})", true);
+        row("publisher name: book text", "buku.one", R"({"namaPenerbitReal": 5})", false);
+        row("publisher name: list entry any", "bukuPerpustakaan.all",
+            R"({"payload": [{"buku": {"namaPenerbitReal": 5}}]})", true);
+        row("publisher name: wishlist any", "wishlist.one",
+            R"({"bukuPerpustakaan": {"buku": {"namaPenerbitReal": 5}}})", true);
+        // promo: a record, or any in the reading-points book.
+        row("promo: book a record", "buku.one", R"({"promo": "diskon"})", false);
+        row("promo: reading-points book any", "poinMembaca.status",
+            R"({"buku": {"promo": "diskon"}})", true);
+        // bahasa: a record, or the language's name in a member's copy.
+        row("language: book a record", "buku.one", R"({"bahasa": "Indonesia"})", false);
+        row("language: member's copy text", "koleksi.bukuAnggota", R"({"bahasa": "Indonesia"})",
+            true);
+        // deletedAt: a date-time for a library category, any elsewhere.
+        row("deleted: language any", "buku.one", R"({"bahasa": {"deletedAt": "x"}})", true);
+        row("deleted: store category any", "buku.one", R"({"kategori": {"deletedAt": "x"}})", true);
+        row("deleted: category of one library book any", "bukuPerpustakaan.one",
+            R"({"katalogBukuPerpustakaan": {"deletedAt": "x"}})", true);
+        row("deleted: library category a date", "katalogPerpus.all",
+            R"({"listKatalogBukuPerpustakaan": [{"deletedAt": "x"}]})", false);
+        // The role: a name, or no key at all (but still an object).
+        row("role: login reads its name", "auth.login", R"({"user": {"role": {"nama": 5}}})",
+            false);
+        row("role: access answers read no key", "hakAkses.all",
+            R"({"user": {"role": {"nama": 5}}})", true);
+        // harga of a collection entry is text, hargaSewa of a rental an integer.
+        row("price: collection entry text", "koleksi.all", R"({"payload": [{"harga": 250}]})",
+            false);
+        row("price: rental integer", "transaksi.sewa", R"({"hargaSewa": "250"})", false);
+    }
+    void sameKeyDiffersBetweenFamilies() {
+        QFETCH(QString, reader);
+        QFETCH(QString, json);
+        QFETCH(bool, readable);
+        bool ok = true;
+        try {
+            readAndWrite(reader, Json::parse(json.toStdString()));
+        } catch (const api::RecordReadError &) {
+            ok = false;
         }
+        QCOMPARE(ok, readable);
     }
 
     void percentageIsReadFromIntegerOrFraction_data() {

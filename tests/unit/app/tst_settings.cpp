@@ -38,18 +38,19 @@ private slots:
         const QStringList none;
         QTest::newRow("default") << QString() << QString() << none
                                  << QStringLiteral("http://127.0.0.1:8787");
-        QTest::newRow("file") << QStringLiteral("http://file:1") << QString() << none
-                              << QStringLiteral("http://file:1");
+        QTest::newRow("file") << QStringLiteral("https://file.example:1") << QString() << none
+                              << QStringLiteral("https://file.example:1");
         QTest::newRow("env over file")
-            << QStringLiteral("http://file:1") << QStringLiteral("http://env:2") << none
-            << QStringLiteral("http://env:2");
+            << QStringLiteral("https://file.example:1") << QStringLiteral("https://env.example:2")
+            << none << QStringLiteral("https://env.example:2");
         QTest::newRow("argument over env")
-            << QStringLiteral("http://file:1") << QStringLiteral("http://env:2")
-            << QStringList{QStringLiteral("--api-url"), QStringLiteral("http://arg:3")}
-            << QStringLiteral("http://arg:3");
+            << QStringLiteral("https://file.example:1") << QStringLiteral("https://env.example:2")
+            << QStringList{QStringLiteral("--api-url"), QStringLiteral("https://arg.example:3")}
+            << QStringLiteral("https://arg.example:3");
         QTest::newRow("argument with =")
-            << QString() << QString() << QStringList{QStringLiteral("--api-url=http://arg:4/")}
-            << QStringLiteral("http://arg:4");
+            << QString() << QString()
+            << QStringList{QStringLiteral("--api-url=https://arg.example:4/")}
+            << QStringLiteral("https://arg.example:4");
     }
     void sourcesOverrideInOrder() {
         QFETCH(QString, file);
@@ -87,6 +88,48 @@ private slots:
         QVERIFY(!s->load({QStringLiteral("--api-url")}, &error));
         QVERIFY(error.contains(QStringLiteral("--api-url")));
         QCOMPARE(s->apiUrl(), QStringLiteral("http://127.0.0.1:8787"));
+    }
+
+    // Every request carries the bearer token and sign-in sends a password digest: an API root
+    // that would carry them in clear over the network is refused at start, naming the setting.
+    void apiRootMustKeepTokensOffTheWire_data() {
+        QTest::addColumn<QString>("root");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("https") << QStringLiteral("https://perpus.example/api") << true;
+        QTest::newRow("https on an address") << QStringLiteral("https://10.0.0.5:8443") << true;
+        QTest::newRow("http on 127.0.0.1") << QStringLiteral("http://127.0.0.1:8787") << true;
+        QTest::newRow("http on 127.x") << QStringLiteral("http://127.8.9.10") << true;
+        QTest::newRow("http on localhost") << QStringLiteral("http://localhost:8787") << true;
+        QTest::newRow("http on LOCALHOST") << QStringLiteral("http://LOCALHOST:8787") << true;
+        QTest::newRow("http on ::1") << QStringLiteral("http://[::1]:8787") << true;
+        QTest::newRow("http on a host name") << QStringLiteral("http://perpus.example") << false;
+        QTest::newRow("http on a LAN address") << QStringLiteral("http://10.0.0.5:8787") << false;
+        QTest::newRow("http on 128.0.0.1") << QStringLiteral("http://128.0.0.1") << false;
+        QTest::newRow("loopback-looking host name")
+            << QStringLiteral("http://127.0.0.1.perpus.example") << false;
+        QTest::newRow("localhost as a subdomain")
+            << QStringLiteral("http://localhost.perpus.example") << false;
+        QTest::newRow("another scheme") << QStringLiteral("ftp://perpus.example") << false;
+        QTest::newRow("no address") << QStringLiteral("perpustakaan") << false;
+    }
+    void apiRootMustKeepTokensOffTheWire() {
+        QFETCH(QString, root);
+        QFETCH(bool, accepted);
+        auto *s = Settings::instance();
+        QVERIFY(s->load({}));
+        QString error;
+        QCOMPARE(s->load({QStringLiteral("--api-url"), root}, &error), accepted);
+        if (accepted) {
+            QVERIFY(error.isEmpty());
+            QCOMPARE(s->apiUrl(), root);
+        } else {
+            QVERIFY2(error.contains(QStringLiteral("api-url")), qPrintable(error));
+            QVERIFY2(error.contains(root), qPrintable(error));
+            QCOMPARE(s->apiUrl(), QStringLiteral("http://127.0.0.1:8787"));
+        }
+        // The same holds for the other sources.
+        qputenv("TORAVI_API_URL", root.toUtf8());
+        QCOMPARE(s->load({}), accepted);
     }
 
     void ownOptionsAreSeparatedFromOthers() {

@@ -1,5 +1,6 @@
 #include "prefs/shared_preferences_manager.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -10,6 +11,7 @@ using namespace Qt::StringLiterals;
 using Prefs = SharedPreferencesManager;
 
 Q_DECLARE_METATYPE(PrefValue)
+Q_DECLARE_METATYPE(PrefEntries)
 
 class TestPreferences : public QObject {
     Q_OBJECT
@@ -50,6 +52,7 @@ private slots:
         QTest::addColumn<PrefValue>("value");
         QTest::newRow("text") << u"color"_s << PrefValue(u"Biru Tua"_s);
         QTest::newRow("empty text") << u"username"_s << PrefValue(QString());
+        // The store keeps a value in the type it is given, whatever the key.
         QTest::newRow("integer") << u"idUser"_s << PrefValue(qint64(9007199254740993));
         QTest::newRow("negative integer") << u"idUser"_s << PrefValue(qint64(-4));
         QTest::newRow("double") << u"idPerpustakaan"_s << PrefValue(2.0);
@@ -84,16 +87,102 @@ private slots:
         QCOMPARE(read(u"color"_s), PrefValue(std::monostate{}));
     }
 
-    void unsupportedValueStopsTheWalk() {
+    // A write is whole or nothing: a sign-in is never stored without its tokens.
+    void refusedWriteChangesNothing_data() {
+        QTest::addColumn<PrefEntries>("entries");
+        QTest::addColumn<QString>("error");
         const PrefValue list = prefFromVariant(QVariantList{1, 2});
-        const auto result =
-            write({{u"username"_s, u"siswa"_s}, {u"idUser"_s, list}, {u"color"_s, u"Merah"_s}});
+        QTest::newRow("unsupported value")
+            << PrefEntries{{u"isLogin"_s, true}, {u"idUser"_s, list}, {u"color"_s, u"Merah"_s}}
+            << u"Unsupported value type: QVariantList"_s;
+        QTest::newRow("unsupported value last")
+            << PrefEntries{{u"isLogin"_s, true}, {u"access"_s, u"a-new"_s}, {u"color"_s, list}}
+            << u"Unsupported value type: QVariantList"_s;
+        QTest::newRow("unknown key") << PrefEntries{{u"isLogin"_s, true}, {u"acces"_s, u"a-new"_s}}
+                                     << u"Unknown preference key: acces"_s;
+    }
+    void refusedWriteChangesNothing() {
+        QFETCH(PrefEntries, entries);
+        QFETCH(QString, error);
+        QVERIFY(
+            write({{u"isLogin"_s, false}, {u"username"_s, u"siswa"_s}, {u"access"_s, u"a-old"_s}})
+                .ok);
+        const QByteArray before = rawFile();
+        const auto result = write(entries);
         QVERIFY(!result.ok);
-        QCOMPARE(result.error, u"Unsupported value type: QVariantList"_s);
-        restart();
-        QCOMPARE(read(u"username"_s), PrefValue(u"siswa"_s));
-        QCOMPARE(read(u"idUser"_s), PrefValue(std::monostate{}));
+        QCOMPARE(result.error, error);
+        QCOMPARE(read(u"isLogin"_s), PrefValue(false));
+        QCOMPARE(read(u"access"_s), PrefValue(u"a-old"_s));
         QCOMPARE(read(u"color"_s), PrefValue(std::monostate{}));
+        QCOMPARE(rawFile(), before);
+        restart();
+        QCOMPARE(read(u"isLogin"_s), PrefValue(false));
+        QCOMPARE(read(u"username"_s), PrefValue(u"siswa"_s));
+    }
+
+    // A token that cannot be sealed (no key to be had) stops the whole write: the old pair and
+    // the sign-in flag stay as they were, in memory and in the file.
+    void failedSealChangesNothing() {
+        QVERIFY(
+            write({{u"isLogin"_s, false}, {u"access"_s, u"a-old"_s}, {u"refresh"_s, u"r-old"_s}})
+                .ok);
+        const QByteArray before = rawFile();
+        // The key lives in a folder that a file stands in the way of: no key can be read or made.
+        QFile blocker(dir->filePath(u"no-keys"_s));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        Prefs::Location keyless;
+        keyless.filePath = storePath();
+        keyless.secrets.keyFilePath = dir->filePath(u"no-keys/preferences.key"_s);
+        keyless.secrets.useKeyring = false;
+        Prefs::setLocation(keyless);
+
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"No key for protected"_s));
+        const auto result = write({{u"isLogin"_s, true},
+                                   {u"access"_s, u"a-new"_s},
+                                   {u"refresh"_s, u"r-new"_s},
+                                   {u"username"_s, u"siswa"_s}});
+        QVERIFY(!result.ok);
+        QCOMPARE(result.error, u"The value of \"access\" could not be protected"_s);
+        QCOMPARE(read(u"isLogin"_s), PrefValue(false));
+        QCOMPARE(read(u"username"_s), PrefValue(std::monostate{}));
+        QCOMPARE(rawFile(), before);
+
+        restart();
+        QCOMPARE(read(u"isLogin"_s), PrefValue(false));
+        QCOMPARE(read(u"access"_s), PrefValue(u"a-old"_s));
+        QCOMPARE(read(u"refresh"_s), PrefValue(u"r-old"_s));
+    }
+
+    // A file that cannot be saved leaves the memory copy as it was too, so what the application
+    // reads is what a restart will read.
+    void failedSaveChangesNothing() {
+        Prefs::Location nested;
+        nested.filePath = dir->filePath(u"store/preferences.json"_s);
+        nested.secrets.keyFilePath = keyPath();
+        nested.secrets.useKeyring = false;
+        Prefs::setLocation(nested);
+        QVERIFY(write({{u"isLogin"_s, false}, {u"access"_s, u"a-old"_s}}).ok);
+        QCOMPARE(read(u"isLogin"_s), PrefValue(false));
+
+        // The store's folder is replaced by a file: nothing can be saved there any more.
+        QVERIFY(QDir(dir->path()).rename(u"store"_s, u"store-kept"_s));
+        QFile blocker(dir->filePath(u"store"_s));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"Preferences cannot be written"_s));
+        const auto result = write({{u"isLogin"_s, true}, {u"access"_s, u"a-new"_s}});
+        QVERIFY(!result.ok);
+        QCOMPARE(result.error, u"The preferences could not be saved"_s);
+        QCOMPARE(read(u"isLogin"_s), PrefValue(false));
+        QCOMPARE(read(u"access"_s), PrefValue(u"a-old"_s));
+
+        QVERIFY(QFile::remove(dir->filePath(u"store"_s)));
+        QVERIFY(QDir(dir->path()).rename(u"store-kept"_s, u"store"_s));
+        Prefs::setLocation(nested);
+        QCOMPARE(read(u"isLogin"_s), PrefValue(false));
+        QCOMPARE(read(u"access"_s), PrefValue(u"a-old"_s));
     }
 
     void variantsMapOntoStoredTypes() {

@@ -10,10 +10,14 @@
 #include "shell/app_routes.h"
 #include "shell/navigator.h"
 #include "shell/registry.h"
+#include "temp_preferences.h"
 #include "theme/app_theme.h"
 
+#include <nlohmann/json.hpp>
+
+#include <QFile>
+#include <QStringList>
 #include <QTcpServer>
-#include <QTemporaryDir>
 #include <QtTest>
 
 #include <memory>
@@ -38,15 +42,6 @@ inline QString unreachableUrl() {
     return u"http://127.0.0.1:%1"_s.arg(port);
 }
 
-inline void usePrefsIn(const QTemporaryDir &dir) {
-    SharedPreferencesManager::Location where;
-    where.filePath = dir.filePath(u"preferences.json"_s);
-    where.secrets = SharedPreferencesManager::defaultLocation().secrets;
-    where.secrets.useKeyring = false;
-    where.secrets.keyFilePath = dir.filePath(u"key"_s);
-    SharedPreferencesManager::setLocation(where);
-}
-
 inline bool storePrefs(PrefEntries entries) {
     return QCoro::waitFor(SharedPreferencesManager::writePrefs(std::move(entries))).ok;
 }
@@ -66,5 +61,40 @@ inline void pointApiAt(const QString &url) {
     Settings::instance()->setValues(values);
     ApiShell::connectSettings(Settings::instance());
 }
+
+// The API at `apiUrl`, the application's routes and an empty preference store of its own.
+class Env {
+public:
+    void pointAt(const QString &apiUrl) {
+        pointApiAt(apiUrl);
+        if (Navigator::instance()->routes().isEmpty())
+            Navigator::instance()->setRoutes(AppRoutes::pages());
+    }
+
+    // An empty preference store, as on a new device.
+    void freshPrefs() { m_prefs.reset(); }
+
+    static PrefValue pref(const QString &key) {
+        return QCoro::waitFor(SharedPreferencesManager::readValue(key));
+    }
+    static bool write(PrefEntries entries) { return storePrefs(std::move(entries)); }
+
+    // Keys of the store file in the order they were first written.
+    [[nodiscard]] QStringList storedKeys() const {
+        QFile f(m_prefs.filePath());
+        if (!f.open(QIODevice::ReadOnly))
+            return {};
+        const QByteArray bytes = f.readAll();
+        const auto j = nlohmann::ordered_json::parse(bytes.begin(), bytes.end(), nullptr, false);
+        QStringList keys;
+        if (j.is_object())
+            for (auto it = j.begin(); it != j.end(); ++it)
+                keys << QString::fromStdString(it.key());
+        return keys;
+    }
+
+private:
+    TempPreferences m_prefs;
+};
 
 } // namespace signin_test

@@ -1,8 +1,8 @@
 // Library sign-in against a loopback server: the stored code, the state of "Lanjut" while the
 // member types, each answer of the lookup, the way to member sign-in and the support link.
 #include "presentation/auth/auth_library_controller.h"
-#include "presentation/auth/library_route_argument.h"
 #include "shared/launch_url.h"
+#include "shared/record_argument.h"
 #include "shell/routes.h"
 #include "sign_in_fixture.h"
 
@@ -30,7 +30,7 @@ Q_DECLARE_METATYPE(Reply)
 class TestAuthLibraryController : public QObject {
     Q_OBJECT
 
-    QTemporaryDir prefsDir;
+    TempPreferences prefs;
     std::unique_ptr<ScriptServer> server;
     std::unique_ptr<Registry> registry;
     std::unique_ptr<Navigator> nav;
@@ -44,10 +44,6 @@ class TestAuthLibraryController : public QObject {
     }
 
 private slots:
-    void initTestCase() {
-        QVERIFY(prefsDir.isValid());
-        usePrefsIn(prefsDir);
-    }
 
     void init() {
         server = std::make_unique<ScriptServer>();
@@ -116,33 +112,43 @@ private slots:
 
     void lookupFailureShowsUnderTheField_data() {
         QTest::addColumn<QString>("typed");
-        QTest::addColumn<QByteArray>("path"); // none: the service cannot be reached
+        QTest::addColumn<bool>("reachable");
+        QTest::addColumn<QByteArray>("path"); // none: no request leaves
         QTest::addColumn<Reply>("answer");
         QTest::addColumn<QString>("error");
+        const QString notFound = u"Perpustakaan dengan kode tersebut tidak ditemukan"_s;
         QTest::newRow("unknown code: the server's message")
-            << u"TIDAKADA"_s << QByteArray("/perpustakaan/TIDAKADA")
-            << message(404, "Perpustakaan dengan kode tersebut tidak ditemukan")
-            << u"Perpustakaan dengan kode tersebut tidak ditemukan"_s;
+            << u"TIDAKADA"_s << true << QByteArray("/perpustakaan/TIDAKADA")
+            << message(404, "Perpustakaan dengan kode tersebut tidak ditemukan") << notFound;
         QTest::newRow("empty field: sent anyway, the server's answer shown")
-            << QString() << QByteArray("/perpustakaan/") << message(404, "Alamat tidak ditemukan")
-            << u"Alamat tidak ditemukan"_s;
+            << QString() << true << QByteArray("/perpustakaan/")
+            << message(404, "Alamat tidak ditemukan") << u"Alamat tidak ditemukan"_s;
         QTest::newRow("no connection")
-            << u"TORAVI01"_s << QByteArray() << Reply{} << u"Kesalahan koneksi"_s;
+            << u"TORAVI01"_s << false << QByteArray() << Reply{} << u"Kesalahan koneksi"_s;
         QTest::newRow("an answer without a message still explains")
-            << u"TORAVI01"_s << QByteArray("/perpustakaan/TORAVI01")
+            << u"TORAVI01"_s << true << QByteArray("/perpustakaan/TORAVI01")
             << Reply::text(502, "Bad Gateway") << u"Terjadi kesalahan pada server (HTTP 502)"_s;
         QTest::newRow("a message that is not text is shown as its JSON")
-            << u"TORAVI01"_s << QByteArray("/perpustakaan/TORAVI01")
+            << u"TORAVI01"_s << true << QByteArray("/perpustakaan/TORAVI01")
             << Reply::json(400, {{"message", {"kode", "salah"}}}) << u"[\"kode\",\"salah\"]"_s;
+        // The client never sends a path segment of dots; such a code is just not a library's.
+        QTest::newRow("a dot is no code") << u"."_s << true << QByteArray() << Reply{} << notFound;
+        QTest::newRow("two dots are no code")
+            << u".."_s << true << QByteArray() << Reply{} << notFound;
+        QTest::newRow("an unreadable success is no error number")
+            << u"TORAVI01"_s << true << QByteArray("/perpustakaan/TORAVI01")
+            << Reply::text(200, "<html>ok</html>", "text/html")
+            << u"Jawaban server tidak dapat dibaca"_s;
     }
     void lookupFailureShowsUnderTheField() {
         QFETCH(QString, typed);
+        QFETCH(bool, reachable);
         QFETCH(QByteArray, path);
         QFETCH(Reply, answer);
         QFETCH(QString, error);
-        if (path.isEmpty())
+        if (!reachable)
             pointApiAt(unreachableUrl());
-        else
+        else if (!path.isEmpty())
             server->on(path, answer);
         open();
         if (!typed.isEmpty())
@@ -218,7 +224,7 @@ private slots:
         const QVariant argument = nav->currentArgument();
         QCOMPARE(argument.typeId(), QMetaType::QVariantMap);
         QCOMPARE(argument.toMap().value(u"kode"_s).toString(), u"HARAPAN02"_s);
-        const auto back = LibraryRouteArgument::fromArgument(argument);
+        const auto back = RecordArgument::fromArgument<api::perpustakaan::Perpustakaan>(argument);
         QVERIFY(back);
         QCOMPARE(api::writeRecord(*back), api::writeRecord(*controller->perpustakaan()));
         QCOMPARE(back->assetLogo->size, qint64(2048));
@@ -226,6 +232,19 @@ private slots:
         // Nothing is stored before the member signs in.
         QVERIFY(
             !QCoro::waitFor(SharedPreferencesManager::readPref<QString>(u"kodePerpustakaan"_s)));
+    }
+
+    // "Daftar Akun" stays pressable during a lookup; the sheet it opens must not stay behind,
+    // under the member sign-in, where its "Batal" no longer closes it.
+    void lookupThatEndsUnderTheSheetClosesItFirst() {
+        server->on("/perpustakaan/HARAPAN02", libraryAnswer().delayed(100));
+        open();
+        controller->onKodeChanged(u"HARAPAN02"_s);
+        auto task = controller->submit();
+        controller->showRegisterInfo();
+        QCOMPARE(nav->currentName(), Routes::registerInfoSheet);
+        QCoro::waitFor(std::move(task));
+        QCOMPARE(nav->names(), (QStringList{u"/auth-library"_s, u"/auth-user"_s}));
     }
 
     void routeArgumentOfAnotherShapeReadsAsNothing_data() {
@@ -237,7 +256,7 @@ private slots:
     }
     void routeArgumentOfAnotherShapeReadsAsNothing() {
         QFETCH(QVariant, argument);
-        QVERIFY(!LibraryRouteArgument::fromArgument(argument));
+        QVERIFY(!RecordArgument::fromArgument<api::perpustakaan::Perpustakaan>(argument));
     }
 
     void registerInfoOpensAndClosesAsASheet() {

@@ -1,10 +1,10 @@
 // Member sign-in, reset request and registration against a scripted server.
 #include "api/auth/hash_string.h"
 #include "auth_answers.h"
-#include "auth_test_env.h"
 #include "presentation/auth/auth_user_controller.h"
 #include "presentation/auth/eye_tone.h"
 #include "shared/snackbar.h"
+#include "sign_in_fixture.h"
 #include "theme/app_theme.h"
 
 #include <QPointer>
@@ -20,7 +20,7 @@ class TestAuthUserController : public QObject {
     Q_OBJECT
 
     ScriptServer server;
-    AuthTestEnv env;
+    signin_test::Env env;
     QPointer<AuthUserController> c;
 
     // The sign-in route as the library screen opens it, and its controller as the screen finds it.
@@ -107,7 +107,7 @@ private slots:
         QTest::newRow("server message")
             << message(401, "Username atau password salah") << u"Username atau password salah"_s;
         QTest::newRow("answer without message") << Reply::text(502, "Bad Gateway", "text/html")
-                                                << u"Terjadi kesalahan pada server (502)"_s;
+                                                << u"Terjadi kesalahan pada server (HTTP 502)"_s;
         QTest::newRow("staff role")
             << login("Pustakawan", "a", "r", "lib-1") << u"Aplikasi khusus Anggota Perpustakaan"_s;
         QTest::newRow("no role") << login(nullopt, "a", "r", "lib-1")
@@ -271,6 +271,9 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::newRow("empty") << QString() << QString();
         QTest::newRow("three letters") << u"abc"_s << u"Password minimal 8 karakter"_s;
+        // Every rule after the length fails here: the capital letter is asked for first.
+        QTest::newRow("no letters at all")
+            << u"12345678"_s << u"Password harus mengandung huruf besar (A-Z)"_s;
         QTest::newRow("eight small letters")
             << u"abcdefgh"_s << u"Password harus mengandung huruf besar (A-Z)"_s;
         QTest::newRow("eight capitals")
@@ -335,6 +338,27 @@ private slots:
         QVERIFY(!c->isRegisterError());
         QTRY_COMPARE(Snackbar::instance()->shownCount(), shown + 1);
         QCOMPARE(Snackbar::instance()->title(), u"Sukses"_s);
+        QCOMPARE(Snackbar::instance()->message(),
+                 u"Registrasi berhasil! Silakan login dengan akun Anda."_s);
+    }
+
+    // The member went back to the sign-in form while the registration was on its way: its
+    // success must not take a second step back, off the chosen library.
+    void registrationSuccessGoesBackOnlyFromTheRegistration() {
+        server.on("/auth/register", ok({{"user", {{"id", "usr-9"}}}}).delayed(100));
+        Navigator::instance()->push(u"/auth-register"_s);
+        typeRegister(u"budi"_s, u"budi@sekolah.id"_s, u"Budi Santoso"_s, u"Rahasia#1"_s);
+        const int shown = Snackbar::instance()->shownCount();
+        auto task = c->submitRegister();
+        Navigator::instance()->back();
+        QCoro::waitFor(std::move(task));
+
+        QCOMPARE(Navigator::instance()->names(),
+                 (QStringList{u"/auth-library"_s, u"/auth-user"_s}));
+        QVERIFY(c);
+        QVERIFY(!c->isRegisterError());
+        QVERIFY(c->username().isEmpty());
+        QTRY_COMPARE(Snackbar::instance()->shownCount(), shown + 1);
         QCOMPARE(Snackbar::instance()->message(),
                  u"Registrasi berhasil! Silakan login dengan akun Anda."_s);
     }

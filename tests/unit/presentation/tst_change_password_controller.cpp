@@ -1,11 +1,13 @@
 // Change of password against a scripted server.
 #include "api/auth/auth_data.h"
 #include "auth_answers.h"
-#include "auth_test_env.h"
 #include "presentation/auth/eye_tone.h"
 #include "presentation/change_password/change_password_controller.h"
 #include "shared/snackbar.h"
+#include "sign_in_fixture.h"
 
+#include <QDir>
+#include <QFile>
 #include <QPointer>
 #include <QtTest>
 
@@ -18,7 +20,7 @@ class TestChangePasswordController : public QObject {
     Q_OBJECT
 
     ScriptServer server;
-    AuthTestEnv env;
+    signin_test::Env env;
     QPointer<ChangePasswordController> c;
 
     void type(const QString &oldPass, const QString &newPass, const QString &confirm) {
@@ -76,6 +78,9 @@ private slots:
         QTest::newRow("no connection") << dropped() << u"Kesalahan koneksi"_s;
         QTest::newRow("wrong old password")
             << message(400, "Password lama salah") << u"Password lama salah"_s;
+        QTest::newRow("server fault without a message")
+            << ScriptServer::Reply::text(502, "Bad Gateway", "text/html")
+            << u"Terjadi kesalahan pada server (HTTP 502)"_s;
     }
     void refusedChangeKeepsTheTokens() {
         QFETCH(ScriptServer::Reply, reply);
@@ -124,6 +129,48 @@ private slots:
         QVERIFY(QCoro::waitFor(api::auth::authProfile()).data);
         QCOMPARE(server.requestsTo("/auth/profile").last().header("Authorization"),
                  QByteArray("Bearer access-baru"));
+    }
+
+    // The service has already let the old token go when its answer arrives: the new one is kept
+    // even when the screen is gone by then.
+    void newTokenIsStoredWhenTheScreenGoesMeanwhile() {
+        server.on("/auth/change-password",
+                  ok({{"id", "usr-7"}, {"token", {{"accessToken", "access-baru"}}}}).delayed(100));
+        type(u"Lama#2024"_s, u"Baru#2025"_s, u"Baru#2025"_s);
+        const int shown = Snackbar::instance()->shownCount();
+        auto task = c->submit();
+        Navigator::instance()->clearAndOpen(u"/"_s);
+        QTRY_VERIFY(!c);
+        QCoro::waitFor(std::move(task));
+
+        QCOMPARE(env.pref(u"access"_s), PrefValue(u"access-baru"_s));
+        QCOMPARE(env.pref(u"refresh"_s), PrefValue(u"refresh-sesi"_s));
+        QCOMPARE(Navigator::instance()->names(), QStringList{u"/"_s});
+        QTRY_COMPARE(Snackbar::instance()->shownCount(), shown + 1);
+        QCOMPARE(Snackbar::instance()->message(), u"Berhasil mengganti Password"_s);
+    }
+
+    // A token that could not be stored is no success: the form says so and stays.
+    void unstoredTokenIsShownAsAFailure() {
+        server.on("/auth/change-password",
+                  ok({{"id", "usr-7"}, {"token", {{"accessToken", "access-baru"}}}}));
+        type(u"Lama#2024"_s, u"Baru#2025"_s, u"Baru#2025"_s);
+        // The store's file cannot be replaced any more: a folder stands in its place.
+        const QString file = SharedPreferencesManager::location().filePath;
+        QVERIFY(QFile::remove(file));
+        QVERIFY(QDir().mkpath(file));
+        Snackbar::instance()->close();
+        QTRY_VERIFY(Snackbar::instance()->isIdle());
+        const int shown = Snackbar::instance()->shownCount();
+        QCoro::waitFor(c->submit());
+
+        QVERIFY(c);
+        QVERIFY(c->isError());
+        QCOMPARE(c->errorMessage(), ChangePasswordController::kNotStored);
+        QCOMPARE(c->buttonState(), int(ButtonState::Disable));
+        QCOMPARE(Navigator::instance()->currentName(), u"/reset-password"_s);
+        QCOMPARE(Snackbar::instance()->shownCount(), shown);
+        QVERIFY(Snackbar::instance()->isIdle());
     }
 
     void eachFieldHasItsOwnEyeAndFocus() {

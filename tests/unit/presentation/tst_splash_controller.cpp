@@ -1,10 +1,16 @@
 // The start-up check of the stored sign-in against a loopback server: where each answer leads,
 // in which colours, and what the error dialog's two actions do.
-#include "presentation/splash/splash_binding.h"
+#include "api/api_client.h"
+#include "api/api_interceptor.h"
 #include "presentation/splash/splash_controller.h"
 #include "shared/snackbar.h"
+#include "shell/api_shell.h"
 #include "shell/routes.h"
 #include "sign_in_fixture.h"
+
+#include <QPointer>
+#include <QScopeGuard>
+#include <QSignalSpy>
 
 using namespace signin_test;
 using Outcome = SplashController::Outcome;
@@ -39,16 +45,12 @@ Q_DECLARE_METATYPE(Reply)
 class TestSplashController : public QObject {
     Q_OBJECT
 
-    QTemporaryDir prefsDir;
+    TempPreferences prefs;
     std::unique_ptr<ScriptServer> server;
     std::unique_ptr<Registry> registry;
     std::unique_ptr<Navigator> nav;
 
 private slots:
-    void initTestCase() {
-        QVERIFY(prefsDir.isValid());
-        usePrefsIn(prefsDir);
-    }
 
     void init() {
         server = std::make_unique<ScriptServer>();
@@ -62,6 +64,8 @@ private slots:
     }
 
     void cleanup() {
+        // The binding tests leave the run's one controller in the application's registry.
+        Registry::instance()->reset();
         nav.reset();
         registry.reset();
         server.reset();
@@ -118,6 +122,49 @@ private slots:
         QCOMPARE(sent.size(), reachable ? 1 : 0);
         if (reachable)
             QCOMPARE(sent.first().method, QByteArray("POST"));
+    }
+
+    // The splash handles its own refused check: the shell's reaction to an ended sign-in must
+    // not open the library screen a second time under it (two screens built, two controllers).
+    void refusedCheckOpensTheLibraryScreenOnce_data() {
+        QTest::addColumn<QByteArray>("text");
+        QTest::newRow("no token") << QByteArray("Token tidak ditemukan");
+        QTest::newRow("ended") << QByteArray("Waktu login sudah habis, silakan login kembali");
+    }
+    void refusedCheckOpensTheLibraryScreenOnce() {
+        QFETCH(QByteArray, text);
+        ApiShell::connectNavigator(APIClient::instance()->interceptor(), nav.get());
+        const auto rewire = qScopeGuard([] { ApiShell::connectNavigator(); });
+        server->on("/auth/validate", message(401, text.constData()));
+        QSignalSpy entered(nav.get(), &QAbstractItemModel::rowsInserted);
+        SplashController controller(nav.get());
+        QCOMPARE(QCoro::waitFor(controller.check()), Outcome::SignIn);
+        QCoreApplication::processEvents();
+        QCOMPARE(nav->names(), QStringList{Routes::authLibrary});
+        QCOMPARE(entered.count(), 1);
+    }
+
+    // An answer that arrives after the stack has left the splash leads nowhere.
+    void lateAnswerLeavesTheNewScreen_data() {
+        QTest::addColumn<bool>("reachable");
+        QTest::addColumn<Reply>("answer");
+        QTest::newRow("refused") << true << message(401, "Token tidak ditemukan");
+        QTest::newRow("valid") << true << validAnswer();
+        QTest::newRow("no connection") << false << Reply{};
+    }
+    void lateAnswerLeavesTheNewScreen() {
+        QFETCH(bool, reachable);
+        QFETCH(Reply, answer);
+        if (reachable)
+            server->on("/auth/validate", answer.delayed(200));
+        else
+            pointApiAt(unreachableUrl());
+        SplashController controller(nav.get());
+        auto check = controller.check();
+        nav->clearAndOpen(Routes::authUser);
+        QCOMPARE(QCoro::waitFor(std::move(check)), Outcome::Superseded);
+        QCOMPARE(nav->names(), QStringList{Routes::authUser});
+        QVERIFY(!controller.isChecking());
     }
 
     void storedTokenTravelsWithTheCheck() {
@@ -184,22 +231,40 @@ private slots:
         QCOMPARE(controller.versionText(), u"Version 1.2.7"_s);
     }
 
-    // The binding makes the one controller of the run and starts its check once; running the
-    // binding again (re-entering "/splash") keeps it and starts nothing.
+    // The binding as the application runs it: entering "/splash" on the application's navigator
+    // makes the one controller of the run, which checks once and leads on; entering "/splash"
+    // again keeps that controller and checks nothing until someone asks it to.
     void bindingStartsTheCheckOnceAndKeepsItsController() {
         server->on("/auth/validate", message(401, "Token tidak ditemukan"));
-        Registry own(nullptr);
-        SplashBinding::dependencies(own);
-        auto *first = own.find<SplashController>();
+        Navigator *app = Navigator::instance();
+        app->setRoutes(AppRoutes::pages());
+        app->clearAndOpen(Routes::splash);
+        QPointer<SplashController> first = Registry::instance()->find<SplashController>();
         QVERIFY(first);
-        QTRY_COMPARE(server->requestsTo("/auth/validate").size(), 1);
-        QTRY_VERIFY(!first->isChecking());
-
-        SplashBinding::dependencies(own);
-        QCoreApplication::processEvents();
-        QCOMPARE(own.find<SplashController>(), first);
-        QVERIFY(!first->isChecking());
+        QTRY_COMPARE(app->names(), QStringList{Routes::authLibrary});
         QCOMPARE(server->requestsTo("/auth/validate").size(), 1);
+
+        app->clearAndOpen(Routes::splash);
+        QCOMPARE(Registry::instance()->find<SplashController>(), first.data());
+        QCoreApplication::processEvents();
+        QVERIFY(!first->isChecking());
+        QCOMPARE(app->names(), QStringList{Routes::splash});
+        QCOMPARE(server->requestsTo("/auth/validate").size(), 1);
+
+        first->onInit();
+        QTRY_COMPARE(app->names(), QStringList{Routes::authLibrary});
+        QCOMPARE(server->requestsTo("/auth/validate").size(), 2);
+        QVERIFY(first); // kept for the whole run
+    }
+
+    // A check that ends at once (an API root the client refuses) still ends above the splash
+    // page: the binding starts it only once "/splash" is on the stack.
+    void checkThatEndsAtOnceLeadsOnFromTheSplash() {
+        pointApiAt(QString());
+        Navigator *app = Navigator::instance();
+        app->setRoutes(AppRoutes::pages());
+        app->clearAndOpen(Routes::splash);
+        QTRY_COMPARE(app->names(), (QStringList{Routes::splash, Routes::splashErrorDialog}));
     }
 };
 

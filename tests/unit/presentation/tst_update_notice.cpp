@@ -9,13 +9,9 @@ using namespace signin_test;
 class TestUpdateNotice : public QObject {
     Q_OBJECT
 
-    QTemporaryDir prefsDir;
+    TempPreferences prefs;
 
 private slots:
-    void initTestCase() {
-        QVERIFY(prefsDir.isValid());
-        usePrefsIn(prefsDir);
-    }
     void cleanup() { Links::setOpener({}); }
 
     void laterLeadsBySignInState_data() {

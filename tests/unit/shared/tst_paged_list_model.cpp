@@ -5,7 +5,7 @@
 #include "api/buku_perpustakaan/buku_perpustakaan_data.h"
 #include "script_server.h"
 #include "shared/list/book_list_model.h"
-#include "shared/list/record_argument.h"
+#include "shared/record_argument.h"
 
 #include <QAbstractItemModelTester>
 #include <QFile>

@@ -5,8 +5,8 @@
 #include "shell/api_shell.h"
 #include "shell/app_routes.h"
 #include "shell/navigator.h"
-#include "shell/routes.h"
 #include "shell/registry.h"
+#include "shell/routes.h"
 
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
@@ -25,15 +25,33 @@ class TestShellWindow : public QObject {
     ScriptServer server;
     QQuickWindow *window = nullptr;
 
-    static void collect(QQuickItem *item, const QString &name, QList<QQuickItem *> &out) {
-        if (item->objectName() == name)
+    // The loaders of the route stack's entries, wherever the window puts them.
+    static void collectHosts(QQuickItem *item, QList<QQuickItem *> &out) {
+        if (item->property("entryId").isValid())
             out << item;
         for (auto *child : item->childItems())
-            collect(child, name, out);
+            collectHosts(child, out);
     }
-    QList<QQuickItem *> pages() const {
+    QList<QQuickItem *> hosts() const {
         QList<QQuickItem *> out;
-        collect(window->contentItem(), QStringLiteral("placeholderPage"), out);
+        collectHosts(window->contentItem(), out);
+        return out;
+    }
+    // The screens of the page entries, bottom first. A screen is counted by the entry that holds
+    // it, not by what it looks like: the frame on "/" is a screen like any other.
+    QList<QQuickItem *> pages() const {
+        QList<QQuickItem *> entries = hosts();
+        std::sort(entries.begin(), entries.end(), [](QQuickItem *a, QQuickItem *b) {
+            return a->property("index").toInt() < b->property("index").toInt();
+        });
+        QList<QQuickItem *> out;
+        for (auto *host : entries) {
+            if (!host->property("isPage").toBool())
+                continue;
+            if (auto *screen =
+                    qobject_cast<QQuickItem *>(host->property("item").value<QObject *>()))
+                out << screen;
+        }
         return out;
     }
     int visiblePages() const {
@@ -71,31 +89,33 @@ private slots:
     void onlyTheTopPageShowsAndCoveredPagesStay() {
         auto *nav = Navigator::instance();
         QTRY_COMPARE(pages().size(), 1);
+        QPointer<QQuickItem> frame = pages().at(0);
+        QTRY_VERIFY(frame->isVisible());
         nav->push(QStringLiteral("/books"));
         nav->push(QStringLiteral("/book"));
         QTRY_COMPARE(pages().size(), 3);
         QCOMPARE(visiblePages(), 1);
+        QVERIFY(pages().at(2)->isVisible());
+        QCOMPARE(pages().at(0), frame.data());
         QPointer<QQuickItem> covered = pages().at(1);
         nav->back();
         QTRY_COMPARE(pages().size(), 2);
         QVERIFY(covered); // the same screen, not a new one
         QTRY_VERIFY(covered->isVisible());
+        QCOMPARE(visiblePages(), 1);
+        nav->back();
+        QTRY_COMPARE(pages().size(), 1);
+        QTRY_VERIFY(!covered); // a popped screen goes with its entry
+        QVERIFY(frame);        // the frame under them all was never rebuilt
+        QTRY_VERIFY(frame->isVisible());
         nav->clearAndOpen(QStringLiteral("/"));
         QTRY_COMPARE(pages().size(), 1);
     }
 
     // The loader of the entry on top.
-    static void collectHosts(QQuickItem *item, QList<QQuickItem *> &out) {
-        if (item->property("entryId").isValid())
-            out << item;
-        for (auto *child : item->childItems())
-            collectHosts(child, out);
-    }
     QQuickItem *topHost() const {
-        QList<QQuickItem *> hosts;
-        collectHosts(window->contentItem(), hosts);
         QQuickItem *top = nullptr;
-        for (auto *host : hosts)
+        for (auto *host : hosts())
             if (!top || host->property("index").toInt() > top->property("index").toInt())
                 top = host;
         return top;

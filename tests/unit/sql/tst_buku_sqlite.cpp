@@ -189,23 +189,133 @@ private slots:
         }
     }
 
-    void unreadableRowFailsTheQuery() {
-        // A row not written by the app: last_page_seen is left NULL.
-        auto id =
-            sqlHelper().insert({.table = u"buku"_s,
-                                .values = QVariantMap{{u"id_buku"_s, u"b1"_s},
-                                                      {u"id_user"_s, u"u1"_s},
-                                                      {u"total_pages"_s, 9},
-                                                      {u"expired"_s, u"2024-05-01T00:00:00.000"_s},
-                                                      {u"judul"_s, u"J"_s},
-                                                      {u"penulis"_s, u"P"_s},
-                                                      {u"tipe"_s, QString()}}});
-        QVERIFY(id.ok());
-        QCOMPARE(getBukuSQLite(u"u1"_s).error(), u"Column last_page_seen is NULL"_s);
+    // A row the app did not write (here with last_page_seen left NULL) is left out of the list
+    // and logged: one bad row must not hide the member's whole offline library.
+    void unreadableRowIsLeftOutOfTheList() {
+        QVERIFY(insertBukuSQLite(book(u"b0"_s, u"u1"_s, u"Sebelum"_s)).ok());
+        auto *db = sqlHelper().db().value();
+        QVERIFY(db->exec(u"INSERT INTO buku (id_buku, id_user, total_pages, expired, judul, "
+                         u"penulis, tipe) VALUES ('b1', 'u1', 9, '2024-05-01T00:00:00.000', "
+                         u"'J', 'P', '')"_s)
+                    .ok());
+        QVERIFY(db->exec(u"INSERT INTO buku (id_buku, id_user, last_page_seen, total_pages, "
+                         u"expired, judul, penulis, tipe) VALUES ('b2', 'u1', 1, 9, 'minggu "
+                         u"depan', 'J', 'P', '')"_s)
+                    .ok());
+        QVERIFY(insertBukuSQLite(book(u"b3"_s, u"u1"_s, u"Sesudah"_s)).ok());
+
+        auto all = getBukuSQLite(u"u1"_s);
+        QVERIFY2(all.ok(), qPrintable(all.error()));
+        QCOMPARE(titles(all.value()), QStringList({u"Sebelum"_s, u"Sesudah"_s}));
+        QCOMPARE(
+            log->warnings(),
+            QStringList({u"Skipped an unreadable book row (id 2): Column last_page_seen is NULL"_s,
+                         u"Skipped an unreadable book row (id 3): Column expired does not "
+                         u"hold an ISO-8601 date-time"_s}));
+        log->clear();
+        // The book itself, asked for by the reader, still reports why it cannot be opened.
         QCOMPARE(getOneBukuSQLite(u"b1"_s, u"u1"_s).error(), u"Column last_page_seen is NULL"_s);
         // The status column took its default.
-        QCOMPARE(sqlHelper().read({.table = u"buku"_s})->first().value(u"status"_s).toString(),
+        QCOMPARE(sqlHelper().read({.table = u"buku"_s})->at(1).value(u"status"_s).toString(),
                  u"Belum Dibaca"_s);
+    }
+
+    // What the reader could not read back is never written: the failure comes back at once
+    // instead of turning up as a missing book on a later start.
+    void unreadableRowIsNotInserted_data() {
+        QTest::addColumn<ModelBukuSql>("row");
+        QTest::addColumn<QString>("error");
+        ModelBukuSql noExpiry = book(u"b1"_s, u"u1"_s, u"Tanpa Batas"_s);
+        noExpiry.expired = SqlDateTime();
+        QTest::newRow("no expiry")
+            << noExpiry << u"The book row would not be readable: Column expired is NULL"_s;
+        QTest::newRow("readable") << book(u"b1"_s, u"u1"_s, u"Baik"_s) << QString();
+    }
+    void unreadableRowIsNotInserted() {
+        QFETCH(ModelBukuSql, row);
+        QFETCH(QString, error);
+        auto id = insertBukuSQLite(row);
+        QCOMPARE(id.error(), error);
+        QCOMPARE(sqlHelper().read({.table = u"buku"_s})->size(), error.isEmpty() ? 1 : 0);
+        if (!error.isEmpty()) {
+            QCOMPARE(log->warnings().size(), 1);
+            QVERIFY(log->warnings().first().startsWith(u"Refused a write of a book row"_s));
+            log->clear();
+        }
+    }
+
+    void unreadableUpdateIsRefused_data() {
+        QTest::addColumn<QVariantMap>("values");
+        QTest::addColumn<QString>("error"); // empty: the update is kept
+        const QString prefix = u"The book row would not be readable: "_s;
+        QTest::newRow("expiry removed")
+            << QVariantMap{{BukuColumn::expired, QVariant()}, {BukuColumn::tipe, u"Sewa"_s}}
+            << prefix + u"Column expired is NULL"_s;
+        QTest::newRow("expiry that is no date")
+            << QVariantMap{{BukuColumn::expired, u"next week"_s}}
+            << prefix + u"Column expired does not hold an ISO-8601 date-time"_s;
+        QTest::newRow("invalid expiry") << QVariantMap{{BukuColumn::expired, QDateTime()}}
+                                        << prefix + u"Column expired is NULL"_s;
+        QTest::newRow("page removed") << QVariantMap{{BukuColumn::lastPageSeen, QVariant()}}
+                                      << prefix + u"Column last_page_seen is NULL"_s;
+        QTest::newRow("page as words")
+            << QVariantMap{{BukuColumn::lastPageSeen, u"tiga"_s}}
+            << prefix + u"Column last_page_seen does not hold an integer"_s;
+        QTest::newRow("status removed")
+            << QVariantMap{{BukuColumn::status, QVariant()}} << prefix + u"Column status is NULL"_s;
+        QTest::newRow("title removed") << QVariantMap{{BukuColumn::judul, QVariant()}}
+                                       << u"NOT NULL constraint failed: buku.judul"_s;
+        QTest::newRow("synchronised expiry and type")
+            << QVariantMap{{BukuColumn::expired,
+                            QDateTime(QDate(2025, 1, 2), QTime(3, 4), Qt::UTC)},
+                           {BukuColumn::tipe, u"Sewa"_s}}
+            << QString();
+        QTest::newRow("page as digits, kept as a number")
+            << QVariantMap{{BukuColumn::lastPageSeen, u"12"_s}} << QString();
+    }
+    void unreadableUpdateIsRefused() {
+        QFETCH(QVariantMap, values);
+        QFETCH(QString, error);
+        const ModelBukuSql first = book(u"b1"_s, u"u1"_s, u"Pertama"_s);
+        const ModelBukuSql second = book(u"b1"_s, u"u1"_s, u"Kedua"_s);
+        QVERIFY(insertBukuSQLite(first).ok());
+        QVERIFY(insertBukuSQLite(second).ok());
+
+        auto changed = updateBukuSQLite(u"b1"_s, u"u1"_s, values);
+        QCOMPARE(changed.error(), error);
+        const QList<ModelBukuSql> rows = getBukuSQLite(u"u1"_s).value();
+        QCOMPARE(rows.size(), 2);
+        if (error.isEmpty()) {
+            QCOMPARE(changed.value(), 2);
+            QVERIFY(rows[0] != first);
+        } else {
+            // Neither row changed.
+            QVERIFY(rows[0] == first);
+            QVERIFY(rows[1] == second);
+            QCOMPARE(log->warnings().size(), 1);
+            log->clear();
+        }
+    }
+
+    // Work that a caller wraps in its own transaction still loses a refused row, even when the
+    // caller carries on and commits the rest.
+    void refusedRowInsideATransactionIsUndone() {
+        ModelBukuSql noExpiry = book(u"b2"_s, u"u1"_s, u"Tanpa Batas"_s);
+        noExpiry.expired = SqlDateTime();
+        auto done = sqlHelper().transaction([&]() -> DbResult<void> {
+            if (auto good = insertBukuSQLite(book(u"b1"_s, u"u1"_s, u"Baik"_s)); !good)
+                return good.failure();
+            if (insertBukuSQLite(noExpiry).ok())
+                return DbError{u"the row without expiry was taken"_s};
+            return insertStaredPageSQLite(3, u"b1"_s, u"u1"_s).ok() ? DbResult<void>()
+                                                                    : DbError{u"star"_s};
+        });
+        QVERIFY2(done.ok(), qPrintable(done.error()));
+        QCOMPARE(titles(getBukuSQLite(u"u1"_s).value()), QStringList{u"Baik"_s});
+        QCOMPARE(sqlHelper().read({.table = u"buku"_s})->size(), 1);
+        QCOMPARE(pages(getStaredPagesSQLite(u"b1"_s, u"u1"_s).value()), QList<qint64>{3});
+        QCOMPARE(log->warnings().size(), 1);
+        log->clear();
     }
 
     void starringAPageTwice() {

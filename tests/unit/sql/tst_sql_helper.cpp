@@ -359,6 +359,17 @@ private slots:
         QCOMPARE(getStaredPagesSQLite(u"b"_s, u"u"_s)->size(), expectedRows);
     }
 
+    // The operations run on the UI thread: a database held by another process may keep the
+    // window waiting this long at most before the operation fails.
+    void lockedDatabaseIsWaitedForBriefly() {
+        auto db = sqlHelper().db();
+        QVERIFY(db.ok());
+        auto timeout = db.value()->query(u"PRAGMA busy_timeout"_s);
+        QVERIFY(timeout.ok());
+        const qint64 waited = timeout->first().first().toLongLong();
+        QVERIFY2(waited > 0 && waited <= 250, qPrintable(QString::number(waited)));
+    }
+
     void badRequestsFailAsValues_data() {
         QTest::addColumn<QString>("operation");
         QTest::addColumn<QString>("table");

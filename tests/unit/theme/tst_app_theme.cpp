@@ -5,7 +5,11 @@
 #include "theme/tonal_palette.h"
 
 #include <QCoroTask>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
 #include <QQuickWindow>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -254,6 +258,33 @@ private slots:
         // The same style through the QML singleton's property of that name.
         const QVariant viaProperty = AppTextStyle::instance()->property(QTest::currentDataTag());
         QCOMPARE(viaProperty.value<QFont>(), font);
+    }
+
+    // A colour named in a screen would not follow the theme and would hide from the next change
+    // of the palette: every screen and shared control takes its colours from AppTheme.
+    void screensTakeTheirColoursFromTheTheme() {
+        // The fixtures folder sits in tests/, beside the sources' src/.
+        const QString fixtures = qEnvironmentVariable("TORAVI_FIXTURES");
+        QVERIFY2(!fixtures.isEmpty(), "TORAVI_FIXTURES is not set");
+        const QString src = QDir(fixtures).absoluteFilePath(u"../../src"_s);
+        QVERIFY(QFileInfo(src).isDir());
+        const QRegularExpression hex(u"[\"']#[0-9A-Fa-f]{3,8}[\"']"_s);
+        QStringList found;
+        int files = 0;
+        QDirIterator it(src, {u"*.qml"_s}, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            QFile file(it.next());
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            ++files;
+            const QStringList lines = QString::fromUtf8(file.readAll()).split(u'\n');
+            for (qsizetype i = 0; i < lines.size(); ++i)
+                if (hex.match(lines[i]).hasMatch())
+                    found << u"%1:%2: %3"_s.arg(QDir(src).relativeFilePath(file.fileName()))
+                                 .arg(i + 1)
+                                 .arg(lines[i].trimmed());
+        }
+        QVERIFY(files > 10);
+        QVERIFY2(found.isEmpty(), qPrintable(found.join(u'\n')));
     }
 };
 

@@ -1,0 +1,318 @@
+// The reader engine on the 500-page demo book, side by side with its peers in one run:
+//   - in-book search: ours (first hit, all hits) against pdftotext + a plain text search and
+//     against Qt's QPdfSearchModel (with a time limit);
+//   - the repeated search, from memory and from the text kept on disk;
+//   - rendering a page 1280 pixels wide and at twice that (a 2x screen);
+//   - a page turn served from the page cache;
+//   - resident memory after opening the book and turning 50 pages.
+// Numbers are printed, never asserted.
+#include "app/app_setup.h"
+#include "reader/book_files.h"
+#include "reader/book_search_engine.h"
+#include "reader/pdf_viewer_controller.h"
+#include "service_fixture.h"
+
+#include <QCommandLineParser>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QGuiApplication>
+#include <QPdfDocument>
+#include <QPdfSearchModel>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+double ms(const QElapsedTimer &t) {
+    return double(t.nsecsElapsed()) / 1e6;
+}
+
+double median(std::vector<double> v) {
+    if (v.empty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+qint64 residentKb() {
+    QFile status(u"/proc/self/status"_s);
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').first().toLongLong();
+    return -1;
+}
+
+void row(const char *what, const QString &ours, const QString &peer, const QString &ratio,
+         const char *target) {
+    std::printf("%-44s %14s %16s %9s   %s\n", what, qPrintable(ours), qPrintable(peer),
+                qPrintable(ratio), target);
+}
+
+QString num(double v, const char *unit) {
+    return QString::number(v, 'f', v < 10 ? 2 : 0) + QString::fromLatin1(unit);
+}
+
+QString ratio(double ours, double peer) {
+    if (peer <= 0 || ours < 0)
+        return u"-"_s;
+    return QString::number(ours / peer, 'f', 2) + u"x"_s;
+}
+
+// Fetches the 500-page demo book as a member who has borrowed it.
+bool fetchDemoBook(svctest::Service &service, const QString &path, QString *error) {
+    if (!service.start()) {
+        *error = service.error();
+        return false;
+    }
+    const auto session = service.login("siswa", "TORAVI01");
+    if (!session) {
+        *error = u"cannot sign in to the reference service"_s;
+        return false;
+    }
+    const auto entries = service.allEntries(session->libraryId, session->access);
+    for (const auto &e : entries) {
+        if (e["buku"]["jumlahHalaman"].get<int>() != 500)
+            continue;
+        service.post("/pinjam", svctest::json{{"bukuPerpustakaanId", e["id"]}}, session->access);
+        const auto pdf =
+            service.get("/asset/" + e["buku"]["assetBukuId"].get<std::string>(), session->access);
+        QFile out(path);
+        if (pdf.status != 200 || !out.open(QIODevice::WriteOnly)) {
+            *error = u"the demo book could not be downloaded"_s;
+            return false;
+        }
+        out.write(pdf.raw.data(), qint64(pdf.raw.size()));
+        return true;
+    }
+    *error = u"no 500-page book in the demo catalogue"_s;
+    return false;
+}
+
+struct SearchRun {
+    double firstHitMs = -1;
+    double allHitsMs = -1;
+    int hits = 0;
+};
+
+SearchRun timeSearch(BookSearchEngine &engine, const QString &word) {
+    SearchRun run;
+    QElapsedTimer clock;
+    bool done = false;
+    quint64 id = 0;
+    QObject guard;
+    QObject::connect(&engine, &BookSearchEngine::hitsFound, &guard,
+                     [&](quint64 sid, const QList<TextHit> &hits) {
+                         if (sid != id)
+                             return;
+                         if (run.firstHitMs < 0)
+                             run.firstHitMs = ms(clock);
+                         run.hits += int(hits.size());
+                     });
+    QObject::connect(&engine, &BookSearchEngine::finished, &guard, [&](quint64 sid, bool) {
+        if (sid != id)
+            return;
+        run.allHitsMs = ms(clock);
+        done = true;
+    });
+    clock.start();
+    id = engine.search(word);
+    while (!done)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    engine.waitForIdle();
+    return run;
+}
+
+} // namespace
+
+int main(int argc, char *argv[]) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    AppSetup::initApplication();
+
+    QCommandLineParser p;
+    p.setApplicationDescription(u"Reader benchmark on the 500-page demo book."_s);
+    p.addHelpOption();
+    QCommandLineOption pdfOption(u"pdf"_s, u"use this PDF instead of the demo book"_s, u"FILE"_s);
+    QCommandLineOption wordOption(u"word"_s, u"word to search"_s, u"WORD"_s, u"nusantara"_s);
+    QCommandLineOption limitOption(
+        u"model-limit"_s, u"seconds allowed to QPdfSearchModel (0 skips it)"_s, u"S"_s, u"60"_s);
+    p.addOptions({pdfOption, wordOption, limitOption});
+    p.process(app);
+
+    QTemporaryDir work;
+    svctest::Service service;
+    QString pdf = p.value(pdfOption);
+    if (pdf.isEmpty()) {
+        pdf = work.filePath(u"demo-500.pdf"_s);
+        QString error;
+        std::printf("Fetching the 500-page demo book from the reference service...\n");
+        if (!fetchDemoBook(service, pdf, &error)) {
+            std::fprintf(stderr, "bench: %s\n", qPrintable(error));
+            return 1;
+        }
+        service.stop();
+    }
+    const QString word = p.value(wordOption);
+    QFile::remove(BookFiles::textCachePath(pdf));
+
+    QPdfDocument probe;
+    if (probe.load(pdf) != QPdfDocument::Error::None) {
+        std::fprintf(stderr, "bench: %s does not open as a PDF\n", qPrintable(pdf));
+        return 1;
+    }
+    const int pages = probe.pageCount();
+    std::printf("Book: %d pages, %lld KiB; word: \"%s\"\n\n", pages, QFile(pdf).size() / 1024,
+                qPrintable(word));
+    std::printf("%-44s %14s %16s %9s   %s\n", "measure", "ours", "peer", "ratio", "target");
+
+    const qint64 atStart = residentKb();
+    {
+        // Our search, cold: extraction and matching on the worker, hits streamed.
+        BookSearchEngine engine;
+        engine.setDocument(pdf);
+        const SearchRun cold = timeSearch(engine, word);
+
+        // pdftotext, then a plain case-insensitive count over its output.
+        double pdftotextMs = -1;
+        int pdftotextHits = -1;
+        const QString tool = QStandardPaths::findExecutable(u"pdftotext"_s);
+        if (!tool.isEmpty()) {
+            QElapsedTimer t;
+            t.start();
+            QProcess proc;
+            proc.start(tool, {u"-q"_s, pdf, u"-"_s});
+            proc.waitForFinished(300000);
+            const QString text = QString::fromUtf8(proc.readAllStandardOutput());
+            pdftotextHits = int(text.count(word, Qt::CaseInsensitive));
+            pdftotextMs = ms(t);
+        }
+        row("search, first hit", num(cold.firstHitMs, " ms"), u"-"_s, u"-"_s, "< 300 ms");
+        row("search, all hits (vs pdftotext + count)", num(cold.allHitsMs, " ms"),
+            pdftotextMs < 0 ? u"not installed"_s : num(pdftotextMs, " ms"),
+            ratio(cold.allHitsMs, pdftotextMs), "<= 1.00x");
+        row("search, hit count (vs pdftotext)", QString::number(cold.hits),
+            pdftotextHits < 0 ? u"-"_s : QString::number(pdftotextHits), u"-"_s, "similar");
+
+        // Qt's search model, for one word, within a time limit.
+        const int limitS = p.value(limitOption).toInt();
+        if (limitS > 0) {
+            QPdfDocument doc;
+            doc.load(pdf);
+            QPdfSearchModel model;
+            model.setDocument(&doc);
+            QElapsedTimer t;
+            t.start();
+            model.setSearchString(word);
+            int last = -1;
+            QElapsedTimer still;
+            still.start();
+            // The model reports no end: it is done once its count stops growing for a while.
+            while (t.elapsed() < limitS * 1000LL) {
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+                const int now = model.rowCount({});
+                if (now != last) {
+                    last = now;
+                    still.restart();
+                } else if (still.elapsed() > 3000 && now > 0) {
+                    break;
+                }
+            }
+            const bool finished = t.elapsed() < limitS * 1000LL;
+            const double modelMs = finished ? ms(t) - 3000 : ms(t);
+            row("search, all hits (vs QPdfSearchModel)", num(cold.allHitsMs, " ms"),
+                finished
+                    ? num(modelMs, " ms")
+                    : u">"_s + QString::number(limitS) + u" s ("_s + QString::number(last) + u")"_s,
+                ratio(cold.allHitsMs, modelMs), "much less");
+        }
+
+        // Repeated: the same engine (text in memory), then a new one (text from disk).
+        const SearchRun warm = timeSearch(engine, word);
+        BookSearchEngine later;
+        later.setDocument(pdf);
+        const SearchRun fromDisk = timeSearch(later, word);
+        row("repeated search, text in memory", num(warm.allHitsMs, " ms"), u"-"_s, u"-"_s,
+            "< 50 ms");
+        row("repeated search, text kept on disk", num(fromDisk.allHitsMs, " ms"), u"-"_s, u"-"_s,
+            "< 50 ms");
+
+        // The viewer reads the text ahead as soon as a book opens: the time that takes, and a
+        // first search made after it.
+        QFile::remove(BookFiles::textCachePath(pdf));
+        BookSearchEngine ahead;
+        ahead.setDocument(pdf);
+        QElapsedTimer aheadClock;
+        aheadClock.start();
+        ahead.warmUp();
+        ahead.waitForIdle();
+        const double aheadMs = ms(aheadClock);
+        const SearchRun afterAhead = timeSearch(ahead, word);
+        row("read-ahead of the whole text (vs pdftotext)", num(aheadMs, " ms"),
+            pdftotextMs < 0 ? u"-"_s : num(pdftotextMs, " ms"), ratio(aheadMs, pdftotextMs),
+            "(background)");
+        row("first search after the read-ahead", num(afterAhead.allHitsMs, " ms"), u"-"_s, u"-"_s,
+            "< 50 ms");
+    }
+
+    // Rendering one page, 1280 pixels wide and at 2x.
+    for (int scale : {1, 2}) {
+        std::vector<double> times;
+        for (int page : {1, 100, 250, 400, 499}) {
+            const QSizeF pts = probe.pagePointSize(page);
+            const QSize size(1280 * scale, int(1280.0 * scale * pts.height() / pts.width()));
+            QElapsedTimer t;
+            t.start();
+            const QImage image = probe.render(page, size);
+            times.push_back(ms(t));
+            Q_UNUSED(image);
+        }
+        row(scale == 1 ? "render a page, 1280 wide" : "render a page, 1280 wide at 2x",
+            num(median(times), " ms"), u"-"_s, u"-"_s, "(cold render)");
+    }
+
+    // Page turns from the cache: the viewer renders the next page ahead; a turn then only
+    // picks the image up.
+    const qint64 before = residentKb();
+    {
+        PdfViewerController viewer;
+        viewer.setSource(pdf);
+        viewer.setViewport(1280, 800, 1.0);
+        std::vector<double> turns;
+        int missed = 0;
+        for (int i = 1; i <= 50; ++i) {
+            // Give the worker the time a reader takes to look at a page.
+            QElapsedTimer wait;
+            wait.start();
+            while (viewer.pageCache()->image(i, viewer.pixelSizeFor(i + 1)).isNull() &&
+                   wait.elapsed() < 5000)
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+            QElapsedTimer t;
+            t.start();
+            viewer.nextPage();
+            const QImage shown = viewer.pageCache()->image(
+                viewer.currentPage() - 1, viewer.pixelSizeFor(viewer.currentPage()));
+            turns.push_back(ms(t));
+            if (shown.isNull())
+                ++missed;
+        }
+        row("page turn from the page cache", num(median(turns), " ms"), u"-"_s, u"-"_s, "< 16 ms");
+        std::printf("%-44s %14d\n", "  turns not served from the cache", missed);
+        std::printf("%-44s %14d\n", "  pages held by the cache", viewer.pageCache()->cachedPages());
+        const qint64 rss = residentKb();
+        row("resident memory, book open, 50 pages turned", num(rss / 1024.0, " MB"),
+            num(before / 1024.0, " MB before"), u"-"_s, "< 150 MB");
+        std::printf("%-44s %14s\n", "  resident memory at start",
+                    qPrintable(num(atStart / 1024.0, " MB")));
+    }
+    return 0;
+}

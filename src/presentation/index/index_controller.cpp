@@ -1,0 +1,432 @@
+#include "presentation/index/index_controller.h"
+
+#include "api/hak_akses/hak_akses_data.h"
+#include "api/katalog_perpus/katalog_perpus_data.h"
+#include "api/perpustakaan/perpustakaan_data.h"
+#include "prefs/pref_key.h"
+#include "prefs/shared_preferences_manager.h"
+#include "presentation/index/failure_snack.h"
+#include "presentation/profile/profile_controller.h"
+#include "presentation/splash/splash_controller.h"
+#include "shared/card_text.h"
+#include "shared/shared_utils.h"
+#include "shell/navigator.h"
+#include "shell/registry.h"
+#include "shell/routes.h"
+#include "theme/app_theme.h"
+
+#include <QPointer>
+#include <QVariantMap>
+
+using namespace Qt::StringLiterals;
+using api::buku_perpustakaan::CatalogueQuery;
+
+namespace {
+
+PrefValue textOrNothing(const std::optional<QString> &value) {
+    return value ? PrefValue(*value) : PrefValue();
+}
+
+// The library a switch leads to, as stored for the next start; an absent value removes its key.
+PrefEntries libraryPrefs(const api::hak_akses::Perpustakaan &library) {
+    PrefEntries entries;
+    entries.append({PrefKey::kodePerpustakaan, textOrNothing(library.kode)});
+    entries.append({PrefKey::idPerpustakaan, textOrNothing(library.id)});
+    entries.append({PrefKey::color, textOrNothing(library.warnaDasar)});
+    return entries;
+}
+
+CatalogueQuery pinnedQuery() {
+    CatalogueQuery q;
+    q.pinnedOnly = true;
+    return q;
+}
+
+CatalogueQuery promoQuery() {
+    CatalogueQuery q;
+    q.promoOnly = true;
+    return q;
+}
+
+} // namespace
+
+IndexController::IndexController(Navigator *navigator, Registry *registry, QObject *parent)
+    : Controller(navigator, parent)
+    , m_registry(registry ? registry : Registry::instance())
+    , m_categories(new CategoryListModel(this))
+    , m_recommended(new BookListModel(this))
+    , m_all(new BookListModel(this))
+    , m_promo(new BookListModel(this))
+    , m_choices(new PagedListModel({"label", "perpustakaanId"}, this)) {
+    m_choices->setPaged(false);
+    // The lists report their own failures; a further page of promotions fails silently.
+    const auto report = [](const QString &title, const QString &message, int, bool firstPage) {
+        if (firstPage)
+            Snackbar::instance()->failure(message, title);
+    };
+    connect(m_all, &PagedListModel::failed, this, report);
+    connect(m_promo, &PagedListModel::failed, this, report);
+    connect(m_recommended, &PagedListModel::failed, this,
+            [this](const QString &title, const QString &message, int, bool firstPage) {
+                if (!firstPage)
+                    return;
+                // "No recommendations" rather than placeholders that would never fill.
+                m_recommended->showEntries({});
+                Snackbar::instance()->failure(message, title);
+            });
+    connect(m_promo, &PagedListModel::loadingMoreChanged, this,
+            &IndexController::isLoadingMoreChanged);
+    connect(m_promo, &PagedListModel::nextPageChanged, this, &IndexController::promoPageChanged);
+}
+
+IndexController::~IndexController() = default;
+
+void IndexController::onInit() {
+    resolveProfile();
+    start(startUp());
+}
+
+void IndexController::refreshAll() {
+    onInit();
+    if (m_profile)
+        m_profile->onInit();
+}
+
+QCoro::Task<> IndexController::startUp() {
+    QPointer<IndexController> self(this);
+    const quint64 run = ++m_run;
+    const auto current = [&] { return self && self->isCurrentRun(run); };
+
+    setPerpustakaan(std::nullopt);
+    setLibraryFailed(false);
+    setBannerIds({});
+    m_recommended->clear();
+    m_all->clear();
+    m_promo->clear();
+
+    // Which library the member uses is settled with the service before anything is shown.
+    auto last = co_await api::hak_akses::getLastAccess();
+    if (!current())
+        co_return;
+    if (!last.data) {
+        FailureSnack::show(last);
+    } else {
+        m_lastAccess = std::move(last.data);
+        auto check =
+            co_await api::hak_akses::checkAccess(m_lastAccess->perpustakaanId.value_or(QString()));
+        if (!current())
+            co_return;
+        if (check.data) {
+            m_checkAccessResult = std::move(check.data);
+        } else {
+            auto fallback = co_await api::hak_akses::setDefaultAccessRight();
+            if (!current())
+                co_return;
+            m_defaultAccessResult = std::move(fallback.data);
+        }
+    }
+
+    const std::optional<QString> kode =
+        co_await SharedPreferencesManager::readPref<QString>(PrefKey::kodePerpustakaan);
+    const std::optional<QString> storedId =
+        co_await SharedPreferencesManager::readPref<QString>(PrefKey::idPerpustakaan);
+    if (!current())
+        co_return;
+    m_storedId = storedId.value_or(QString());
+
+    // The default banners come first on the carousel, so they are in place before the library
+    // can add its own.
+    auto banners = co_await api::perpustakaan::getBannerDefault();
+    if (!current())
+        co_return;
+    if (!banners.data) {
+        FailureSnack::show(banners);
+    } else {
+        QStringList ids;
+        for (const auto &b : std::as_const(banners.data->listBanner))
+            if (b.id)
+                ids.append(*b.id);
+        setBannerIds(ids);
+    }
+
+    // Six requests at once; each shows its part when its answer arrives.
+    const QString id = catalogueId();
+    start(fetchAllAccess(run));
+    start(fetchLibrary(run, kode.value_or(QString())));
+    m_recommended->setCatalogue(id, pinnedQuery());
+    m_recommended->reload();
+    m_promo->setCatalogue(id, promoQuery());
+    m_promo->reload();
+    m_all->setCatalogue(id, {});
+    m_all->reload();
+    start(fetchCategories(run, id));
+}
+
+QCoro::Task<> IndexController::fetchAllAccess(quint64 run) {
+    QPointer<IndexController> self(this);
+    auto response = co_await api::hak_akses::getAllAccess();
+    if (!self || !isCurrentRun(run))
+        co_return;
+    if (!response.data) {
+        FailureSnack::show(response);
+        co_return;
+    }
+    setAllAccess(std::move(*response.data));
+}
+
+QCoro::Task<> IndexController::fetchLibrary(quint64 run, QString kode) {
+    QPointer<IndexController> self(this);
+    auto response = co_await api::perpustakaan::getOnePerpustakaan(kode);
+    if (!self || !isCurrentRun(run))
+        co_return;
+    if (!response.data) {
+        setLibraryFailed(true);
+        FailureSnack::show(response);
+        co_return;
+    }
+    QStringList ids = m_bannerIds;
+    for (const auto &b : std::as_const(response.data->banner))
+        if (b.id && !ids.contains(*b.id))
+            ids.append(*b.id);
+    const QString color = response.data->warnaDasar.value_or(QString());
+    setPerpustakaan(std::move(response.data));
+    setBannerIds(ids);
+    AppTheme::instance()->changePerpusTheme(color);
+}
+
+QCoro::Task<> IndexController::fetchCategories(quint64 run, QString perpustakaanId) {
+    QPointer<IndexController> self(this);
+    auto response = co_await api::katalog_perpus::getAllKatalogPerpus(perpustakaanId);
+    if (!self || !isCurrentRun(run))
+        co_return;
+    if (!response.data) {
+        FailureSnack::show(response);
+        co_return;
+    }
+    m_categories->setCategories(std::move(response.data->listKatalogBukuPerpustakaan));
+}
+
+void IndexController::loadMorePromo(qreal offset, qreal maxOffset) {
+    // Exactly at the end: the view's arithmetic may leave a fraction of a pixel.
+    if (maxOffset > 0 && offset >= maxOffset - PagedListModel::kEndTolerance)
+        start(fetchMorePromo());
+}
+
+QCoro::Task<bool> IndexController::fetchMorePromo() {
+    if (m_promo->isLoadingMore())
+        co_return false;
+    m_promo->setCatalogue(m_perpustakaan ? m_perpustakaan->id.value_or(QString()) : m_storedId,
+                          promoQuery());
+    co_return co_await m_promo->fetchNextPage();
+}
+
+void IndexController::toggleBalance() {
+    m_balanceVisible = !m_balanceVisible;
+    emit balanceChanged();
+}
+
+void IndexController::chooseLibrary(int row) {
+    if (row < 0 || row >= m_choiceLibraries.size())
+        return;
+    const api::hak_akses::Perpustakaan &chosen = m_choiceLibraries[row];
+    const std::optional<QString> currentName =
+        m_perpustakaan ? m_perpustakaan->nama : std::optional<QString>();
+    // Names, not ids, tell the current library: a library of the same name is not offered.
+    if (chosen.nama == currentName)
+        return;
+    m_pendingSwitch = chosen;
+    m_switchQuestion = u"Yakin ingin berpindah ke "_s + chosen.nama.value_or(u"-"_s) + u"?"_s;
+    emit switchQuestionChanged();
+    navigator()->openDialog(Routes::indexSwitchDialog);
+}
+
+void IndexController::confirmSwitch() {
+    if (!m_pendingSwitch || m_switchState == ButtonState::Loading)
+        return;
+    start(changeAccess(*m_pendingSwitch));
+}
+
+void IndexController::cancelSwitch() {
+    if (m_switchState == ButtonState::Loading)
+        return;
+    if (navigator()->currentName() == Routes::indexSwitchDialog)
+        navigator()->back();
+}
+
+QCoro::Task<bool> IndexController::changeAccess(api::hak_akses::Perpustakaan perpustakaan) {
+    QPointer<IndexController> self(this);
+    Navigator *nav = navigator();
+    Registry *registry = m_registry;
+    setSwitchState(ButtonState::Loading);
+    auto response = co_await api::hak_akses::changeAccess(perpustakaan.id.value_or(QString()));
+    if (!self)
+        co_return false;
+    if (!response.data) {
+        FailureSnack::show(response);
+        setSwitchState(ButtonState::Enable);
+        co_return false;
+    }
+    const auto written = co_await SharedPreferencesManager::writePrefs(libraryPrefs(perpustakaan));
+    if (!self)
+        co_return false;
+    if (!written.ok) {
+        // The service moved on, but this device would start in the old library.
+        Snackbar::instance()->failure(written.error);
+        setSwitchState(ButtonState::Enable);
+        co_return false;
+    }
+    // The frame, and this controller with it, goes; the sign-in check opens a new one.
+    nav->clearAndOpen(Routes::splash);
+    const QString splashType = QString::fromLatin1(SplashController::staticMetaObject.className());
+    if (registry->isRegistered(splashType))
+        if (Controller *splash = registry->find(splashType))
+            splash->onInit();
+    co_return true;
+}
+
+void IndexController::showCategories() {
+    navigator()->openSheet(Routes::indexCategoriesSheet);
+}
+
+void IndexController::showLargeBanner(int index) {
+    if (index < 0 || index >= m_bannerIds.size())
+        return;
+    navigator()->openDialog(Routes::largeBanner,
+                            QVariantMap{{u"ids"_s, m_bannerIds}, {u"index"_s, index}});
+}
+
+void IndexController::openCategory(const QVariant &category) {
+    if (navigator()->currentName() == Routes::indexCategoriesSheet)
+        navigator()->back();
+    navigator()->push(Routes::category, category);
+}
+
+void IndexController::openBook(const QVariant &entry) {
+    navigator()->push(Routes::book, entry);
+}
+
+void IndexController::openSearch() {
+    navigator()->push(Routes::search);
+}
+
+void IndexController::openToken() {
+    navigator()->push(Routes::token);
+}
+
+void IndexController::openHighlight() {
+    navigator()->push(Routes::highlight);
+}
+
+void IndexController::openRecommendations() {
+    QVariantList entries;
+    for (int row = 0; row < m_recommended->count(); ++row)
+        entries.append(m_recommended->argumentAt(row));
+    navigator()->push(Routes::recommendation, entries);
+}
+
+void IndexController::openAllBooks() {
+    navigator()->push(Routes::books);
+}
+
+QString IndexController::libraryName() const {
+    return CardText::orDash(m_perpustakaan ? m_perpustakaan->nama.value_or(QString()) : QString());
+}
+
+QUrl IndexController::logoUrl() const {
+    if (!m_perpustakaan || !m_perpustakaan->assetLogo)
+        return {};
+    return Utils::publicAssetUrl(m_perpustakaan->assetLogo->id.value_or(QString()));
+}
+
+QString IndexController::balanceText() const {
+    return m_balanceVisible ? balanceOf(m_profile) : kHiddenBalance;
+}
+
+QString IndexController::balanceOf(const ProfileController *profile) {
+    const QString token = profile ? profile->token() : QString();
+    if (token.isEmpty())
+        return u"0"_s;
+    return token.section(u'.', 0, 0);
+}
+
+bool IndexController::isLoadingMore() const {
+    return m_promo->isLoadingMore();
+}
+
+int IndexController::promoPage() const {
+    return m_promo->nextPage();
+}
+
+void IndexController::setTabIndex(int index) {
+    if (index < 0 || index >= kTabCount || index == m_tabIndex)
+        return;
+    m_tabIndex = index;
+    emit tabIndexChanged();
+}
+
+void IndexController::setProfile(ProfileController *profile) {
+    if (m_profile == profile)
+        return;
+    if (m_profile)
+        disconnect(m_profile.data(), nullptr, this, nullptr);
+    m_profile = profile;
+    if (m_profile)
+        connect(m_profile, &ProfileController::profileChanged, this,
+                &IndexController::balanceChanged);
+    emit profileChanged();
+    emit balanceChanged();
+}
+
+void IndexController::resolveProfile() {
+    if (m_profile || !m_registry || !m_registry->isRegistered<ProfileController>())
+        return;
+    setProfile(m_registry->find<ProfileController>());
+}
+
+QString IndexController::catalogueId() const {
+    return m_perpustakaan ? m_perpustakaan->id.value_or(QString()) : m_storedId;
+}
+
+void IndexController::setPerpustakaan(std::optional<api::perpustakaan::Perpustakaan> value) {
+    if (!value && !m_perpustakaan)
+        return;
+    m_perpustakaan = std::move(value);
+    emit perpustakaanChanged();
+}
+
+void IndexController::setLibraryFailed(bool failed) {
+    if (m_libraryFailed == failed)
+        return;
+    m_libraryFailed = failed;
+    emit libraryFailedChanged();
+}
+
+void IndexController::setBannerIds(QStringList ids) {
+    if (m_bannerIds == ids)
+        return;
+    m_bannerIds = std::move(ids);
+    emit bannerIdsChanged();
+}
+
+void IndexController::setAllAccess(api::hak_akses::ModelAllAccess access) {
+    m_allAccess = std::move(access);
+    m_choiceLibraries.clear();
+    QList<PagedListModel::Row> rows;
+    for (const auto &entry : std::as_const(m_allAccess->listAccess)) {
+        if (!entry.hakAkses.value_or(false))
+            continue;
+        const api::hak_akses::Perpustakaan library =
+            entry.perpustakaan.value_or(api::hak_akses::Perpustakaan{});
+        m_choiceLibraries.append(library);
+        rows.append(
+            {CardText::orDash(library.nama.value_or(QString())), library.id.value_or(QString())});
+    }
+    m_choices->show(std::move(rows));
+}
+
+void IndexController::setSwitchState(int state) {
+    if (m_switchState == state)
+        return;
+    m_switchState = state;
+    emit switchStateChanged();
+}

@@ -1,0 +1,69 @@
+#include "presentation/navigator/navigator_controller.h"
+
+#include "presentation/index/index_controller.h"
+#include "presentation/profile/profile_controller.h"
+#include "shell/registry.h"
+
+#include <QGuiApplication>
+#include <QInputMethod>
+
+using namespace Qt::StringLiterals;
+
+NavigatorController::NavigatorController(Navigator *navigator, Registry *registry, QObject *parent)
+    : Controller(navigator, parent)
+    , m_registry(registry ? registry : Registry::instance()) {
+    if (QInputMethod *im = QGuiApplication::inputMethod())
+        connect(im, &QInputMethod::visibleChanged, this,
+                &NavigatorController::keyboardShownChanged);
+}
+
+bool NavigatorController::keyboardShown() {
+    const QInputMethod *im = QGuiApplication::inputMethod();
+    return im && im->isVisible();
+}
+
+void NavigatorController::onInit() {
+    // The home controller first: it is the one whose start-up the frame waits for.
+    if (!m_home && m_registry->isRegistered<IndexController>())
+        setHome(m_registry->find<IndexController>());
+    if (!m_profile && m_registry->isRegistered<ProfileController>())
+        setProfile(m_registry->find<ProfileController>());
+}
+
+void NavigatorController::setHome(IndexController *home) {
+    if (m_home == home)
+        return;
+    m_home = home;
+    emit homeChanged();
+}
+
+void NavigatorController::setProfile(ProfileController *profile) {
+    if (m_profile == profile)
+        return;
+    m_profile = profile;
+    emit profileChanged();
+}
+
+QStringList NavigatorController::tabLabels() {
+    return {u"Beranda"_s, u"Wishlist"_s, u"Koleksi"_s, u"Akun"_s};
+}
+
+QStringList NavigatorController::tabIcons() {
+    return {u"tab-home"_s, u"tab-wishlist"_s, u"tab-collection"_s, u"tab-account"_s};
+}
+
+int NavigatorController::tabAfterSwipe(int current, double velocity) {
+    if (velocity < 0 && current < kTabCount - 1)
+        return current + 1;
+    if (velocity > 0 && current > 0)
+        return current - 1;
+    return current;
+}
+
+NavigatorController::BackStep NavigatorController::backStep(int current, bool tabCanPop) {
+    if (current == 0 && !tabCanPop)
+        return BackStep::RouteBack;
+    if (tabCanPop)
+        return BackStep::PopTab;
+    return BackStep::FirstTab;
+}

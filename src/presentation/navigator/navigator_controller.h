@@ -1,0 +1,71 @@
+#pragma once
+
+#include "presentation/index/index_controller.h"
+#include "presentation/profile/profile_controller.h"
+#include "shell/controller.h"
+
+#include <QPointer>
+#include <QStringList>
+#include <QtQml/qqmlregistration.h>
+
+class Navigator;
+class Registry;
+
+// The tab frame of a signed-in member ("/"). It hands its tabs their controllers, found in the
+// registry when the frame is built: that first lookup makes the home controller, whose
+// start-up loads the library, and the profile controller. Both belong to the frame and go
+// with it. The rules of moving between tabs live here, so the frame only draws them.
+class NavigatorController : public Controller {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(IndexController *home READ home WRITE setHome NOTIFY homeChanged)
+    Q_PROPERTY(ProfileController *profile READ profile WRITE setProfile NOTIFY profileChanged)
+    Q_PROPERTY(QStringList tabLabels READ tabLabels CONSTANT)
+    // Drawings of the tab icons, by tab (HomeIcons names).
+    Q_PROPERTY(QStringList tabIcons READ tabIcons CONSTANT)
+    // An on-screen keyboard is up: the tab bar makes way for it (a desktop has none).
+    Q_PROPERTY(bool keyboardShown READ keyboardShown NOTIFY keyboardShownChanged)
+
+public:
+    // What the back key does on the frame.
+    enum class BackStep {
+        RouteBack, // the route stack's own back
+        PopTab,    // back within the tab's own stack
+        FirstTab,  // to "Beranda"
+    };
+    Q_ENUM(BackStep)
+
+    static constexpr int kTabCount = 4;
+    static constexpr int kFadeMs = 100;
+    static constexpr int kTabChangeMs = 200;
+
+    // Without a navigator or a registry, the application's own.
+    explicit NavigatorController(Navigator *navigator = nullptr, Registry *registry = nullptr,
+                                 QObject *parent = nullptr);
+
+    void onInit() override;
+
+    [[nodiscard]] IndexController *home() const { return m_home; }
+    void setHome(IndexController *home);
+    [[nodiscard]] ProfileController *profile() const { return m_profile; }
+    void setProfile(ProfileController *profile);
+    [[nodiscard]] static bool keyboardShown();
+    [[nodiscard]] static QStringList tabLabels();
+    [[nodiscard]] static QStringList tabIcons();
+
+    // The tab after a horizontal drag that ended at `velocity` (points per second along x):
+    // towards the left the next tab, towards the right the previous one, never past the ends.
+    Q_INVOKABLE static int tabAfterSwipe(int current, double velocity);
+    // The back key on tab `current`, whose own stack can go back or not.
+    Q_INVOKABLE static NavigatorController::BackStep backStep(int current, bool tabCanPop);
+
+signals:
+    void homeChanged();
+    void profileChanged();
+    void keyboardShownChanged();
+
+private:
+    Registry *m_registry;
+    QPointer<IndexController> m_home;
+    QPointer<ProfileController> m_profile;
+};

@@ -1,0 +1,84 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Toravi
+
+// The reader's app bar: a band in the library colour with the back arrow, the search button
+// and the menu ("Menuju halaman", "Terakhir Dibaca", "Beri Resensi"). It slides away in full
+// screen. A sample has no search and no review.
+Rectangle {
+    id: root
+
+    required property BookReaderController controller
+
+    readonly property int barHeight: 56
+    objectName: "readAppBar"
+    color: AppTheme.primary
+    implicitHeight: controller.isFullScreen ? 0 : barHeight
+    height: implicitHeight
+    clip: true
+    Behavior on implicitHeight { NumberAnimation { duration: 150 } }
+
+    RowLayout {
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        height: root.barHeight
+        anchors.leftMargin: 4
+        anchors.rightMargin: 4
+        spacing: 0
+
+        ReaderIconButton {
+            objectName: "readBackButton"
+            iconSource: "qrc:/assets/icons/ui/arrow-back.svg"
+            iconColor: AppTheme.onPrimary
+            tip: "Kembali"
+            onClicked: Navigator.back()
+        }
+        Item { Layout.fillWidth: true }
+        ReaderIconButton {
+            objectName: "readSearchButton"
+            visible: root.controller.showSearchButton
+            iconSource: "qrc:/assets/icons/ui/search.svg"
+            iconColor: AppTheme.onPrimary
+            tip: "Cari kata (Ctrl+F)"
+            onClicked: root.controller.startSearch()
+        }
+        ReaderIconButton {
+            id: menuButton
+            objectName: "readMenuButton"
+            iconSource: "qrc:/assets/icons/ui/menu.svg"
+            iconColor: AppTheme.onPrimary
+            tip: "Menu"
+            onClicked: menu.open()
+
+            Menu {
+                id: menu
+                objectName: "readMenu"
+                y: menuButton.height
+                x: menuButton.width - width
+
+                ReadMenuItem {
+                    objectName: "menuGoToPage"
+                    text: "Menuju halaman"
+                    iconSource: "qrc:/assets/icons/ui/find-in-page.svg"
+                    onTriggered: root.controller.showPageSearchDiaog()
+                }
+                ReadMenuItem {
+                    objectName: "menuLastRead"
+                    text: "Terakhir Dibaca"
+                    iconSource: "qrc:/assets/icons/ui/book.svg"
+                    onTriggered: root.controller.goToLastPageSeen()
+                }
+                ReadMenuItem {
+                    objectName: "menuReview"
+                    text: "Beri Resensi"
+                    iconSource: "qrc:/assets/icons/ui/comment.svg"
+                    visible: root.controller.showReviewItem
+                    height: visible ? implicitHeight : 0
+                    onTriggered: root.controller.review()
+                }
+            }
+        }
+    }
+}

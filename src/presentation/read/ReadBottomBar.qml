@@ -1,0 +1,98 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls
+import Toravi
+
+// The star of the page on screen and the menu of starred pages on the left, the page number in
+// the middle, an invisible star on the right that balances the row. Slides away in full screen.
+Rectangle {
+    id: root
+
+    required property BookReaderController controller
+
+    objectName: "readBottomBar"
+    color: AppTheme.white
+    implicitHeight: controller.isFullScreen ? 0 : 56
+    height: implicitHeight
+    clip: true
+    Behavior on implicitHeight { NumberAnimation { duration: 150 } }
+
+    Rectangle {
+        anchors.top: parent.top
+        width: parent.width
+        height: 1
+        color: AppTheme.divider
+    }
+
+    Item {
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.top: parent.top
+        height: 56
+
+        Row {
+            anchors.left: parent.left
+            anchors.leftMargin: 8
+            anchors.verticalCenter: parent.verticalCenter
+
+            ReaderIconButton {
+                objectName: "starButton"
+                iconSource: root.controller.isCurrentPageStarred
+                            ? "qrc:/assets/icons/ui/star-filled.svg"
+                            : "qrc:/assets/icons/ui/star.svg"
+                iconColor: AppTheme.textStrong
+                tip: root.controller.isCurrentPageStarred ? "Hapus bintang" : "Beri bintang"
+                onClicked: root.controller.onStarChanged()
+            }
+            ReaderIconButton {
+                id: starredButton
+                objectName: "starredPagesButton"
+                visible: root.controller.starredPages.length > 0
+                iconSource: "qrc:/assets/icons/ui/arrow-up.svg"
+                tip: "Halaman berbintang"
+                onClicked: starredMenu.open()
+
+                Menu {
+                    id: starredMenu
+                    objectName: "starredPagesMenu"
+                    y: -height
+                    background: Rectangle {
+                        implicitWidth: 120
+                        color: AppTheme.white
+                        radius: 4
+                        border.color: AppTheme.divider
+                    }
+                    Instantiator {
+                        model: root.controller.starredPages
+                        delegate: MenuItem {
+                            required property var modelData
+                            objectName: "starredPage" + modelData
+                            height: 48
+                            text: String(modelData)
+                            font: AppTextStyle.ts14Reg
+                            onTriggered: root.controller.viewer.jumpToPage(modelData)
+                        }
+                        onObjectAdded: (index, object) => starredMenu.insertItem(index, object)
+                        onObjectRemoved: (index, object) => starredMenu.removeItem(object)
+                    }
+                }
+            }
+        }
+
+        Text {
+            objectName: "currentPageText"
+            anchors.centerIn: parent
+            text: String(root.controller.currentPage)
+            font: AppTextStyle.ts14Bold
+            color: AppTheme.onSurface
+        }
+
+        // Balances the star on the left.
+        Item {
+            anchors.right: parent.right
+            anchors.rightMargin: 8
+            width: 44
+            height: 44
+        }
+    }
+}

@@ -1,0 +1,31 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.impl
+import Toravi
+
+// One item of the reader's menu: a dark icon and its text.
+MenuItem {
+    id: root
+
+    property url iconSource
+
+    contentItem: Row {
+        spacing: 12
+        leftPadding: 4
+        IconImage {
+            anchors.verticalCenter: parent.verticalCenter
+            width: 22
+            height: 22
+            sourceSize.width: 22
+            sourceSize.height: 22
+            source: root.iconSource
+            color: AppTheme.textStrong
+        }
+        Text {
+            anchors.verticalCenter: parent.verticalCenter
+            text: root.text
+            font: AppTextStyle.ts14Reg
+            color: AppTheme.textStrong
+        }
+    }
+}

@@ -1,0 +1,34 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.impl
+import Toravi
+
+// A round icon button of the reader's bars, with an optional tooltip.
+ToolButton {
+    id: root
+
+    property url iconSource
+    property color iconColor: AppTheme.textStrong
+    property string tip
+    property real iconSize: 24
+
+    implicitWidth: 44
+    implicitHeight: 44
+    focusPolicy: Qt.NoFocus
+    Accessible.name: tip
+    ToolTip.visible: tip.length > 0 && hovered
+    ToolTip.text: tip
+    ToolTip.delay: 600
+
+    contentItem: Item {
+        IconImage {
+            anchors.centerIn: parent
+            width: root.iconSize
+            height: root.iconSize
+            sourceSize.width: root.iconSize
+            sourceSize.height: root.iconSize
+            source: root.iconSource
+            color: root.iconColor
+        }
+    }
+}

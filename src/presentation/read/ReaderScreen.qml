@@ -1,0 +1,163 @@
+import QtQuick
+import QtQuick.Window
+import Toravi
+
+// The whole reader screen, shared by the readers: app bar, header (or the search toolbar),
+// viewer and bottom bar. Keys: Left / Right and Page Up / Page Down turn pages, Home / End,
+// Ctrl+F search, F3 / Shift+F3 next and previous match, Ctrl+G go to page, F11 or F full
+// screen, Escape leaves search and full screen.
+FocusScope {
+    id: root
+
+    required property BookReaderController controller
+    // The reader's app bar, placed at the top.
+    property Item appBar
+    // The search toolbar while it shows.
+    property SearchToolbar toolbar: null
+    // What shows under the app bar: the header, the search toolbar, or nothing in full screen.
+    readonly property Item headerItem: headerLoader.item as Item
+
+    objectName: "readerScreen"
+    focus: true
+
+    // Time away from the book is not reading time.
+    readonly property bool windowShown: Window.window !== null
+                                        && Window.window.visibility !== Window.Minimized
+                                        && Window.window.visibility !== Window.Hidden
+    onWindowShownChanged: controller.setWindowShown(windowShown)
+    Component.onCompleted: {
+        controller.setWindowShown(windowShown)
+        placeAppBar()
+    }
+    onAppBarChanged: placeAppBar()
+    function placeAppBar() {
+        if (!root.appBar)
+            return
+        root.appBar.parent = appBarHolder
+        root.appBar.width = Qt.binding(() => appBarHolder.width)
+    }
+
+    Rectangle {
+        anchors.fill: parent
+        color: AppTheme.background
+    }
+
+    Column {
+        id: column
+        anchors.fill: parent
+
+        Item {
+            id: appBarHolder
+            width: parent.width
+            height: root.appBar ? root.appBar.height : 0
+        }
+        // Loaded anew each time it shows, so the search starts blank and the header is fresh.
+        Loader {
+            id: headerLoader
+            width: parent.width
+
+            readonly property string piece: root.controller.isSearching ? "SearchToolbar.qml"
+                                            : root.controller.isFullScreen ? "" : "ReadHeader.qml"
+            onPieceChanged: load()
+            Component.onCompleted: load()
+            onLoaded: root.toolbar = headerLoader.item as SearchToolbar
+
+            function load() {
+                if (piece.length === 0)
+                    source = ""
+                else
+                    setSource(Qt.resolvedUrl(piece), { controller: root.controller })
+            }
+        }
+        ReaderBody {
+            id: body
+            width: parent.width
+            height: column.height - appBarHolder.height - headerLoader.height - bottomBar.height
+            controller: root.controller
+        }
+        ReadBottomBar {
+            id: bottomBar
+            width: parent.width
+            controller: root.controller
+        }
+    }
+
+    // Escape is the window's shortcut for closing dialogs; while there is a mode to leave, the
+    // reader takes it.
+    Keys.onShortcutOverride: event => {
+        event.accepted = event.key === Qt.Key_Escape
+                && (root.controller.isSearching || root.controller.isFullScreen)
+    }
+
+    Keys.onPressed: event => {
+        event.accepted = false
+        const viewer = root.controller.viewer
+        const ctrl = event.modifiers & Qt.ControlModifier
+        const toolbar = root.toolbar
+        switch (event.key) {
+        case Qt.Key_Right:
+        case Qt.Key_PageDown:
+            viewer.nextPage()
+            break
+        case Qt.Key_Left:
+        case Qt.Key_PageUp:
+            viewer.previousPage()
+            break
+        case Qt.Key_Home:
+            viewer.firstPage()
+            break
+        case Qt.Key_End:
+            viewer.lastPage()
+            break
+        case Qt.Key_F:
+            if (ctrl) {
+                root.controller.startSearch()
+                if (root.toolbar)
+                    root.toolbar.focusQuery()
+            } else {
+                root.controller.toggleFullScreen()
+            }
+            break
+        case Qt.Key_F11:
+            root.controller.toggleFullScreen()
+            break
+        case Qt.Key_G:
+            if (!ctrl)
+                return
+            root.controller.showPageSearchDiaog()
+            break
+        case Qt.Key_F3:
+            if (!toolbar)
+                return
+            if (event.modifiers & Qt.ShiftModifier)
+                toolbar.previous()
+            else
+                toolbar.next()
+            break
+        case Qt.Key_Escape:
+            if (!root.controller.leaveModes())
+                return
+            root.forceActiveFocus()
+            break
+        case Qt.Key_Plus:
+        case Qt.Key_Equal:
+            if (!ctrl)
+                return
+            viewer.zoomIn()
+            break
+        case Qt.Key_Minus:
+            if (!ctrl)
+                return
+            viewer.zoomOut()
+            break
+        case Qt.Key_0:
+            if (!ctrl)
+                return
+            viewer.zoom = 1
+            break
+        default:
+            return
+        }
+        event.accepted = true
+    }
+}

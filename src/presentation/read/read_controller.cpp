@@ -1,0 +1,34 @@
+#include "presentation/read/read_controller.h"
+
+#include "api/buku/buku_data.h"
+#include "shell/routes.h"
+
+using namespace Qt::StringLiterals;
+
+QCoro::Task<std::optional<ReaderBook>> ReadController::fetchBook(QString asset) {
+    const auto response = co_await api::buku::getOneBuku(asset);
+    if (!response.data)
+        co_return std::nullopt;
+    const auto &b = *response.data;
+    co_return ReaderBook{b.id, b.judul, b.penulis, b.jumlahHalaman, b.assetBukuId};
+}
+
+bool ReadController::routeIsSample() const {
+    return routeText(u"type"_s) == "sample"_L1;
+}
+
+std::optional<QString> ReadController::reportBookId() const {
+    return book() ? book()->id.value_or(QString()) : QString();
+}
+
+QString ReadController::reviewBookId() const {
+    return book() ? book()->id.value_or(QString()) : QString();
+}
+
+QString ReadController::goToPageDialog() const {
+    return Routes::readGoToPage;
+}
+
+QString ReadController::reviewDialog() const {
+    return Routes::readReview;
+}

@@ -1,0 +1,85 @@
+#include "presentation/read/review_form.h"
+
+#include "api/poin_membaca/poin_membaca_data.h"
+#include "shell/controller.h"
+
+#include <QLocale>
+
+using namespace Qt::StringLiterals;
+
+ReviewForm::ReviewForm(QObject *parent)
+    : QObject(parent) {}
+
+void ReviewForm::setReader(BookReaderController *reader) {
+    if (m_reader == reader)
+        return;
+    m_reader = reader;
+    emit readerChanged();
+}
+
+QString ReviewForm::percentText(double value) {
+    QString text = QString::number(value, 'g', QLocale::FloatingPointShortest);
+    if (!text.contains(u'.') && !text.contains(u'e') && !text.contains(u"inf"_s) &&
+        !text.contains(u"nan"_s))
+        text += u".0"_s;
+    return text;
+}
+
+QString ReviewForm::notYetText() const {
+    return u"Anda belum dapat memberi resensi, karena Anda belum menyelesaikan buku ini ("_s +
+           percentText(m_percentage) + u"%)."_s;
+}
+
+void ReviewForm::load() {
+    Controller::start(loadNow());
+}
+
+QCoro::Task<> ReviewForm::loadNow() {
+    const QString bookId = m_reader ? m_reader->reviewBookId() : QString();
+    // Both requests go out at once; each applies its answer when it comes.
+    auto review = fetchReview(bookId);
+    m_isLoading = true;
+    emit stateChanged();
+    auto status = fetchStatus(bookId);
+    co_await std::move(review);
+    co_await std::move(status);
+}
+
+QCoro::Task<> ReviewForm::fetchReview(QString bookId) {
+    QPointer<ReviewForm> self(this);
+    const auto response = co_await api::poin_membaca::getResensi(bookId);
+    if (!self || !self->m_reader)
+        co_return;
+    QString text;
+    if (response.data && response.data->resensi) {
+        const auto &value = *response.data->resensi;
+        if (value.is_string())
+            text = QString::fromStdString(value.get<std::string>());
+        else if (!value.is_null())
+            text = QString::fromStdString(value.dump());
+    }
+    self->m_reader->setReviewText(text);
+}
+
+QCoro::Task<> ReviewForm::fetchStatus(QString bookId) {
+    QPointer<ReviewForm> self(this);
+    const auto response = co_await api::poin_membaca::checkStatusPoinMembaca(bookId);
+    if (!self)
+        co_return;
+    if (response.data) {
+        const double read = response.data->persentaseBacaBuku.value_or(0.0);
+        if (read > kReviewFromPercent)
+            m_canReview = true;
+        else
+            m_percentage = read;
+    }
+    m_isLoading = false;
+    emit stateChanged();
+}
+
+void ReviewForm::send() {
+    if (!m_reader || !m_canReview)
+        return;
+    Controller::start(
+        api::poin_membaca::postResensi(m_reader->reviewBookId(), m_reader->reviewText()));
+}

@@ -1,0 +1,24 @@
+import QtQuick
+import QtQuick.Controls
+import Toravi
+
+// "/read-collection": a book of the member's collection.
+Page {
+    id: page
+    objectName: "readCollectionPage"
+
+    required property ReadCollectionController controller
+
+    focus: true
+    background: Rectangle { color: AppTheme.background }
+
+    ReadCollectionAppBar {
+        id: appBar
+        controller: page.controller
+    }
+    ReaderScreen {
+        anchors.fill: parent
+        controller: page.controller
+        appBar: appBar
+    }
+}

@@ -1,0 +1,33 @@
+#include "presentation/read_collection/read_collection_controller.h"
+
+#include "api/koleksi/koleksi_data.h"
+#include "shell/routes.h"
+
+using namespace Qt::StringLiterals;
+
+QCoro::Task<std::optional<ReaderBook>> ReadCollectionController::fetchBook(QString asset) {
+    const auto response = co_await api::koleksi::getOneBukuAnggota(asset);
+    if (!response.data)
+        co_return std::nullopt;
+    const auto &b = *response.data;
+    co_return ReaderBook{b.id, b.judul, b.penulis, b.jumlahHalaman, b.assetBukuId};
+}
+
+std::optional<QString> ReadCollectionController::reportBookId() const {
+    const QVariant bukuId = routeArgument().value(u"bukuId"_s);
+    if (bukuId.isNull() || !bukuId.isValid())
+        return std::nullopt;
+    return bukuId.toString();
+}
+
+QString ReadCollectionController::reviewBookId() const {
+    return reportBookId().value_or(QString());
+}
+
+QString ReadCollectionController::goToPageDialog() const {
+    return Routes::readCollectionGoToPage;
+}
+
+QString ReadCollectionController::reviewDialog() const {
+    return Routes::readCollectionReview;
+}

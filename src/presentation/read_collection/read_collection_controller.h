@@ -1,0 +1,24 @@
+#pragma once
+
+#include "presentation/read/book_reader_controller.h"
+
+// "/read-collection": a book of the member's collection, always whole. Route argument:
+// {"bukuId": the book's id (may be absent), "asset": the member's copy's id, "type":
+// "collection"}. The copy gives the local row, the files and the stars; the reports and the
+// review go under "bukuId", and without it no report is sent for the whole visit.
+class ReadCollectionController : public BookReaderController {
+    Q_OBJECT
+    QML_ELEMENT
+
+public:
+    using BookReaderController::BookReaderController;
+
+    [[nodiscard]] QString reviewBookId() const override;
+
+protected:
+    QCoro::Task<std::optional<ReaderBook>> fetchBook(QString asset) override;
+    [[nodiscard]] bool routeIsSample() const override { return false; }
+    [[nodiscard]] std::optional<QString> reportBookId() const override;
+    [[nodiscard]] QString goToPageDialog() const override;
+    [[nodiscard]] QString reviewDialog() const override;
+};

@@ -1,0 +1,217 @@
+#include "reader/page_cache.h"
+
+#include "reader/reader_log.h"
+
+#include <QMutex>
+#include <QPdfDocument>
+#include <QPdfDocumentRenderOptions>
+#include <QPointer>
+#include <QThread>
+#include <QWaitCondition>
+
+#include <deque>
+
+// One thread that renders the queued pages, most urgent first.
+class PageCache::Worker : public QThread {
+public:
+    explicit Worker(PageCache *owner)
+        : m_owner(owner) {}
+
+    ~Worker() override {
+        {
+            QMutexLocker lock(&m_mutex);
+            m_stopping = true;
+            m_wake.wakeAll();
+        }
+        wait();
+    }
+
+    void setDocument(const QString &path, quint64 generation) {
+        QMutexLocker lock(&m_mutex);
+        m_path = path;
+        m_generation = generation;
+        m_queue.clear();
+        m_wake.wakeAll();
+    }
+
+    // Replaces what waits to be rendered; the first item is the most urgent.
+    void replaceQueue(std::deque<std::pair<int, QSize>> queue) {
+        QMutexLocker lock(&m_mutex);
+        m_queue = std::move(queue);
+        m_wake.wakeAll();
+    }
+    void enqueue(int page, QSize size) {
+        QMutexLocker lock(&m_mutex);
+        for (const auto &item : m_queue)
+            if (item.first == page && item.second == size)
+                return;
+        m_queue.emplace_back(page, size);
+        m_wake.wakeAll();
+    }
+    [[nodiscard]] bool isQueued(int page, QSize size) {
+        QMutexLocker lock(&m_mutex);
+        if (m_busyPage == page && m_busySize == size)
+            return true;
+        for (const auto &item : m_queue)
+            if (item.first == page && item.second == size)
+                return true;
+        return false;
+    }
+
+protected:
+    void run() override {
+        std::unique_ptr<QPdfDocument> document;
+        QString openPath;
+        for (;;) {
+            int page = 0;
+            QSize size;
+            QString path;
+            quint64 generation = 0;
+            {
+                QMutexLocker lock(&m_mutex);
+                m_busyPage = -1;
+                while (!m_stopping && m_queue.empty())
+                    m_wake.wait(&m_mutex);
+                if (m_stopping)
+                    return;
+                std::tie(page, size) = m_queue.front();
+                m_queue.pop_front();
+                path = m_path;
+                generation = m_generation;
+                m_busyPage = page;
+                m_busySize = size;
+            }
+            if (!document || openPath != path) {
+                document = std::make_unique<QPdfDocument>();
+                openPath = path;
+                if (document->load(path) != QPdfDocument::Error::None)
+                    qCInfo(lcReader) << "Pages: the book cannot be opened for rendering";
+            }
+            if (document->status() != QPdfDocument::Status::Ready || page < 0 ||
+                page >= document->pageCount())
+                continue;
+            QPdfDocumentRenderOptions options;
+            options.setRenderFlags(QPdfDocumentRenderOptions::RenderFlag::Annotations |
+                                   QPdfDocumentRenderOptions::RenderFlag::OptimizedForLcd);
+            QImage image = document->render(page, size, options);
+            if (image.isNull())
+                continue;
+            QMetaObject::invokeMethod(
+                m_owner,
+                [owner = m_owner, page, size, image = std::move(image), generation]() mutable {
+                    owner->store(page, size, std::move(image), generation);
+                },
+                Qt::QueuedConnection);
+        }
+    }
+
+private:
+    PageCache *m_owner;
+    QMutex m_mutex;
+    QWaitCondition m_wake;
+    std::deque<std::pair<int, QSize>> m_queue;
+    QString m_path;
+    quint64 m_generation = 0;
+    bool m_stopping = false;
+    int m_busyPage = -1;
+    QSize m_busySize;
+};
+
+PageCache::PageCache(QObject *parent)
+    : QObject(parent)
+    , m_worker(std::make_unique<Worker>(this)) {
+    m_worker->start(QThread::LowPriority);
+}
+
+PageCache::~PageCache() {
+    m_worker.reset(); // stops and joins the thread before the cache goes
+}
+
+quint64 PageCache::key(int page, QSize size) {
+    return (quint64(quint32(page)) << 40) ^ (quint64(quint32(size.width()) & 0xFFFFF) << 20) ^
+           quint64(quint32(size.height()) & 0xFFFFF);
+}
+
+void PageCache::setDocument(const QString &pdfPath, int pageCount) {
+    ++m_generation;
+    m_entries.clear();
+    m_bytes = 0;
+    m_focus = -1;
+    m_pageCount = pageCount;
+    m_worker->setDocument(pdfPath, m_generation);
+}
+
+void PageCache::setFocus(int page, const std::function<QSize(int)> &sizeOf) {
+    m_focus = page;
+    std::deque<std::pair<int, QSize>> queue;
+    const auto want = [&](int p) {
+        if (p < 0 || p >= m_pageCount)
+            return;
+        const QSize size = sizeOf(p);
+        if (size.isEmpty() || m_entries.contains(key(p, size)))
+            return;
+        queue.emplace_back(p, size);
+    };
+    want(page);
+    for (int step : kAhead)
+        want(page + step);
+    m_worker->replaceQueue(std::move(queue));
+}
+
+void PageCache::request(int page, QSize size) {
+    if (page < 0 || page >= m_pageCount || size.isEmpty() || m_entries.contains(key(page, size)))
+        return;
+    if (!m_worker->isQueued(page, size))
+        m_worker->enqueue(page, size);
+}
+
+QImage PageCache::image(int page, QSize size) {
+    auto it = m_entries.find(key(page, size));
+    if (it == m_entries.end())
+        return {};
+    it->used = ++m_useCounter;
+    return it->image;
+}
+
+QImage PageCache::anyImage(int page) const {
+    const Entry *best = nullptr;
+    for (const Entry &e : m_entries)
+        if (e.page == page && (!best || e.used > best->used))
+            best = &e;
+    return best ? best->image : QImage();
+}
+
+void PageCache::store(int page, QSize size, QImage image, quint64 generation) {
+    if (generation != m_generation)
+        return; // rendered from a document that has been replaced since
+    const quint64 k = key(page, size);
+    if (auto it = m_entries.find(k); it != m_entries.end())
+        m_bytes -= it->image.sizeInBytes();
+    m_bytes += image.sizeInBytes();
+    m_entries.insert(k, Entry{page, size, std::move(image), ++m_useCounter});
+    evict();
+    if (m_entries.contains(k))
+        emit pageReady(page, size);
+}
+
+void PageCache::evict() {
+    while (m_entries.size() > kMaxPages || m_bytes > kMaxBytes) {
+        // The newest image of the page on screen stays; older sizes of it (the window was
+        // resized) go like any other page.
+        quint64 kept = 0;
+        for (const Entry &e : std::as_const(m_entries))
+            if (e.page == m_focus)
+                kept = std::max(kept, e.used);
+        auto victim = m_entries.end();
+        for (auto it = m_entries.begin(); it != m_entries.end(); ++it) {
+            if (it->page == m_focus && it->used == kept)
+                continue;
+            if (victim == m_entries.end() || it->used < victim->used)
+                victim = it;
+        }
+        if (victim == m_entries.end())
+            return; // only the page on screen is left
+        m_bytes -= victim->image.sizeInBytes();
+        m_entries.erase(victim);
+    }
+}

@@ -1,0 +1,78 @@
+#include "reader/text_matcher.h"
+
+#include <algorithm>
+
+namespace {
+
+bool isBlank(QChar c) {
+    return c.isSpace() || c == QChar(0xFFFE); // pdfium marks some generated breaks with U+FFFE
+}
+
+// Folded one UTF-16 unit at a time, so that every character keeps its index.
+template <typename Append> void foldAndCollapse(const QString &text, Append &&append) {
+    bool blank = false;
+    const QChar *data = text.constData();
+    for (int i = 0, n = int(text.size()); i < n; ++i) {
+        const QChar c = data[i];
+        if (isBlank(c)) {
+            if (!blank)
+                append(u' ', i);
+            blank = true;
+            continue;
+        }
+        blank = false;
+        append(c.toCaseFolded(), i);
+    }
+}
+
+} // namespace
+
+PreparedText::PreparedText(const QString &text) {
+    m_flat.reserve(text.size());
+    int skipped = 0;
+    foldAndCollapse(text, [&](QChar c, int origin) {
+        const int at = int(m_flat.size());
+        if (origin - at != skipped) {
+            skipped = origin - at;
+            m_shifts.push_back({at, skipped});
+        }
+        m_flat += c;
+    });
+    m_flat.squeeze();
+    m_shifts.shrink_to_fit();
+}
+
+int PreparedText::originOf(int flatIndex) const {
+    const auto after =
+        std::upper_bound(m_shifts.begin(), m_shifts.end(), flatIndex,
+                         [](int index, const Shift &shift) { return index < shift.first; });
+    return flatIndex + (after == m_shifts.begin() ? 0 : std::prev(after)->skipped);
+}
+
+TextMatcher::TextMatcher(const QString &query) {
+    QString needle;
+    foldAndCollapse(query, [&](QChar c, int) { needle += c; });
+    if (needle.startsWith(u' '))
+        needle.remove(0, 1);
+    if (needle.endsWith(u' '))
+        needle.chop(1);
+    m_needle = needle;
+    m_matcher.setPattern(m_needle);
+    m_matcher.setCaseSensitivity(Qt::CaseSensitive);
+}
+
+QList<TextHit> TextMatcher::find(const PreparedText &text, int page) const {
+    QList<TextHit> hits;
+    const QString &flat = text.flat();
+    if (m_needle.isEmpty() || flat.size() < m_needle.size())
+        return hits;
+    const int length = int(m_needle.size());
+    qsizetype at = 0;
+    while ((at = m_matcher.indexIn(flat, at)) >= 0) {
+        const int start = text.originOf(int(at));
+        const int end = text.originOf(int(at) + length - 1) + 1;
+        hits.append({page, start, end - start});
+        at += length;
+    }
+    return hits;
+}

@@ -1,0 +1,286 @@
+// The reader against the reference service, through the real window: borrow (through the data
+// functions, as the book screen would), read to page 9, star pages, search a word, close and
+// reopen at the furthest page, then review a short book read almost to the end.
+#include "api/poin_membaca/poin_membaca_data.h"
+#include "api/transaksi/transaksi_data.h"
+#include "app_harness.h"
+#include "prefs/shared_preferences_manager.h"
+#include "presentation/read/read_controller.h"
+#include "shell/navigator.h"
+#include "shell/registry.h"
+#include "shell/routes.h"
+#include "sql/books/buku_sqlite.h"
+
+#include <QPdfDocument>
+#include <QPdfSelection>
+#include <QRegularExpression>
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+using svctest::json;
+using svctest::qs;
+
+namespace {
+
+QString textOf(QQuickItem *item) {
+    return item ? item->property("text").toString() : QString();
+}
+
+// Values read from the service's answers. A key that is absent, null or of another type reads as
+// nothing, so a bad answer fails a check that shows what came instead of ending the run.
+QString textAt(const json &object, const char *key) {
+    if (!object.is_object())
+        return {};
+    const auto it = object.find(key);
+    return it != object.end() && it->is_string() ? qs(it->get<std::string>()) : QString();
+}
+qint64 intAt(const json &object, const char *key) {
+    if (!object.is_object())
+        return -1;
+    const auto it = object.find(key);
+    return it != object.end() && it->is_number_integer() ? it->get<qint64>() : -1;
+}
+
+} // namespace
+
+class TestReaderE2E : public QObject {
+    Q_OBJECT
+
+    AppHarness app;
+    svctest::Service::Session session;
+    json entries;
+
+    // A visible catalogue entry ready to borrow whose book has pages in [minPages, maxPages].
+    json pick(int minPages, int maxPages) const {
+        for (const auto &e : entries) {
+            if (!e.is_object())
+                continue;
+            const json book = e.value("buku", json());
+            const qint64 pages = intAt(book, "jumlahHalaman");
+            if (e.value("isVisible", json()) == true && intAt(e, "jumlahSiapPinjam") > 0 &&
+                !textAt(e, "id").isEmpty() && !textAt(book, "id").isEmpty() && pages >= minPages &&
+                pages <= maxPages)
+                return e;
+        }
+        return {};
+    }
+    bool borrow(const json &entry) const {
+        return QCoro::waitFor(api::transaksi::pinjamCreateOne(textAt(entry, "id")))
+            .data.has_value();
+    }
+    void openReader(const QString &bukuId) {
+        Navigator::instance()->clearAndOpen(
+            u"/read"_s, QVariantMap{{u"asset"_s, bukuId}, {u"type"_s, u"read"_s}});
+    }
+    ReadController *reader() const { return Registry::instance()->find<ReadController>(); }
+    json readingStatus(const std::string &bukuId) {
+        return app.service()
+            .post("/poin-membaca/cek-status/" + bukuId, json{{"bukuId", bukuId}}, session.access)
+            .result();
+    }
+    void key(Qt::Key k, Qt::KeyboardModifiers m = {}) { QTest::keyClick(app.window(), k, m); }
+
+    // Clicks the menu button and waits until the menu has opened and been drawn: until then its
+    // items are not in place, and a click meant for one lands on the page beneath.
+    bool openReadMenu() {
+        if (!app.click(u"readMenuButton"_s))
+            return false;
+        if (!QTest::qWaitFor([&] { return app.isShown(u"menuGoToPage"_s); }, 5000))
+            return false;
+        const auto *menu = app.find(u"menuGoToPage"_s)->property("menu").value<QObject *>();
+        if (!menu || !QTest::qWaitFor([&] { return menu->property("opened").toBool(); }, 5000))
+            return false;
+        // Its items take their places when the window next draws.
+        bool drawn = false;
+        const auto connection = QObject::connect(app.window(), &QQuickWindow::frameSwapped,
+                                                 app.window(), [&] { drawn = true; });
+        app.window()->update();
+        const bool ok = QTest::qWaitFor([&] { return drawn; }, 5000);
+        QObject::disconnect(connection);
+        return ok;
+    }
+
+    // For a visual review: with TORAVI_SHOT_DIR set, the window is saved as PNG at a phone, a
+    // tablet and a desktop width, each once the page on screen is rendered at that width.
+    static bool shooting() { return !qEnvironmentVariableIsEmpty("TORAVI_SHOT_DIR"); }
+    void shoot(const QString &name) {
+        if (!shooting())
+            return;
+        const QString dir = qEnvironmentVariable("TORAVI_SHOT_DIR");
+        QQuickWindow *w = app.window();
+        const QSize was = w->size();
+        for (int width : {400, 800, 1280}) {
+            w->resize(width, 800);
+            (void)QTest::qWaitFor(
+                [&] {
+                    const QQuickItem *screen = app.find(u"readerScreen"_s);
+                    return screen && int(screen->width()) == width;
+                },
+                5000);
+            if (ReadController *c = reader()) {
+                PdfViewerController *v = c->viewer();
+                (void)QTest::qWaitFor(
+                    [&] {
+                        return !v->pageCache()
+                                    ->image(v->currentPage() - 1, v->pixelSizeFor(v->currentPage()))
+                                    .isNull();
+                    },
+                    5000);
+            }
+            w->grabWindow().save(dir + u"/reader-"_s + name + u"-"_s + QString::number(width) +
+                                 u".png"_s);
+        }
+        w->resize(was);
+    }
+
+private slots:
+    void initTestCase() {
+        QVERIFY2(app.start(), qPrintable(app.error()));
+        // The start-up sign-in check, made before anyone signed in, ends on the sign-in screen;
+        // a route opened before it ends would be replaced by it.
+        QTRY_COMPARE_WITH_TIMEOUT(Navigator::instance()->currentName(), Routes::authLibrary, 15000);
+        auto s = app.service().login("siswa", "TORAVI01");
+        QVERIFY(s);
+        session = *s;
+        const bool stored = QCoro::waitFor(SharedPreferencesManager::writePrefs({
+                                               {u"isLogin"_s, true},
+                                               {u"access"_s, qs(session.access)},
+                                               {u"refresh"_s, qs(session.refresh)},
+                                               {u"username"_s, u"siswa"_s},
+                                               {u"idUser"_s, qs(session.userId)},
+                                               {u"kodePerpustakaan"_s, u"TORAVI01"_s},
+                                               {u"idPerpustakaan"_s, qs(session.libraryId)},
+                                           }))
+                                .ok;
+        QVERIFY(stored);
+        entries = app.service().allEntries(session.libraryId, session.access);
+        QVERIFY(!entries.empty());
+    }
+
+    void readStarSearchAndComeBack() {
+        const json entry = pick(12, 120);
+        QVERIFY(!entry.is_null());
+        QVERIFY(borrow(entry));
+        const QString bukuId = textAt(entry["buku"], "id");
+        openReader(bukuId);
+        QTRY_VERIFY_WITH_TIMEOUT(app.isShown(u"pdfPage1"_s), 30000);
+        QCOMPARE(textOf(app.find(u"readTitle"_s)), textAt(entry["buku"], "judul"));
+        shoot(u"page"_s);
+
+        // More than four seconds on the first page: reported when it is left.
+        ReadController *c = reader();
+        QVERIFY(c);
+        QTRY_VERIFY_WITH_TIMEOUT(c->pageElapsedMs() >= 5000, 15000);
+        for (int i = 0; i < 8; ++i)
+            key(Qt::Key_Right);
+        QCOMPARE(textOf(app.find(u"currentPageText"_s)), u"9"_s);
+        const auto secondsOnPageOne = [&] {
+            const json status = readingStatus(bukuId.toStdString());
+            const json detail = status.is_object() ? status.value("detail", json()) : json();
+            if (detail.is_array())
+                for (const auto &d : detail)
+                    if (intAt(d, "halaman") == 1)
+                        return intAt(d, "totalDurasi");
+            return qint64(0);
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(secondsOnPageOne() >= 5, 10000);
+
+        // The furthest page reaches the local row two seconds later.
+        const auto storedPage = [&] {
+            const auto row = getOneBukuSQLite(bukuId, qs(session.userId));
+            return row && row.value() ? int(row.value()->lastPageSeen) : 0;
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(storedPage(), 9, 10000);
+        const auto row = getOneBukuSQLite(bukuId, qs(session.userId)).value();
+        QCOMPARE(row->status, u"Belum Selesai"_s);
+        QVERIFY(QFile::exists(row->assetBukuPath.value_or(QString())));
+
+        // Stars on pages 9 and 3.
+        QVERIFY(app.click(u"starButton"_s));
+        for (int i = 0; i < 6; ++i)
+            key(Qt::Key_Left);
+        QCOMPARE(textOf(app.find(u"currentPageText"_s)), u"3"_s);
+        QVERIFY(app.click(u"starButton"_s));
+        QTRY_COMPARE(c->starredPages(), (QList<int>{3, 9}));
+
+        // Search a word of the second page.
+        QPdfDocument doc;
+        QCOMPARE(doc.load(row->assetBukuPath.value()), QPdfDocument::Error::None);
+        const QStringList words =
+            doc.getAllText(1).text().split(QRegularExpression(u"[^A-Za-z]+"_s), Qt::SkipEmptyParts);
+        QString word;
+        for (const QString &w : words)
+            if (w.size() >= 7) {
+                word = w.toLower();
+                break;
+            }
+        QVERIFY(!word.isEmpty());
+        key(Qt::Key_F, Qt::ControlModifier);
+        QTRY_VERIFY(app.isShown(u"searchQueryField"_s));
+        QVERIFY(app.type(u"searchQueryField"_s, word));
+        key(Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(textOf(app.find(u"searchMatchText"_s)).startsWith(u"1 / "_s),
+                                 20000);
+        QVERIFY(app.isShown(u"currentMatch"_s));
+        shoot(u"search"_s);
+        key(Qt::Key_Escape);
+        QTRY_VERIFY(!app.isShown(u"searchToolbar"_s));
+        QVERIFY(app.isShown(u"readHeader"_s));
+
+        // Leave the reader and come back: "Terakhir Dibaca" opens page 9; the stars are there.
+        Navigator::instance()->clearAndOpen(u"/profile"_s);
+        QTRY_VERIFY(!app.isShown(u"readerScreen"_s));
+        openReader(bukuId);
+        QTRY_VERIFY_WITH_TIMEOUT(app.isShown(u"pdfPage1"_s), 30000);
+        QVERIFY(openReadMenu());
+        QVERIFY(app.click(u"menuLastRead"_s));
+        QTRY_COMPARE(textOf(app.find(u"currentPageText"_s)), u"9"_s);
+        QVERIFY(app.click(u"starredPagesButton"_s));
+        QTRY_VERIFY(app.isShown(u"starredPage3"_s));
+        QVERIFY(app.isShown(u"starredPage9"_s));
+        key(Qt::Key_Escape);
+        if (shooting()) {
+            QTRY_VERIFY(!app.isShown(u"starredPage9"_s));
+            key(Qt::Key_F11);
+            shoot(u"fullscreen"_s);
+            key(Qt::Key_Escape);
+            key(Qt::Key_G, Qt::ControlModifier);
+            QTRY_VERIFY(app.isShown(u"goToPageField"_s));
+            shoot(u"gotopage"_s);
+            key(Qt::Key_Escape);
+        }
+    }
+
+    void reviewAShortBookReadAlmostToTheEnd() {
+        const json entry = pick(4, 9);
+        QVERIFY(!entry.is_null());
+        QVERIFY(borrow(entry));
+        const QString bukuId = textAt(entry["buku"], "id");
+        const int pages = int(intAt(entry["buku"], "jumlahHalaman"));
+        // Every page read for six seconds, reported as the reader reports them.
+        for (int page = 1; page <= pages; ++page)
+            QVERIFY(QCoro::waitFor(api::poin_membaca::postLaporanLiterasi(
+                                       bukuId, 6, page, QDateTime::currentDateTime()))
+                        .data);
+        openReader(bukuId);
+        QTRY_VERIFY_WITH_TIMEOUT(app.isShown(u"pdfPage1"_s), 30000);
+        QVERIFY(openReadMenu());
+        QVERIFY(app.click(u"menuReview"_s));
+        QTRY_VERIFY_WITH_TIMEOUT(app.isShown(u"reviewField"_s), 10000);
+        QVERIFY(app.isShown(u"reviewSendButton"_s));
+        shoot(u"review"_s);
+        QVERIFY(app.type(u"reviewField"_s, u"cerita yang seru"_s));
+        QVERIFY(app.click(u"reviewSendButton"_s));
+        QTRY_VERIFY(!app.isShown(u"readReviewDialog"_s));
+        // Until the review arrives the service answers with a null "resensi".
+        QTRY_COMPARE_WITH_TIMEOUT(
+            textAt(app.service()
+                       .get("/poin-membaca/resensi/" + bukuId.toStdString(), session.access)
+                       .result(),
+                   "resensi"),
+            u"cerita yang seru"_s, 10000);
+    }
+};
+
+QTEST_MAIN(TestReaderE2E)
+#include "tst_reader_e2e.moc"

@@ -1,0 +1,138 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtTest
+import Toravi
+
+// The reader screen with the real reader controller over a three-page book: tap zones and full
+// screen, keys, the search toolbar, the go-to-page dialog, and what a sample hides.
+Item {
+    id: host
+    width: 800
+    height: 900
+
+    Component { id: readController; ReadController {} }
+    Component {
+        id: screen
+        ReaderScreen {
+            width: host.width
+            height: host.height
+            appBar: ReadAppBar { controller: host.current }
+        }
+    }
+    Component { id: goToPage; ReadGoToPage {} }
+
+    property ReadController current: null
+
+    TestCase {
+        name: "ReadScreen"
+        when: windowShown
+
+        readonly property string book: String(Qt.resolvedUrl("../fixtures/pdf/kancil-3.pdf"))
+                                       .replace("file://", "")
+
+        function make() {
+            host.current = createTemporaryObject(readController, host)
+            verify(host.current)
+            verify(host.current.viewer.setSource(book))
+            const s = createTemporaryObject(screen, host, { controller: host.current })
+            verify(s)
+            s.forceActiveFocus()
+            tryVerify(() => findChild(s, "pdfPage1") !== null)
+            return s
+        }
+        function pageText(s) { return findChild(s, "currentPageText").text }
+
+        function test_tapZonesAndFullScreen() {
+            const s = make()
+            const body = findChild(s, "readerBody")
+            compare(findChild(s, "readAppBar").height, 56)
+            mouseClick(body, body.width * 0.9, body.height / 2)
+            verify(host.current.isFullScreen)
+            tryCompare(findChild(s, "readAppBar"), "height", 0)
+            tryCompare(findChild(s, "readBottomBar"), "height", 0)
+            verify(!s.headerItem)
+            compare(host.current.currentPage, 1)
+            mouseClick(body, body.width * 0.9, body.height / 2)
+            compare(host.current.currentPage, 2)
+            mouseClick(body, body.width * 0.1, body.height / 2)
+            compare(host.current.currentPage, 1)
+            mouseClick(body, body.width * 0.5, body.height / 2)
+            verify(!host.current.isFullScreen)
+            tryCompare(findChild(s, "readAppBar"), "height", 56)
+            compare(s.headerItem.objectName, "readHeader")
+        }
+
+        function test_keysTurnPagesAndLeaveModes() {
+            const s = make()
+            keyClick(Qt.Key_Right)
+            compare(pageText(s), "2")
+            keyClick(Qt.Key_PageDown)
+            compare(pageText(s), "3")
+            keyClick(Qt.Key_Right)
+            compare(pageText(s), "3")
+            keyClick(Qt.Key_Home)
+            compare(pageText(s), "1")
+            keyClick(Qt.Key_End)
+            compare(pageText(s), "3")
+            keyClick(Qt.Key_F11)
+            verify(host.current.isFullScreen)
+            keyClick(Qt.Key_Escape)
+            verify(!host.current.isFullScreen)
+        }
+
+        function test_searchToolbarShowsMatches() {
+            const s = make()
+            keyClick(Qt.Key_F, Qt.ControlModifier)
+            verify(host.current.isSearching)
+            verify(s.toolbar)
+            const field = findChild(s.toolbar, "searchQueryField")
+            verify(field)
+            tryVerify(() => field.activeFocus)
+            keyClick("k"); keyClick("a"); keyClick("n"); keyClick("c"); keyClick("i"); keyClick("l")
+            keyClick(Qt.Key_Return)
+            tryCompare(findChild(s.toolbar, "searchMatchText"), "text", "1 / 4")
+            tryVerify(() => findChild(s, "currentMatch") !== null)
+            keyClick(Qt.Key_F3)
+            compare(findChild(s.toolbar, "searchMatchText").text, "2 / 4")
+            mouseClick(findChild(s.toolbar, "searchNextButton"))
+            compare(findChild(s.toolbar, "searchMatchText").text, "3 / 4")
+            compare(pageText(s), "2")
+            keyClick(Qt.Key_F3, Qt.ShiftModifier)
+            compare(findChild(s.toolbar, "searchMatchText").text, "2 / 4")
+            compare(pageText(s), "1")
+            // A word that is not there covers the page.
+            mouseClick(findChild(s.toolbar, "searchClearButton"))
+            keyClick("z"); keyClick("z")
+            keyClick(Qt.Key_Return)
+            tryVerify(() => findChild(s, "noSearchResultPanel").visible)
+            keyClick(Qt.Key_Escape)
+            verify(!host.current.isSearching)
+            verify(!findChild(s, "noSearchResultPanel").visible)
+            compare(s.headerItem.objectName, "readHeader")
+        }
+
+        function test_goToPageKeepsWithinTheBook() {
+            make()
+            const d = createTemporaryObject(goToPage, host, { controller: host.current })
+            verify(d)
+            const field = findChild(d, "goToPageField")
+            tryVerify(() => findChild(field, "textFieldInput").activeFocus)
+            keyClick("9")
+            compare(findChild(field, "textFieldInput").text, "3")
+            compare(host.current.goToPageText, "3")
+            mouseClick(findChild(d, "goToPageCari"))
+            compare(host.current.currentPage, 3)
+        }
+
+        function test_menuOffersTheTools() {
+            const s = make()
+            verify(findChild(s, "readSearchButton").visible)
+            mouseClick(findChild(s, "readMenuButton"))
+            const menu = findChild(s, "readMenu")
+            tryVerify(() => menu.opened)
+            verify(findChild(s, "menuGoToPage"))
+            verify(findChild(s, "menuReview").visible)
+            menu.close()
+        }
+    }
+}

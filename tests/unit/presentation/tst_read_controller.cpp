@@ -1,0 +1,461 @@
+// The readers of "/read" and "/read-collection" against a loopback server, a local database in
+// a temporary folder and a fake clock: opening, downloads and their failures, page tracking and
+// reports, the furthest page, samples, stars and the page clock.
+#include "presentation/read/read_controller.h"
+#include "presentation/read_collection/read_collection_controller.h"
+#include "read_fixture.h"
+#include "reader/book_files.h"
+#include "shared/snackbar.h"
+#include "sql/books/buku_sqlite.h"
+#include "sql/stared_pages/stared_pages_sqlite.h"
+
+#include <QDir>
+#include <QSignalSpy>
+
+using namespace read_test;
+
+Q_DECLARE_METATYPE(Reply)
+
+class TestReadController : public QObject {
+    Q_OBJECT
+
+    TempPreferences prefs; // an empty store of its own
+    QTemporaryDir pdfDir;
+    QByteArray bookPdf;  // 12 pages
+    QByteArray shortPdf; // 3 pages
+    std::unique_ptr<ScriptServer> server;
+    std::unique_ptr<ScopedDatabaseHome> db;
+    std::unique_ptr<QTemporaryDir> cache;
+    std::unique_ptr<FakeReaderClock> clock;
+    std::unique_ptr<CountingPeers> peers;
+    std::unique_ptr<Registry> registry;
+    std::unique_ptr<Navigator> nav;
+
+    template <class C> std::unique_ptr<C> opened(const QVariantMap &argument) {
+        auto c = std::make_unique<C>(nav.get(), clock.get(), &peers->peers);
+        c->setRouteArgument(argument);
+        c->setCacheFolder(cache->path());
+        QCoro::waitFor(c->open());
+        return c;
+    }
+    std::unique_ptr<ReadController> openRead(const char *asset = "b-1", const char *type = "read") {
+        return opened<ReadController>(
+            {{u"asset"_s, QString::fromLatin1(asset)}, {u"type"_s, QString::fromLatin1(type)}});
+    }
+    QList<nlohmann::ordered_json> reports() const {
+        QList<nlohmann::ordered_json> out;
+        for (const auto &r : server->requestsTo("/laporan-literasi/durasi-membaca"))
+            out << r.json();
+        return out;
+    }
+    std::optional<ModelBukuSql> row(const QString &id) const {
+        auto r = getOneBukuSQLite(id, u"u-1"_s);
+        return r ? r.value() : std::nullopt;
+    }
+
+private slots:
+    void initTestCase() {
+        AppSetup::loadFonts();
+        QVERIFY(pdfDir.isValid());
+        QStringList pages;
+        for (int i = 1; i <= 12; ++i)
+            pages << fillerPage(i);
+        QVERIFY(writeTestPdf(pdfDir.filePath(u"book.pdf"_s), pages));
+        QVERIFY(writeTestPdf(pdfDir.filePath(u"short.pdf"_s), pages.mid(0, 3)));
+        bookPdf = pdfBytes(pdfDir.filePath(u"book.pdf"_s));
+        shortPdf = pdfBytes(pdfDir.filePath(u"short.pdf"_s));
+        QVERIFY(!bookPdf.isEmpty() && !shortPdf.isEmpty());
+    }
+
+    void init() {
+        server = std::make_unique<ScriptServer>();
+        pointApiAt(server->url());
+        db = std::make_unique<ScopedDatabaseHome>();
+        cache = std::make_unique<QTemporaryDir>();
+        clock = std::make_unique<FakeReaderClock>();
+        peers = std::make_unique<CountingPeers>();
+        registry = std::make_unique<Registry>(nullptr);
+        nav = std::make_unique<Navigator>(registry.get());
+        nav->setRoutes(AppRoutes::pages());
+        nav->setOverlays(AppRoutes::overlays());
+        server->on("/buku/b-1", result(bookJson("b-1")));
+        server->on("/asset/pdf-1", pdfReply(bookPdf));
+    }
+
+    void cleanup() {
+        nav.reset();
+        registry.reset();
+        server.reset();
+        db.reset();
+    }
+
+    // Opening: the book, its PDF once in the cache folder, a new row, the collection reloaded.
+    void openingCreatesTheRowAndDownloadsOnce() {
+        auto c = openRead();
+        QVERIFY(c->hasPdf());
+        QCOMPARE(c->viewer()->pageCount(), 12);
+        QCOMPARE(c->titleText(), u"Kisah Kancil"_s);
+        QCOMPARE(c->pagesText(), u"12 halaman"_s);
+        QVERIFY(!c->isDownloading());
+        QCOMPARE(c->downloadProgress(), 1.0);
+        const QString path = cache->path() + u"/b-1.pdf"_s;
+        QVERIFY(QFile::exists(path));
+        QVERIFY(c->isClockRunning());
+
+        const auto r = row(u"b-1"_s);
+        QVERIFY(r);
+        QCOMPARE(r->lastPageSeen, 1);
+        QCOMPARE(r->totalPages, 12);
+        QCOMPARE(r->status, u"Belum Dibaca"_s);
+        QCOMPARE(r->assetBukuPath, std::optional(path));
+        QCOMPARE(r->assetSampulPath, std::optional(cache->path() + u"/b-1"_s));
+        QCOMPARE(r->judul, u"Kisah Kancil"_s);
+        QCOMPARE(r->tipe, QString());
+        QCOMPARE(r->expired.dateTime, clock->now().addSecs(604800));
+        QCOMPARE(peers->reloads, 1);
+
+        auto again = openRead();
+        QVERIFY(again->hasPdf());
+        QCOMPARE(server->requestsTo("/asset/pdf-1").size(), 1);
+    }
+
+    void anExistingRowKeepsItsFurthestPage() {
+        ModelBukuSql existing;
+        existing.idBuku = u"b-1"_s;
+        existing.idUser = u"u-1"_s;
+        existing.lastPageSeen = 9;
+        existing.totalPages = 12;
+        existing.expired = SqlDateTime(QDateTime(QDate(2030, 1, 1), QTime(0, 0)));
+        existing.status = u"Belum Selesai"_s;
+        existing.judul = u"Lama"_s;
+        existing.penulis = u"-"_s;
+        existing.tipe = u"Pinjam"_s;
+        QVERIFY(insertBukuSQLite(existing).ok());
+        auto c = openRead();
+        QCOMPARE(c->lastPageSeen(), std::optional(9));
+        const auto r = row(u"b-1"_s);
+        QCOMPARE(r->lastPageSeen, 9);
+        QCOMPARE(r->tipe, u"Pinjam"_s);
+        QCOMPARE(r->assetBukuPath, std::optional(cache->path() + u"/b-1.pdf"_s));
+        c->goToLastPageSeen();
+        QCOMPARE(c->currentPage(), 9);
+    }
+
+    // A stay is reported when the page is left after more than 4 whole seconds (as of the last
+    // tick), for the page left, with the whole seconds.
+    void leavingAPageReportsTheTimeOnIt_data() {
+        QTest::addColumn<int>("stayMs");
+        QTest::addColumn<int>("durasi"); // 0: nothing sent
+        QTest::newRow("4.5 s") << 4500 << 0;
+        QTest::newRow("4.999 s") << 4999 << 0;
+        QTest::newRow("5.2 s") << 5200 << 5;
+        QTest::newRow("61.9 s") << 61900 << 61;
+    }
+    void leavingAPageReportsTheTimeOnIt() {
+        QFETCH(int, stayMs);
+        QFETCH(int, durasi);
+        auto c = openRead();
+        c->viewer()->jumpToPage(3);
+        clock->advance(stayMs);
+        QSignalSpy sent(c.get(), &BookReaderController::reportSent);
+        c->viewer()->jumpToPage(4);
+        QCOMPARE(sent.size(), durasi ? 1 : 0);
+        if (!durasi)
+            return;
+        QTRY_COMPARE(reports().size(), 1);
+        const auto body = reports().first();
+        QCOMPARE(body["bukuId"], "b-1");
+        QCOMPARE(body["durasiHalaman"].size(), 1u);
+        QCOMPARE(body["durasiHalaman"][0]["halaman"], 3);
+        QCOMPARE(body["durasiHalaman"][0]["durasi"], durasi);
+        QCOMPARE(QString::fromStdString(body["durasiHalaman"][0]["waktuMembaca"]),
+                 clock->now().toString(u"yyyy-MM-ddTHH:mm:ss.zzz"_s));
+    }
+
+    void goingBackReportsButKeepsTheFurthestPage() {
+        auto c = openRead();
+        QSignalSpy saved(c.get(), &BookReaderController::furthestPageSaved);
+        c->viewer()->jumpToPage(5);
+        clock->advance(2000);
+        QCOMPARE(saved.size(), 1);
+        clock->advance(4000);
+        QSignalSpy sent(c.get(), &BookReaderController::reportSent);
+        c->viewer()->jumpToPage(3);
+        QCOMPARE(sent.size(), 1);
+        QCOMPARE(sent.first().at(0).toInt(), 5);
+        QCOMPARE(c->lastPageSeen(), std::optional(5));
+        clock->advance(5000);
+        QCOMPARE(saved.size(), 1);
+        QCOMPARE(row(u"b-1"_s)->lastPageSeen, 5);
+    }
+
+    void quickTurnsSaveTheFurthestPageOnce() {
+        auto c = openRead();
+        QSignalSpy saved(c.get(), &BookReaderController::furthestPageSaved);
+        c->viewer()->jumpToPage(5);
+        clock->advance(700);
+        c->viewer()->jumpToPage(6);
+        clock->advance(700);
+        c->viewer()->jumpToPage(7);
+        clock->advance(1999);
+        QCOMPARE(saved.size(), 0);
+        QCOMPARE(row(u"b-1"_s)->lastPageSeen, 1);
+        clock->advance(1);
+        QCOMPARE(saved.size(), 1);
+        QCOMPARE(saved.first().at(0).toInt(), 7);
+        const auto r = row(u"b-1"_s);
+        QCOMPARE(r->lastPageSeen, 7);
+        QCOMPARE(r->status, u"Belum Selesai"_s);
+        QCOMPARE(peers->reloads, 2);
+    }
+
+    void theLastPageFinishesTheBook() {
+        auto c = openRead();
+        c->viewer()->lastPage();
+        clock->advance(2000);
+        QCOMPARE(row(u"b-1"_s)->status, u"Selesai Dibaca"_s);
+        QCOMPARE(row(u"b-1"_s)->lastPageSeen, 12);
+    }
+
+    void aBookWithoutPageCountNeverFinishes() {
+        server->on("/buku/b-1", result(bookJson("b-1", std::nullopt)));
+        auto c = openRead();
+        QCOMPARE(row(u"b-1"_s)->totalPages, 1);
+        QCOMPARE(c->pagesText(), u"- halaman"_s);
+        c->viewer()->lastPage();
+        clock->advance(2000);
+        QCOMPARE(row(u"b-1"_s)->lastPageSeen, 12);
+        QCOMPARE(row(u"b-1"_s)->status, u"Belum Selesai"_s);
+    }
+
+    // A sample: its own file, no row, no page past the tenth, no search and no review.
+    void aSampleStopsAtItsTenthPage() {
+        auto c = openRead("b-1", "sample");
+        QVERIFY(c->isSample());
+        QVERIFY(!c->showSearchButton());
+        QVERIFY(!c->showReviewItem());
+        QVERIFY(QFile::exists(cache->path() + u"/b-1.sample.pdf"_s));
+        QVERIFY(!QFile::exists(cache->path() + u"/b-1.pdf"_s));
+        QVERIFY(!row(u"b-1"_s));
+        c->viewer()->jumpToPage(10);
+        c->viewer()->nextPage();
+        QCOMPARE(c->currentPage(), 10);
+        QCOMPARE(c->viewer()->currentPage(), 10);
+        clock->advance(3000);
+        QVERIFY(!row(u"b-1"_s));
+
+        // The whole book, opened later, is downloaded for itself.
+        auto whole = openRead();
+        QVERIFY(whole->hasPdf());
+        QCOMPARE(server->requestsTo("/asset/pdf-1").size(), 2);
+    }
+
+    void aMissingBookSaysSo() {
+        const int before = Snackbar::instance()->shownCount();
+        server->on("/buku/b-1", message(404, "Buku tidak ditemukan"));
+        auto c = openRead();
+        QCOMPARE(Snackbar::instance()->shownCount(), before + 1);
+        QCOMPARE(Snackbar::instance()->message(), u"Terjadi kesalahan"_s);
+        QVERIFY(c->bookNotFound());
+        QCOMPARE(c->emptyText(), u"Buku tidak ditemukan, mohon hubungi pihak perpustakaan"_s);
+        QCOMPARE(c->titleText(), u"-"_s);
+        QVERIFY(server->requestsTo("/asset/pdf-1").isEmpty());
+    }
+
+    void aBookWithoutItsPdfOrWithAnIdOutsideTheFolderIsNotFound_data() {
+        QTest::addColumn<QByteArray>("id");
+        QTest::addColumn<bool>("withAsset");
+        QTest::newRow("no asset") << QByteArray("b-1") << false;
+        QTest::newRow("climbing id") << QByteArray("../../outside") << true;
+        QTest::newRow("separator") << QByteArray("a/b") << true;
+    }
+    void aBookWithoutItsPdfOrWithAnIdOutsideTheFolderIsNotFound() {
+        QFETCH(QByteArray, id);
+        QFETCH(bool, withAsset);
+        server->on("/buku/b-1",
+                   result(bookJson(id.constData(), 12, withAsset ? "pdf-1" : nullptr)));
+        auto c = openRead();
+        QVERIFY(c->bookNotFound());
+        QCOMPARE(c->emptyText(), BookReaderController::kTextNotFound);
+        QVERIFY(!c->hasPdf());
+        QVERIFY(server->requestsTo("/asset/pdf-1").isEmpty());
+        QVERIFY(!QFile::exists(cache->path() + u"/../outside.pdf"_s));
+    }
+
+    // A download that fails leaves no file and says why, with "Coba Lagi".
+    void aFailedDownloadOffersARetry_data() {
+        QTest::addColumn<Reply>("failure");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("refused") << message(403, "Anda tidak memiliki akses ke buku ini")
+                                 << u"Anda tidak memiliki akses ke buku ini"_s;
+        QTest::newRow("gone without a message") << Reply::text(404, "") << u"Error 404"_s;
+        QTest::newRow("no connection")
+            << Reply{}.endingWith(Reply::Ending::Drop) << u"Terjadi kesalahan koneksi"_s;
+        QTest::newRow("not a PDF") << Reply::text(200, "<html>maintenance</html>", "text/html")
+                                   << u"Berkas buku rusak dan tidak dapat dibuka"_s;
+        QTest::newRow("cut short") << pdfReply(bookPdf).endingWith(Reply::Ending::CutShort)
+                                   << u"Terjadi kesalahan koneksi"_s;
+    }
+    void aFailedDownloadOffersARetry() {
+        QFETCH(Reply, failure);
+        QFETCH(QString, text);
+        server->on("/asset/pdf-1", failure);
+        auto c = openRead();
+        QVERIFY(!c->hasPdf());
+        QVERIFY(!c->isDownloading());
+        QCOMPARE(c->loadError(), text);
+        QCOMPARE(c->emptyText(), text);
+        QVERIFY(!QFile::exists(cache->path() + u"/b-1.pdf"_s));
+
+        server->on("/asset/pdf-1", pdfReply(bookPdf));
+        c->retry();
+        QTRY_VERIFY(c->hasPdf());
+        QCOMPARE(c->loadError(), QString());
+        QCOMPARE(c->viewer()->pageCount(), 12);
+    }
+
+    void aCachedFileThatIsNoPdfIsFetchedAgain() {
+        QFile junk(cache->path() + u"/b-1.pdf"_s);
+        QVERIFY(junk.open(QIODevice::WriteOnly));
+        junk.write("<html>half a page</html>");
+        junk.close();
+        auto c = openRead();
+        QVERIFY(c->hasPdf());
+        QCOMPARE(server->requestsTo("/asset/pdf-1").size(), 1);
+        QVERIFY(BookFiles::checkPdf(cache->path() + u"/b-1.pdf"_s).ok);
+    }
+
+    // Time with the window minimised is not reading time; closing stops the clock and saves
+    // what was waiting to be saved.
+    void theClockPausesWhileTheWindowIsAway() {
+        auto c = openRead();
+        clock->advance(3000);
+        c->setWindowShown(false);
+        QVERIFY(!c->isClockRunning());
+        clock->advance(60000);
+        c->setWindowShown(true);
+        clock->advance(2500);
+        QSignalSpy sent(c.get(), &BookReaderController::reportSent);
+        c->viewer()->jumpToPage(2);
+        QCOMPARE(sent.size(), 1);
+        QCOMPARE(sent.first().at(1).toLongLong(), 5);
+    }
+
+    void closingStopsTheClockAndSavesAtOnce() {
+        auto c = openRead();
+        c->viewer()->jumpToPage(6);
+        QSignalSpy saved(c.get(), &BookReaderController::furthestPageSaved);
+        c->onClose();
+        QCOMPARE(saved.size(), 1);
+        QCOMPARE(row(u"b-1"_s)->lastPageSeen, 6);
+        QVERIFY(!c->isClockRunning());
+        clock->advance(10000);
+        QCOMPARE(saved.size(), 1);
+    }
+
+    void starsAreListedInOrderAndUnstarredTogether() {
+        auto c = openRead();
+        for (int page : {30, 4, 12}) {
+            c->onPageChanged(page);
+            c->onStarChanged();
+        }
+        QCOMPARE(c->starredPages(), (QList<int>{4, 12, 30}));
+        c->onPageChanged(12);
+        QVERIFY(c->isCurrentPageStarred());
+        c->onStarChanged();
+        QCOMPARE(c->starredPages(), (QList<int>{4, 30}));
+        QVERIFY(!c->isCurrentPageStarred());
+
+        // Two rows of one page (starred twice elsewhere) go together.
+        QVERIFY(insertStaredPageSQLite(7, u"b-1"_s, u"u-1"_s).ok());
+        QVERIFY(insertStaredPageSQLite(7, u"b-1"_s, u"u-1"_s).ok());
+        auto again = openRead();
+        QCOMPARE(again->starredPages(), (QList<int>{4, 7, 7, 30}));
+        again->onPageChanged(7);
+        again->onStarChanged();
+        QCOMPARE(again->starredPages(), (QList<int>{4, 30}));
+        QCOMPARE(getStaredPagesSQLite(u"b-1"_s, u"u-1"_s).value().size(), 2);
+    }
+
+    // The collection reader: the copy gives the row, the file and the stars; reports go under
+    // the entry's book id, and without one none go at all.
+    void collectionReportsUnderTheBookId() {
+        server->on("/buku-anggota/c-1", result(bookJson("c-1")));
+        auto c = opened<ReadCollectionController>(
+            {{u"bukuId"_s, u"b-9"_s}, {u"asset"_s, u"c-1"_s}, {u"type"_s, u"collection"_s}});
+        QVERIFY(c->hasPdf());
+        QVERIFY(c->showSearchButton() && c->showReviewItem());
+        QVERIFY(QFile::exists(cache->path() + u"/c-1.pdf"_s));
+        QVERIFY(row(u"c-1"_s));
+        QCOMPARE(c->reviewBookId(), u"b-9"_s);
+        clock->advance(6000);
+        c->viewer()->jumpToPage(2);
+        QTRY_COMPARE(reports().size(), 1);
+        QCOMPARE(reports().first()["bukuId"], "b-9");
+        c->onStarChanged();
+        QCOMPARE(getStaredPagesSQLite(u"c-1"_s, u"u-1"_s).value().size(), 1);
+    }
+
+    void collectionWithoutBookIdSendsNoReport() {
+        server->on("/buku-anggota/c-1", result(bookJson("c-1")));
+        auto c = opened<ReadCollectionController>({{u"asset"_s, u"c-1"_s}});
+        QVERIFY(c->hasPdf());
+        QCOMPARE(c->reviewBookId(), QString());
+        QSignalSpy sent(c.get(), &BookReaderController::reportSent);
+        clock->advance(30000);
+        c->viewer()->jumpToPage(2);
+        clock->advance(30000);
+        c->viewer()->jumpToPage(3);
+        QCOMPARE(sent.size(), 0);
+    }
+
+    void aSynchronisedRowGetsItsPdfPath() {
+        ModelBukuSql synced;
+        synced.idBuku = u"c-1"_s;
+        synced.idUser = u"u-1"_s;
+        synced.lastPageSeen = 6;
+        synced.totalPages = 12;
+        synced.expired = SqlDateTime(QDateTime(QDate(2031, 2, 3), QTime(4, 5), Qt::UTC));
+        synced.judul = u"Kisah Kancil"_s;
+        synced.penulis = u"Ani"_s;
+        synced.tipe = u"Sewa"_s;
+        QVERIFY(insertBukuSQLite(synced).ok());
+        server->on("/buku-anggota/c-1", result(bookJson("c-1")));
+        auto c =
+            opened<ReadCollectionController>({{u"bukuId"_s, u"b-9"_s}, {u"asset"_s, u"c-1"_s}});
+        const auto r = row(u"c-1"_s);
+        QCOMPARE(r->assetBukuPath, std::optional(cache->path() + u"/c-1.pdf"_s));
+        QCOMPARE(r->lastPageSeen, 6);
+        QCOMPARE(r->tipe, u"Sewa"_s);
+        QCOMPARE(r->expired, synced.expired);
+        QCOMPARE(c->lastPageSeen(), std::optional(6));
+    }
+
+    // Leaving the reader while the book is still on its way drops the answer quietly.
+    void leavingDuringTheDownloadIsSafe() {
+        server->on("/asset/pdf-1", pdfReply(bookPdf).delayed(300));
+        auto c = std::make_unique<ReadController>(nav.get(), clock.get(), &peers->peers);
+        c->setRouteArgument(QVariantMap{{u"asset"_s, u"b-1"_s}, {u"type"_s, u"read"_s}});
+        c->setCacheFolder(cache->path());
+        c->onInit();
+        QTRY_VERIFY(c->isDownloading());
+        c->onClose();
+        c.reset();
+        QTRY_COMPARE(server->requestsTo("/asset/pdf-1").size(), 1);
+        // The download itself completes into the cache for the next visit.
+        QTRY_VERIFY(QFile::exists(cache->path() + u"/b-1.pdf"_s));
+    }
+
+    void goToPageDialogsOpenAsRoutesOfTheirReader() {
+        nav->push(u"/read"_s, QVariantMap{{u"asset"_s, u"b-1"_s}});
+        auto c = openRead();
+        c->showPageSearchDiaog();
+        QCOMPARE(nav->currentName(), u"presentation/read/ReadGoToPage.qml"_s);
+        nav->back();
+        c->review();
+        QCOMPARE(nav->currentName(), u"presentation/read/ReadReviewDialog.qml"_s);
+    }
+};
+
+QTEST_MAIN(TestReadController)
+#include "tst_read_controller.moc"

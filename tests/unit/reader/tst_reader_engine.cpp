@@ -1,0 +1,369 @@
+// The reader engine over generated PDFs with known words: matching rules, the streamed search
+// and its text cache, navigation between matches, the bounded page cache and the file rules.
+#include "app/app_setup.h"
+#include "reader/book_files.h"
+#include "reader/book_search_engine.h"
+#include "reader/book_text_cache.h"
+#include "reader/page_cache.h"
+#include "reader/pdf_viewer_controller.h"
+#include "reader/text_matcher.h"
+#include "test_pdf.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+
+Q_DECLARE_METATYPE(QList<TextHit>)
+
+namespace {
+
+// Three pages; "Garuda" four times (one split over a line break as "Garuda\nNusantara"), "kancil"
+// on page 3 only, "Pelangi Senja" across a line break on page 2.
+QStringList knownPages() {
+    return {u"Garuda terbang tinggi\ndi atas awan. GARUDA melihat"_s,
+            u"Cerita tentang Pelangi\nSenja dan garuda\nNusantara"_s,
+            u"Sang kancil cerdik sekali di hutan\ngaruda terbang tinggi"_s};
+}
+
+struct Collected {
+    QList<TextHit> hits;
+    int reports = 0;
+    bool finished = false;
+    bool complete = false;
+    int reportsBeforeFinish = 0;
+};
+
+Collected runSearch(BookSearchEngine &engine, const QString &query) {
+    Collected c;
+    quint64 id = 0;
+    QObject guard;
+    QObject::connect(&engine, &BookSearchEngine::hitsFound, &guard,
+                     [&](quint64 sid, const QList<TextHit> &hits) {
+                         if (sid != id)
+                             return;
+                         c.hits += hits;
+                         ++c.reports;
+                     });
+    QObject::connect(&engine, &BookSearchEngine::finished, &guard, [&](quint64 sid, bool ok) {
+        if (sid != id)
+            return;
+        c.finished = true;
+        c.complete = ok;
+        c.reportsBeforeFinish = c.reports;
+    });
+    id = engine.search(query);
+    // A search that never ends shows as incomplete: the callers check `complete`.
+    (void)QTest::qWaitFor([&] { return c.finished; }, 20000);
+    return c;
+}
+
+} // namespace
+
+class TestReaderEngine : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir dir;
+    QString known;
+
+private slots:
+    void initTestCase() {
+        AppSetup::loadFonts();
+        QVERIFY(dir.isValid());
+        known = dir.filePath(u"known.pdf"_s);
+        QVERIFY(writeTestPdf(known, knownPages()));
+    }
+
+    void matcherFindsWordsAsAReaderExpects_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<QList<int>>("starts");
+        QTest::addColumn<QList<int>>("lengths");
+        QTest::newRow("any letter case")
+            << u"Buku BUKU buku"_s << u"bUkU"_s << QList<int>{0, 5, 10} << QList<int>{4, 4, 4};
+        QTest::newRow("blank matches a line break")
+            << u"Pelangi\r\nSenja"_s << u"pelangi senja"_s << QList<int>{0} << QList<int>{14};
+        QTest::newRow("runs of blanks in the query")
+            << u"a b"_s << u"  a   b "_s << QList<int>{0} << QList<int>{3};
+        QTest::newRow("no overlap") << u"aaaa"_s << u"aa"_s << QList<int>{0, 2} << QList<int>{2, 2};
+        QTest::newRow("inside a longer word")
+            << u"membaca"_s << u"baca"_s << QList<int>{3} << QList<int>{4};
+        QTest::newRow("blank query finds nothing")
+            << u"abc"_s << u"   "_s << QList<int>{} << QList<int>{};
+        QTest::newRow("absent word") << u"abc"_s << u"abd"_s << QList<int>{} << QList<int>{};
+        QTest::newRow("blanks before the word")
+            << u"\r\n  kata"_s << u"kata"_s << QList<int>{4} << QList<int>{4};
+        QTest::newRow("several runs of blanks before and inside")
+            << u"a \r\n b  \t c b c"_s << u"B C"_s << QList<int>{5, 12} << QList<int>{6, 3};
+        QTest::newRow("generated break between words")
+            << u"kata\uFFFE\r\nkunci"_s << u"kata kunci"_s << QList<int>{0} << QList<int>{12};
+    }
+    void matcherFindsWordsAsAReaderExpects() {
+        QFETCH(QString, text);
+        QFETCH(QString, query);
+        QFETCH(QList<int>, starts);
+        QFETCH(QList<int>, lengths);
+        const auto hits = TextMatcher(query).find(text, 7);
+        QCOMPARE(hits.size(), starts.size());
+        for (qsizetype i = 0; i < hits.size(); ++i) {
+            QCOMPARE(hits[i].page, 7);
+            QCOMPARE(hits[i].start, starts[i]);
+            QCOMPARE(hits[i].length, lengths[i]);
+        }
+    }
+
+    void searchCountsKnownWords_data() {
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<QList<int>>("pages");
+        QTest::newRow("garuda, four pages' worth") << u"garuda"_s << QList<int>{0, 0, 1, 2};
+        QTest::newRow("kancil") << u"Kancil"_s << QList<int>{2};
+        QTest::newRow("over a line break") << u"pelangi senja"_s << QList<int>{1};
+        QTest::newRow("absent") << u"harimau"_s << QList<int>{};
+    }
+    void searchCountsKnownWords() {
+        QFETCH(QString, query);
+        QFETCH(QList<int>, pages);
+        BookSearchEngine engine;
+        engine.setDocument(known);
+        const Collected c = runSearch(engine, query);
+        QVERIFY(c.complete);
+        QList<int> found;
+        for (const auto &h : c.hits)
+            found << h.page;
+        QCOMPARE(found, pages);
+    }
+
+    // A long book: the first hits arrive before the search ends; the text is then kept beside
+    // the PDF, and a new engine (a later visit, offline) answers from it.
+    void hitsStreamAndTheTextIsKept() {
+        const QString path = dir.filePath(u"long.pdf"_s);
+        QStringList pages;
+        for (int i = 1; i <= 120; ++i)
+            pages << (i % 30 == 1 ? u"kata kunci di sini\n"_s + fillerPage(i) : fillerPage(i));
+        QVERIFY(writeTestPdf(path, pages));
+        const QString cache = BookFiles::textCachePath(path);
+        QVERIFY(!QFile::exists(cache));
+
+        BookSearchEngine engine;
+        engine.setDocument(path);
+        const Collected first = runSearch(engine, u"kata kunci"_s);
+        QCOMPARE(first.hits.size(), 4);
+        QVERIFY(first.reportsBeforeFinish >= 1);
+        QCOMPARE(first.hits.first().page, 0);
+        engine.waitForIdle();
+        QVERIFY(engine.hasWholeText());
+        QVERIFY(QFile::exists(cache));
+
+        // The kept text is what a later search reads: give it other words and they are found.
+        QStringList altered(120, u"tidak ada"_s);
+        altered[57] = u"kata rahasia"_s;
+        QVERIFY(BookTextCache::write(cache, path, altered));
+        BookSearchEngine later;
+        later.setDocument(path);
+        const Collected again = runSearch(later, u"rahasia"_s);
+        QCOMPARE(again.hits.size(), 1);
+        QCOMPARE(again.hits.first().page, 57);
+
+        // A PDF downloaded again makes the kept text stale: it is extracted anew.
+        QVERIFY(writeTestPdf(path, pages.mid(0, 40)));
+        QFile touched(path);
+        QVERIFY(touched.open(QIODevice::Append));
+        touched.write("\n%");
+        touched.close();
+        BookSearchEngine fresh;
+        fresh.setDocument(path);
+        QCOMPARE(runSearch(fresh, u"rahasia"_s).hits.size(), 0);
+        QCOMPARE(runSearch(fresh, u"kata kunci"_s).hits.size(), 2);
+    }
+
+    // Text read ahead while the member reads is what the search then uses: once it is in
+    // memory the PDF itself is no longer needed. A search started during the read-ahead takes
+    // over and still finds every hit.
+    void warmedTextServesTheSearch() {
+        const QString path = dir.filePath(u"warm.pdf"_s);
+        QStringList pages;
+        for (int i = 1; i <= 60; ++i)
+            pages << (i % 20 == 5 ? u"burung cendrawasih\n"_s + fillerPage(i) : fillerPage(i));
+        QVERIFY(writeTestPdf(path, pages));
+
+        BookSearchEngine racing;
+        racing.setDocument(path);
+        racing.warmUp();
+        const Collected during = runSearch(racing, u"cendrawasih"_s);
+        QVERIFY(during.complete);
+        QCOMPARE(during.hits.size(), 3);
+        racing.waitForIdle();
+
+        QFile::remove(BookFiles::textCachePath(path));
+        BookSearchEngine engine;
+        engine.setDocument(path);
+        QSignalSpy finished(&engine, &BookSearchEngine::finished);
+        engine.warmUp();
+        engine.waitForIdle();
+        QVERIFY(engine.hasWholeText());
+        QVERIFY(QFile::exists(BookFiles::textCachePath(path)));
+        QCoreApplication::processEvents();
+        QVERIFY(finished.isEmpty()); // the read-ahead reports nothing
+        QVERIFY(QFile::rename(path, path + u".gone"_s));
+        const Collected after = runSearch(engine, u"burung cendrawasih"_s);
+        QVERIFY(after.complete);
+        QList<int> found;
+        for (const auto &h : after.hits)
+            found << h.page;
+        QCOMPARE(found, (QList<int>{4, 24, 44}));
+    }
+
+    void aNewSearchStopsTheOldOne() {
+        BookSearchEngine engine;
+        engine.setDocument(known);
+        QSignalSpy finished(&engine, &BookSearchEngine::finished);
+        const quint64 old = engine.search(u"garuda"_s);
+        const Collected c = runSearch(engine, u"kancil"_s);
+        QCOMPARE(c.hits.size(), 1);
+        QTRY_VERIFY(!finished.isEmpty());
+        // Whatever the old one reported carries its own id.
+        for (const auto &args : finished)
+            QVERIFY(args.at(0).toULongLong() == old || args.at(0).toULongLong() > old);
+    }
+
+    void unreadableFileEndsTheSearchIncomplete() {
+        const QString path = dir.filePath(u"broken.pdf"_s);
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("<html>not a book</html>");
+        f.close();
+        BookSearchEngine engine;
+        engine.setDocument(path);
+        const Collected c = runSearch(engine, u"book"_s);
+        QVERIFY(!c.complete);
+        QVERIFY(c.hits.isEmpty());
+    }
+
+    // The viewer's search: "1 / 4", next turns it to 2 / 4 and moves to that hit's page;
+    // previous from the first wraps to the last; the highlights of a page mark the current hit.
+    void viewerSearchNavigatesBetweenMatches() {
+        PdfViewerController viewer;
+        QVERIFY(viewer.setSource(known));
+        QSignalSpy pageChanged(&viewer, &PdfViewerController::pageChanged);
+        PdfTextSearchResult *result = viewer.searchText(u"garuda"_s);
+        QTRY_VERIFY(result->isSearchCompleted());
+        QCOMPARE(result->totalInstanceCount(), 4);
+        QCOMPARE(result->currentInstanceIndex(), 1);
+        QCOMPARE(viewer.currentPage(), 1);
+
+        QVariantList marks = viewer.highlightsFor(1);
+        QCOMPARE(marks.size(), 2);
+        QCOMPARE(marks[0].toMap().value(u"current"_s).toBool(), true);
+        QCOMPARE(marks[1].toMap().value(u"current"_s).toBool(), false);
+        const QVariantMap r = marks[0].toMap();
+        QVERIFY(r.value(u"width"_s).toDouble() > 0 && r.value(u"width"_s).toDouble() < 1);
+        QVERIFY(r.value(u"x"_s).toDouble() >= 0 && r.value(u"y"_s).toDouble() >= 0);
+
+        result->nextInstance();
+        QCOMPARE(result->currentInstanceIndex(), 2);
+        QCOMPARE(viewer.currentPage(), 1);
+        result->nextInstance();
+        QCOMPARE(result->currentInstanceIndex(), 3);
+        QCOMPARE(viewer.currentPage(), 2);
+        QCOMPARE(pageChanged.size(), 1);
+        QCOMPARE(pageChanged.first().at(0).toInt(), 2);
+        QCOMPARE(viewer.highlightsFor(1).first().toMap().value(u"current"_s).toBool(), false);
+
+        result->previousInstance();
+        result->previousInstance();
+        result->previousInstance();
+        QCOMPARE(result->currentInstanceIndex(), 4);
+        QCOMPARE(viewer.currentPage(), 3);
+
+        result->clear();
+        QTRY_VERIFY(!viewer.searchResult());
+        QVERIFY(viewer.highlightsFor(3).isEmpty());
+    }
+
+    void viewerKeepsPagesWithinTheBook() {
+        PdfViewerController viewer;
+        QVERIFY(viewer.setSource(known));
+        QSignalSpy pageChanged(&viewer, &PdfViewerController::pageChanged);
+        viewer.jumpToPage(99);
+        QCOMPARE(viewer.currentPage(), 3);
+        viewer.nextPage();
+        viewer.jumpToPage(3);
+        QCOMPARE(pageChanged.size(), 1);
+        viewer.jumpToPage(-4);
+        QCOMPARE(viewer.currentPage(), 1);
+        QCOMPARE(pageChanged.size(), 2);
+    }
+
+    // Turning through a long book keeps a handful of pages, never all of them, and the page on
+    // screen is rendered first at the size the view asks for.
+    void pageCacheStaysSmall() {
+        const QString path = dir.filePath(u"turns.pdf"_s);
+        QStringList pages;
+        for (int i = 1; i <= 40; ++i)
+            pages << fillerPage(i);
+        QVERIFY(writeTestPdf(path, pages));
+        PdfViewerController viewer;
+        QVERIFY(viewer.setSource(path));
+        viewer.setViewport(400, 600, 2.0);
+        const QSize wanted = viewer.pixelSizeFor(1);
+        QVERIFY(wanted.height() > 600 && wanted.height() <= 1200);
+        PageCache *cache = viewer.pageCache();
+        QTRY_VERIFY(!cache->image(0, wanted).isNull());
+        QCOMPARE(cache->image(0, wanted).size(), wanted);
+        for (int p = 2; p <= 40; ++p) {
+            viewer.jumpToPage(p);
+            QTRY_VERIFY(!cache->image(p - 1, viewer.pixelSizeFor(p)).isNull());
+            QVERIFY(cache->cachedPages() <= PageCache::kMaxPages);
+        }
+        QVERIFY(cache->cachedBytes() <= PageCache::kMaxBytes);
+        // The next page was rendered ahead of the turn.
+        QTRY_VERIFY(!cache->image(38, viewer.pixelSizeFor(39)).isNull());
+        QVERIFY(cache->image(0, wanted).isNull());
+    }
+
+    void idsThatWouldLeaveTheFolderGetNoPath_data() {
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<bool>("safe");
+        QTest::newRow("plain") << u"b-12_ab.CD"_s << true;
+        QTest::newRow("empty") << QString() << false;
+        QTest::newRow("dot dot") << u".."_s << false;
+        QTest::newRow("dot") << u"."_s << false;
+        QTest::newRow("climbs") << u"../../etc/passwd"_s << false;
+        QTest::newRow("backslash") << u"..\\x"_s << false;
+        QTest::newRow("drive") << u"C:x"_s << false;
+        QTest::newRow("control character") << u"a\nb"_s << false;
+        QTest::newRow("absolute") << u"/tmp/x"_s << false;
+    }
+    void idsThatWouldLeaveTheFolderGetNoPath() {
+        QFETCH(QString, id);
+        QFETCH(bool, safe);
+        QCOMPARE(BookFiles::isSafeId(id), safe);
+        const QString path = BookFiles::pdfPath(dir.path(), id);
+        QCOMPARE(path.isEmpty(), !safe);
+        if (safe)
+            QCOMPARE(QFileInfo(path).absolutePath(), QFileInfo(dir.path()).absoluteFilePath());
+    }
+
+    void sampleIsKeptApart() {
+        QCOMPARE(BookFiles::pdfPath(u"/c"_s, u"b1"_s), u"/c/b1.pdf"_s);
+        QCOMPARE(BookFiles::pdfPath(u"/c"_s, u"b1"_s, true), u"/c/b1.sample.pdf"_s);
+    }
+
+    void onlyRealPdfsPassTheCheck() {
+        QVERIFY(BookFiles::checkPdf(known).ok);
+        QCOMPARE(BookFiles::checkPdf(known).pageCount, 3);
+        const QString fake = dir.filePath(u"fake.pdf"_s);
+        QFile f(fake);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("%PDF-1.4\nthis is not really a pdf");
+        f.close();
+        QVERIFY(!BookFiles::checkPdf(fake).ok);
+        QVERIFY(!BookFiles::checkPdf(dir.filePath(u"missing.pdf"_s)).ok);
+    }
+};
+
+QTEST_MAIN(TestReaderEngine)
+#include "tst_reader_engine.moc"
