@@ -66,11 +66,6 @@ class AppTheme : public QObject {
     // Screen background, the same for every library.
     Q_PROPERTY(QColor background READ background CONSTANT)
 
-    // Fixed colours of the help, information and notification screens.
-    Q_PROPERTY(QColor noticeUnread READ noticeUnread CONSTANT)
-    Q_PROPERTY(QColor unreadDot READ unreadDot CONSTANT)
-    Q_PROPERTY(QColor placeholderBar READ placeholderBar CONSTANT)
-    Q_PROPERTY(QColor faintText READ faintText CONSTANT)
     // Fixed colours, the same whatever the library.
     Q_PROPERTY(QColor brandBlue READ brandBlue CONSTANT)
     Q_PROPERTY(QColor white READ white CONSTANT)
@@ -99,18 +94,13 @@ class AppTheme : public QObject {
     Q_PROPERTY(QColor inkDark READ inkDark CONSTANT)
     Q_PROPERTY(QColor cancelGreen READ cancelGreen CONSTANT)
     Q_PROPERTY(QColor scrim READ scrim CONSTANT)
+    // Fixed colours of the notifications screen.
+    Q_PROPERTY(QColor noticeUnread READ noticeUnread CONSTANT)
+    Q_PROPERTY(QColor unreadDot READ unreadDot CONSTANT)
 
 public:
     static constexpr int kAppBarHeight = 50;
     static constexpr QRgb kBackground = 0xFFFAFAFA;
-    // Grey 200: a message not read yet.
-    static constexpr QRgb kNoticeUnread = 0xFFEEEEEE;
-    // Red 500: the mark of a message not read yet.
-    static constexpr QRgb kUnreadDot = 0xFFF44336;
-    // Grey 300: bars that stand for text still loading.
-    static constexpr QRgb kPlaceholderBar = 0xFFE0E0E0;
-    // Grey 600: dates and other small print.
-    static constexpr QRgb kFaintText = 0xFF757575;
 
     // Fixed colours, the same whatever the library.
     // The service's own blue: library sign-in looks the same for every library.
@@ -158,6 +148,10 @@ public:
     static constexpr QRgb kCancelGreen = 0xFF4CAF50;
     // Black at 54 %: behind the full-screen banner viewer.
     static constexpr QRgb kScrim = 0x8A000000;
+    // Grey 200: behind a message not read yet.
+    static constexpr QRgb kNoticeUnread = 0xFFEEEEEE;
+    // Red 500: the mark of a message not read yet.
+    static constexpr QRgb kUnreadDot = 0xFFF44336;
     // Longest wait for the first frame in new colours; a hidden window may never draw one.
     static constexpr int kFrameWaitMs = 1000;
     static constexpr int kFramePollMs = 8;
@@ -223,14 +217,12 @@ public:
     [[nodiscard]] int appBarHeight() const { return kAppBarHeight; }
     [[nodiscard]] QFont appBarTitleFont() const;
     [[nodiscard]] QColor background() const { return QColor::fromRgb(kBackground); }
-    [[nodiscard]] static QColor noticeUnread() { return QColor::fromRgba(kNoticeUnread); }
-    [[nodiscard]] static QColor unreadDot() { return QColor::fromRgba(kUnreadDot); }
-    [[nodiscard]] static QColor placeholderBar() { return QColor::fromRgba(kPlaceholderBar); }
-    [[nodiscard]] static QColor faintText() { return QColor::fromRgba(kFaintText); }
     [[nodiscard]] static QColor bannerBox() { return QColor::fromRgba(kBannerBox); }
     [[nodiscard]] static QColor inkDark() { return QColor::fromRgba(kInkDark); }
     [[nodiscard]] static QColor cancelGreen() { return QColor::fromRgba(kCancelGreen); }
     [[nodiscard]] static QColor scrim() { return QColor::fromRgba(kScrim); }
+    [[nodiscard]] static QColor noticeUnread() { return QColor::fromRgba(kNoticeUnread); }
+    [[nodiscard]] static QColor unreadDot() { return QColor::fromRgba(kUnreadDot); }
 
     [[nodiscard]] static QColor brandBlue() { return QColor::fromRgba(kBrandBlue); }
     [[nodiscard]] static QColor white() { return QColor::fromRgba(kWhite); }

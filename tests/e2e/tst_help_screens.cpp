@@ -4,6 +4,7 @@
 #include "api/auth/auth_data.h"
 #include "api/perpustakaan/perpustakaan_data.h"
 #include "app_harness.h"
+#include "config/settings.h"
 #include "prefs/pref_key.h"
 #include "prefs/shared_preferences_manager.h"
 #include "presentation/splash/splash_controller.h"
@@ -99,7 +100,7 @@ private slots:
         QTRY_VERIFY(find(u"faqCard9"_s));
         QVERIFY(!find(u"faqCard10"_s));
         QVERIFY(!find(u"faqPlaceholder"_s));
-        QCOMPARE(text(u"infoBarTitle"_s), u"Pusat Bantuan"_s);
+        QCOMPARE(text(u"appBarTitle"_s), u"Pusat Bantuan"_s);
         QCOMPARE(findIn(find(u"faqCard0"_s), u"faqQuestion"_s)->property("text").toString(),
                  u"Bagaimana cara meminjam buku?"_s);
 
@@ -110,15 +111,53 @@ private slots:
         QTRY_VERIFY(findIn(find(u"faqCard1"_s), u"faqAnswer"_s));
         QVERIFY(!findIn(find(u"faqCard0"_s), u"faqAnswer"_s));
 
+        // Both links: the support number first, then the prefilled message exactly as written.
         QVERIFY(app.click(u"hubungiKamiLink"_s));
-        QCOMPARE(opened.size(), 1);
-        QVERIFY(opened.first().toEncoded().contains("/send?phone="));
+        QVERIFY(app.click(u"hubungiPerpustakaanLink"_s));
+        QCOMPARE(opened.size(), 2);
+        const Settings *settings = Settings::instance();
+        const QString chat =
+            u"https://"_s + settings->chatHost() + u"/send?phone="_s + settings->supportPhone();
+        QCOMPARE(QString::fromUtf8(opened.at(0).toEncoded()),
+                 chat + u"&text=Halo!%20Saya%20NAMA%20ANDA%20dari%20ASAL%20SEKOLAH.%20Saya%20ingin"
+                        u"%20melaporkan%20terkait%20masalah%20Aplikasi%20Velanto%20Toravi.%20"
+                        u"(Ceritakan%20masalahmu%20di%20sini)"_s);
+        QCOMPARE(QString::fromUtf8(opened.at(1).toEncoded()),
+                 chat +
+                     u"&text=Halo!%20Saya%20NAMA%20ANDA%20dari%20ASAL%20SEKOLAH.%20Saya%20ingin"
+                     u"%20melaporkan%20terkait%20masalah%20(Ceritakan%20masalahmu%20di%20sini)"_s);
+    }
+
+    // The account tab's settings lead to the three screens, and back.
+    void profileSettingsOpenTheInformationScreens_data() {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QString>("route");
+        QTest::addColumn<QString>("page");
+        QTest::newRow("Pusat Bantuan") << u"settingBantuan"_s << Routes::faq << u"faqPage"_s;
+        QTest::newRow("Tentang Perpustakaan")
+            << u"settingPerpustakaan"_s << Routes::aboutLibrary << u"aboutLibraryPage"_s;
+        QTest::newRow("Tentang Aplikasi")
+            << u"settingAplikasi"_s << Routes::aboutApp << u"aboutAppPage"_s;
+    }
+    void profileSettingsOpenTheInformationScreens() {
+        QFETCH(QString, entry);
+        QFETCH(QString, route);
+        QFETCH(QString, page);
+        QTRY_VERIFY(app.isShown(u"tabItem3"_s));
+        QVERIFY(app.click(u"tabItem3"_s));
+        QTRY_VERIFY(app.isShown(entry));
+        QVERIFY(app.click(entry));
+        QTRY_COMPARE(Navigator::instance()->names(), (QStringList{Routes::home, route}));
+        QTRY_VERIFY(app.isShown(page));
+        QVERIFY(app.click(u"appBarBackButton"_s));
+        QTRY_COMPARE(Navigator::instance()->names(), QStringList{Routes::home});
+        QTRY_VERIFY(app.isShown(entry));
     }
 
     void aboutAppShowsTheDatesAndTheVersion() {
         Navigator::instance()->push(Routes::aboutApp);
         QTRY_VERIFY(find(u"aboutAppPage"_s));
-        QCOMPARE(text(u"infoBarTitle"_s), u"Tentang Aplikasi"_s);
+        QCOMPARE(text(u"appBarTitle"_s), u"Tentang Aplikasi"_s);
         QCOMPARE(text(u"releaseDate"_s), u"18 Maret 2024"_s);
         // As the start-up check received it from the service.
         QCOMPARE(text(u"updateDate"_s), u"2026-01-15T00:00:00.000Z"_s);
@@ -143,7 +182,7 @@ private slots:
         QVERIFY(content);
         QCOMPARE(content->opacity(), 0.0);
         QTRY_COMPARE(content->opacity(), 1.0);
-        QCOMPARE(text(u"infoBarTitle"_s), u"Tentang Perpustakaan"_s);
+        QCOMPARE(text(u"appBarTitle"_s), u"Tentang Perpustakaan"_s);
         QCOMPARE(text(u"libraryName"_s), library.data->nama.value_or(QString()));
         QCOMPARE(text(u"libraryIdLine"_s), u"ID PERPUSTAKAAN : 2323XXXXXX"_s);
         const QString phone = library.data->noTelepon.value_or(QString());
@@ -168,7 +207,7 @@ private slots:
     void notificationsAskBeforeMarkingAllRead() {
         Navigator::instance()->push(Routes::notifications);
         QTRY_VERIFY(find(u"notificationCard0"_s));
-        QCOMPARE(text(u"infoBarTitle"_s), u"Notifikasi (50)"_s);
+        QCOMPARE(text(u"appBarTitle"_s), u"Notifikasi (50)"_s);
         QVERIFY(findIn(find(u"notificationCard0"_s), u"unreadDot"_s));
         QVERIFY(!findIn(find(u"notificationCard1"_s), u"unreadDot"_s));
 

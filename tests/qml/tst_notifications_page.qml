@@ -20,6 +20,12 @@ Item {
         name: "NotificationsPage"
         when: windowShown
 
+        // A question left open by a failed test would take the next test's clicks.
+        function cleanup() {
+            while (Navigator.isDialogOpen())
+                Navigator.dismissTop()
+        }
+
         function makePage() {
             const c = createTemporaryObject(controllerComponent, host)
             verify(c)
@@ -37,7 +43,7 @@ Item {
 
         function test_titleAndFirstCards() {
             const page = makePage()
-            compare(findChild(page, "infoBarTitle").text, "Notifikasi (50)")
+            compare(findChild(page, "appBarTitle").text, "Notifikasi (50)")
             compare(findChild(page, "notificationList").count, 20)
             const first = card(page, 0)
             compare(findChild(first, "notificationTitle").text, "Judul Notifikasi")

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import Toravi
 
@@ -18,7 +20,8 @@ Column {
         width: Math.min(general.windowWidth / 2, 240)
         height: width
         source: "qrc:/assets/logo/velanto-toravi-logo.png"
-        sourceSize: Qt.size(512, 512)
+        sourceSize.width: 512
+        sourceSize.height: 512
         fillMode: Image.PreserveAspectFit
         smooth: true
         mipmap: true

@@ -8,7 +8,10 @@ Page {
     objectName: "aboutAppPage"
 
     background: Rectangle { color: AppTheme.background }
-    header: InfoAppBar { title: "Tentang Aplikasi" }
+    header: AppBar {
+        title: "Tentang Aplikasi"
+        onBackClicked: Navigator.back()
+    }
 
     InfoScroller {
         anchors.fill: parent

@@ -15,7 +15,7 @@ Column {
         width: pair.width
         text: pair.label
         font: AppTextStyle.ts12Light
-        color: AppTheme.faintText
+        color: AppTheme.greyText
         wrapMode: Text.Wrap
     }
     Text {

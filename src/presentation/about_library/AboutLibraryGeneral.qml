@@ -21,7 +21,8 @@ Column {
             objectName: "libraryLogo"
             anchors.fill: parent
             source: general.controller.logoUrl
-            sourceSize: Qt.size(400, 400)
+            sourceSize.width: 400
+            sourceSize.height: 400
             fillMode: Image.PreserveAspectFit
             asynchronous: true
             smooth: true
@@ -42,7 +43,7 @@ Column {
         width: general.width
         text: "ID PERPUSTAKAAN : 2323XXXXXX"
         font: AppTextStyle.ts12Reg
-        color: AppTheme.faintText
+        color: AppTheme.greyText
         horizontalAlignment: Text.AlignHCenter
         wrapMode: Text.Wrap
     }

@@ -11,7 +11,10 @@ Page {
     required property AboutLibraryController controller
 
     background: Rectangle { color: AppTheme.background }
-    header: InfoAppBar { title: "Tentang Perpustakaan" }
+    header: AppBar {
+        title: "Tentang Perpustakaan"
+        onBackClicked: Navigator.back()
+    }
 
     InfoScroller {
         objectName: "aboutLibraryContent"

@@ -66,7 +66,8 @@ Rectangle {
                 anchors.verticalCenter: parent.verticalCenter
                 width: 16
                 height: 16
-                sourceSize: Qt.size(16, 16)
+                sourceSize.width: 16
+                sourceSize.height: 16
                 source: card.isOpen ? "qrc:/assets/icons/ui/chevron-up.svg"
                                     : "qrc:/assets/icons/ui/chevron-down.svg"
                 color: AppTheme.primary

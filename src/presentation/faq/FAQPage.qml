@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import Toravi
@@ -11,10 +13,13 @@ Page {
     required property FAQController controller
 
     background: Rectangle { color: AppTheme.background }
-    header: InfoAppBar { title: "Pusat Bantuan" }
+    header: AppBar {
+        title: "Pusat Bantuan"
+        onBackClicked: Navigator.back()
+    }
 
     Shortcut {
-        sequences: [StandardKey.Refresh]
+        sequence: "F5"
         enabled: page.visible
         onActivated: page.controller.refresh()
     }
@@ -43,7 +48,8 @@ Page {
             width: Math.min(page.width / 2, 240)
             height: width
             source: "qrc:/assets/logo/velanto-toravi-logo.png"
-            sourceSize: Qt.size(512, 512)
+            sourceSize.width: 512
+            sourceSize.height: 512
             fillMode: Image.PreserveAspectFit
             smooth: true
             mipmap: true

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import Toravi
 
@@ -14,7 +16,7 @@ Column {
             width: bars.width
             height: 20
             radius: 4
-            color: AppTheme.placeholderBar
+            color: AppTheme.skeleton
         }
     }
 }

@@ -79,7 +79,7 @@ Rectangle {
             width: parent.width
             text: card.dateText
             font: AppTextStyle.ts10Light
-            color: AppTheme.faintText
+            color: AppTheme.greyText
         }
     }
 

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import Toravi
@@ -10,7 +12,10 @@ Page {
     required property NotificationsController controller
 
     background: Rectangle { color: AppTheme.background }
-    header: InfoAppBar { title: "Notifikasi (50)" }
+    header: AppBar {
+        title: "Notifikasi (50)"
+        onBackClicked: Navigator.back()
+    }
 
     Item {
         id: markAll

@@ -18,6 +18,7 @@ void NotificationsController::markAllAsRead() {
 }
 
 void NotificationsController::closeMarkAsReadDialog() {
+    // Only the question closes, also when nothing lies under it (the screen opened by name).
     if (navigator()->currentName() == Routes::markAllReadDialog)
-        navigator()->back();
+        navigator()->dismissTop();
 }

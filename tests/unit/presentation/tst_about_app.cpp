@@ -24,14 +24,9 @@ Q_DECLARE_METATYPE(Reply)
 class TestAboutApp : public QObject {
     Q_OBJECT
 
-    QTemporaryDir prefsDir;
+    TempPreferences prefs;
 
 private slots:
-    void initTestCase() {
-        QVERIFY(prefsDir.isValid());
-        usePrefsIn(prefsDir);
-    }
-
     void cleanup() {
         Links::setOpener({});
         Registry::instance()->reset();

@@ -32,15 +32,10 @@ Q_DECLARE_METATYPE(std::optional<Json>)
 class TestAboutLibraryController : public QObject {
     Q_OBJECT
 
-    QTemporaryDir prefsDir;
+    TempPreferences prefs;
     std::unique_ptr<ScriptServer> server;
 
 private slots:
-    void initTestCase() {
-        QVERIFY(prefsDir.isValid());
-        usePrefsIn(prefsDir);
-    }
-
     void init() {
         server = std::make_unique<ScriptServer>();
         pointApiAt(server->url());

@@ -48,7 +48,7 @@ Q_DECLARE_METATYPE(Reply)
 class TestFaqController : public QObject {
     Q_OBJECT
 
-    QTemporaryDir prefsDir;
+    TempPreferences prefs;
     std::unique_ptr<ScriptServer> server;
     std::unique_ptr<FAQController> controller;
     std::unique_ptr<QAbstractItemModelTester> tester;
@@ -68,11 +68,6 @@ class TestFaqController : public QObject {
     }
 
 private slots:
-    void initTestCase() {
-        QVERIFY(prefsDir.isValid());
-        usePrefsIn(prefsDir);
-    }
-
     void init() {
         server = std::make_unique<ScriptServer>();
         pointApiAt(server->url());

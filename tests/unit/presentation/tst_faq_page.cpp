@@ -57,7 +57,7 @@ void collectVisible(QQuickItem *item, const QString &name, QList<QQuickItem *> &
 class TestFaqPage : public QObject {
     Q_OBJECT
 
-    QTemporaryDir prefsDir;
+    TempPreferences prefs;
     ScriptServer server;
     std::unique_ptr<QQmlApplicationEngine> engine;
     QQuickWindow *window = nullptr;
@@ -101,8 +101,6 @@ class TestFaqPage : public QObject {
 
 private slots:
     void initTestCase() {
-        QVERIFY(prefsDir.isValid());
-        usePrefsIn(prefsDir);
         AppSetup::initApplication();
         server.on("/auth/validate", message(401, "Token tidak ditemukan"));
         pointApiAt(server.url());
@@ -250,7 +248,7 @@ private slots:
         Navigator::instance()->clearAndOpen(Routes::authLibrary);
         Navigator::instance()->push(Routes::faq);
         QTRY_VERIFY(find(u"faqPage"_s));
-        click(find(u"infoBackButton"_s));
+        click(find(u"appBarBackButton"_s));
         QTRY_COMPARE(Navigator::instance()->names(), QStringList{Routes::authLibrary});
     }
 };
