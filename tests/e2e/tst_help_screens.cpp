@@ -211,18 +211,31 @@ private slots:
         QVERIFY(findIn(find(u"notificationCard0"_s), u"unreadDot"_s));
         QVERIFY(!findIn(find(u"notificationCard1"_s), u"unreadDot"_s));
 
+        // A click opens the message and it counts as read; a second one folds it, still read.
+        QQuickItem *body = findIn(find(u"notificationCard2"_s), u"notificationBody"_s);
+        QVERIFY(body && body->property("truncated").toBool());
+        QVERIFY(app.click(u"notificationCard2"_s));
+        QTRY_VERIFY(!findIn(find(u"notificationCard2"_s), u"unreadDot"_s));
+        QTRY_VERIFY(!body->property("truncated").toBool());
+        QVERIFY(app.click(u"notificationCard2"_s));
+        QTRY_VERIFY(body->property("truncated").toBool());
+        QVERIFY(!findIn(find(u"notificationCard2"_s), u"unreadDot"_s));
+
         QVERIFY(app.click(u"markAllReadRow"_s));
-        QTRY_VERIFY(find(u"markAllReadDialog"_s));
+        QTRY_VERIFY(find(u"markAllReadTitle"_s));
+        QCOMPARE(Navigator::instance()->currentName(), Routes::markAllReadDialog);
         QCOMPARE(text(u"markAllReadTitle"_s), u"Apa Anda yakin?"_s);
+        QCOMPARE(text(u"markAllReadText"_s),
+                 u"Seluruh notifikasi akan ditandai telah dibaca setelah ini"_s);
         app.pressKey(Qt::Key_Escape);
-        QTRY_VERIFY(!find(u"markAllReadDialog"_s));
+        QTRY_VERIFY(!find(u"markAllReadTitle"_s));
         QCOMPARE(Navigator::instance()->currentName(), Routes::notifications);
         QVERIFY(findIn(find(u"notificationCard0"_s), u"unreadDot"_s));
 
         QVERIFY(app.click(u"markAllReadRow"_s));
         QTRY_VERIFY(find(u"yaButton"_s));
         QVERIFY(app.click(u"yaButton"_s));
-        QTRY_VERIFY(!find(u"markAllReadDialog"_s));
+        QTRY_VERIFY(!find(u"markAllReadTitle"_s));
         QTRY_VERIFY(!findIn(find(u"notificationCard0"_s), u"unreadDot"_s));
         QCOMPARE(Navigator::instance()->currentName(), Routes::notifications);
     }

@@ -65,6 +65,8 @@ Item {
             const page = makePage()
             const c = card(page, 0)
             const body = findChild(c, "notificationBody")
+            // The new cards take clicks, and have their folded height, once they have been drawn.
+            waitForRendering(page)
             compare(body.lineCount, 4)
             verify(body.truncated)
             const foldedHeight = c.height

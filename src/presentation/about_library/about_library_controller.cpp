@@ -4,8 +4,8 @@
 #include "api/perpustakaan/perpustakaan_data.h"
 #include "prefs/pref_key.h"
 #include "prefs/shared_preferences_manager.h"
+#include "presentation/index/failure_snack.h"
 #include "shared/card_text.h"
-#include "shared/snackbar.h"
 
 #include <QPointer>
 
@@ -39,11 +39,7 @@ QCoro::Task<bool> AboutLibraryController::load() {
     if (!stillCurrent())
         co_return false;
     if (!response.data) {
-        if (response.isConnectionError())
-            Snackbar::instance()->failure(u"Terjadi kesalahan koneksi"_s);
-        else
-            Snackbar::instance()->failure(
-                response.message(), u"Error "_s + QString::number(response.statusCode.value_or(0)));
+        FailureSnack::show(response);
         co_return false;
     }
     m_perpustakaan = response.data;

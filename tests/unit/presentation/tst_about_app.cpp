@@ -3,6 +3,7 @@
 #include "presentation/about_app/about_app.h"
 #include "presentation/splash/splash_controller.h"
 #include "shared/launch_url.h"
+#include "shell/routes.h"
 #include "sign_in_fixture.h"
 
 using namespace signin_test;
@@ -71,7 +72,14 @@ private slots:
         pointApiAt(server.url());
         Registry *registry = Registry::instance();
         Navigator nav(registry);
-        nav.setRoutes(AppRoutes::pages());
+        // The start-up screen is on top while its check runs; this test puts the check's
+        // controller in place itself.
+        RouteTable routes = AppRoutes::pages();
+        for (RouteDef &route : routes)
+            if (route.name == Routes::splash)
+                route.binding = {};
+        nav.setRoutes(routes);
+        nav.clearAndOpen(Routes::splash);
         auto *splash = new SplashController(&nav);
         registry->putPermanent(splash);
         QCOMPARE(AboutApp::updateDate(), u"-"_s); // nothing received yet

@@ -145,6 +145,9 @@ private slots:
                                          << u"Error 404"_s << u"Perpustakaan tidak ditemukan"_s;
         QTest::newRow("inactive library") << true << message(403, "Perpustakaan tidak aktif")
                                           << u"Error 403"_s << u"Perpustakaan tidak aktif"_s;
+        QTest::newRow("server fault without a message")
+            << true << Reply::text(500, "Internal Server Error") << u"Error 500"_s
+            << u"Terjadi Kesalahan"_s;
     }
     void failureShowsOneSnackbarAndLeavesTheScreenBlank() {
         QFETCH(bool, reachable);

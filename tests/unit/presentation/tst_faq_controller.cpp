@@ -184,7 +184,8 @@ private slots:
         QTest::newRow("server refuses") << true << message(403, "Anda tidak memiliki akses")
                                         << u"Error 403"_s << u"Anda tidak memiliki akses"_s;
         QTest::newRow("server fault without a message")
-            << true << Reply::text(500, "Internal Server Error") << u"Error 500"_s << QString();
+            << true << Reply::text(500, "Internal Server Error") << u"Error 500"_s
+            << u"Terjadi Kesalahan"_s;
         QTest::newRow("an answer that cannot be read")
             << true << Reply::json(200, {{"result", {{"listFAQ", "bukan daftar"}}}})
             << u"Error 200"_s << APIClient::unreadableAnswerMessage();
