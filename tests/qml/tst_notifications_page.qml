@@ -76,7 +76,7 @@ Item {
             verify(Qt.colorEqual(c.color, AppTheme.background))
             tryVerify(() => !body.truncated)
             verify(body.lineCount > 4)
-            verify(c.height > foldedHeight)
+            tryVerify(() => c.height > foldedHeight)
 
             // The second tap folds it back; it stays read.
             mouseClick(c)
