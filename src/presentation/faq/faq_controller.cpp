@@ -14,7 +14,7 @@ FAQController::FAQController(Navigator *navigator, QObject *parent)
     , m_faqs(new FaqListModel(this)) {
     m_faqs->setRequest(pageRequest<api::faq::ModelFaq>(
         [](int, CancelToken) { return api::faq::getFaq(); },
-        [model = m_faqs](const api::faq::ModelFaq &page) { return model->rowsOf(page); }));
+        [](const api::faq::ModelFaq &page) { return FaqListModel::rowsOf(page); }));
     connect(m_faqs, &PagedListModel::failed, this,
             [](const QString &title, const QString &message) {
                 Snackbar::instance()->failure(message, title);

@@ -11,7 +11,7 @@ QString orDash(const std::optional<QString> &text) {
 } // namespace
 
 FaqListModel::FaqListModel(QObject *parent)
-    : PagedListModel({"serial", "pertanyaan", "jawaban", "isOpen"}, parent) {
+    : PagedListModel({"serial", "pertanyaan", "jawaban", "isOpen", "record"}, parent) {
     // The questions come in one answer.
     setPaged(false);
     // New rows never hold the serial that was open, but the row the view shows as open moves.
@@ -29,16 +29,14 @@ QVariant FaqListModel::data(const QModelIndex &index, int role) const {
 }
 
 PagedListModel::PageRows FaqListModel::rowsOf(const api::faq::ModelFaq &page) {
+    // Answers are read on the UI thread only.
+    static quint64 lastSerial = 0;
     PageRows out;
     out.received = page.listFAQ.size();
     out.rows.reserve(page.listFAQ.size());
-    m_records.clear();
-    for (const api::faq::FAQ &faq : page.listFAQ) {
-        const quint64 serial = ++m_lastSerial;
-        m_records.insert(serial, faq);
-        out.rows.append(
-            Row{QVariant::fromValue(serial), orDash(faq.pertanyaan), orDash(faq.jawaban), false});
-    }
+    for (const api::faq::FAQ &faq : page.listFAQ)
+        out.rows.append(Row{QVariant::fromValue(++lastSerial), orDash(faq.pertanyaan),
+                            orDash(faq.jawaban), false, QVariant::fromValue(faq)});
     return out;
 }
 
@@ -47,10 +45,10 @@ quint64 FaqListModel::serialAt(int row) const {
 }
 
 std::optional<api::faq::FAQ> FaqListModel::recordAt(int row) const {
-    const auto it = m_records.constFind(serialAt(row));
-    if (it == m_records.cend())
+    const QVariant record = value(row, RecordRole);
+    if (!record.canConvert<api::faq::FAQ>())
         return std::nullopt;
-    return *it;
+    return record.value<api::faq::FAQ>();
 }
 
 int FaqListModel::rowOfSerial(quint64 serial) const {

@@ -24,6 +24,7 @@ public:
         PertanyaanRole,                // "pertanyaan": the question, "-" when absent
         JawabanRole,                   // "jawaban": the answer, "-" when absent
         IsOpenRole,                    // "isOpen": its answer is open
+        RecordRole,                    // "record": the question as the service sent it
     };
     Q_ENUM(Role)
 
@@ -32,7 +33,9 @@ public:
     [[nodiscard]] QVariant data(const QModelIndex &index, int role) const override;
 
     // The rows of one answer of the service; every question gets a serial never given before.
-    [[nodiscard]] PageRows rowsOf(const api::faq::ModelFaq &page);
+    // It reads nothing of a model: an answer may arrive after its model is gone, or after a
+    // newer answer, and is dropped then.
+    [[nodiscard]] static PageRows rowsOf(const api::faq::ModelFaq &page);
 
     // The question at `row` as the service sent it; none outside the list.
     [[nodiscard]] std::optional<api::faq::FAQ> recordAt(int row) const;
@@ -51,7 +54,6 @@ private:
     [[nodiscard]] int rowOfSerial(quint64 serial) const;
 
     quint64 m_openSerial = 0;
-    quint64 m_lastSerial = 0;
-    // The records behind the rows, by serial; only those of the last load are kept.
-    QHash<quint64, api::faq::FAQ> m_records;
 };
+
+Q_DECLARE_METATYPE(api::faq::FAQ)

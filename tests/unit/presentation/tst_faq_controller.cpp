@@ -241,11 +241,21 @@ private slots:
         QVERIFY(!QCoro::waitFor(std::move(first)));
         QCOMPARE(faqs()->count(), 3);
         QCOMPARE(column(FaqListModel::PertanyaanRole).first(), u"Bagaimana cara meminjam buku?"_s);
+        // The late answer left the questions shown as they were: they still open.
+        controller->toggle(2);
+        QCOMPARE(controller->currentIndex(), 2);
+        QCOMPARE(controller->currentFAQ()->id, std::optional(u"f3"_s));
     }
 
     // The member leaves while the questions are on their way: nothing is shown afterwards.
+    void leavingBeforeTheAnswerShowsNothing_data() {
+        QTest::addColumn<Reply>("answer");
+        QTest::newRow("a failure") << message(500, "Gagal").delayed(300);
+        QTest::newRow("the questions") << threeQuestions(300);
+    }
     void leavingBeforeTheAnswerShowsNothing() {
-        server->on("/faq", message(500, "Gagal").delayed(300));
+        QFETCH(Reply, answer);
+        server->on("/faq", answer);
         const int shownBefore = Snackbar::instance()->shownCount();
         auto running = controller->load();
         QTRY_COMPARE(server->requestsTo("/faq").size(), 1);

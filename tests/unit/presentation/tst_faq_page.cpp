@@ -78,6 +78,10 @@ class TestFaqPage : public QObject {
     }
     void click(QQuickItem *item) {
         QVERIFY(item);
+        // Items that just arrived take clicks once a frame with them has been drawn.
+        QSignalSpy drawn(window, &QQuickWindow::frameSwapped);
+        window->update();
+        QTRY_VERIFY(drawn.count() > 0);
         const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
         QTest::mouseClick(window, Qt::LeftButton, {}, centre.toPoint());
     }
