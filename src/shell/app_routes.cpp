@@ -1,5 +1,6 @@
 #include "shell/app_routes.h"
 
+#include "presentation/about_library/about_library_controller.h"
 #include "presentation/auth/auth_binding.h"
 #include "presentation/auth/auth_library_controller.h"
 #include "presentation/auth/auth_user_controller.h"
@@ -10,8 +11,10 @@
 #include "presentation/books/search_page_controller.h"
 #include "presentation/change_password/change_password_controller.h"
 #include "presentation/collection/collection_controller.h"
+#include "presentation/faq/faq_controller.h"
 #include "presentation/index/index_controller.h"
 #include "presentation/navigator/navigator_controller.h"
+#include "presentation/notification/notifications_controller.h"
 #include "presentation/offline/offline_page_controller.h"
 #include "presentation/offline/offline_read_controller.h"
 #include "presentation/profile/profile_controller.h"
@@ -25,13 +28,6 @@
 #include "shell/routes.h"
 
 namespace {
-
-// Screens not built yet show the route's name.
-const QString kPlaceholder = QStringLiteral("shell/PlaceholderPage.qml");
-
-RouteDef placeholder(const QString &name) {
-    return {name, kPlaceholder, nullptr, {}};
-}
 
 // A screen whose binding registers its controller lazily and hands it to the screen.
 template <class C> RouteDef lazyRoute(const QString &name, const QString &screen) {
@@ -85,7 +81,9 @@ RouteTable AppRoutes::pages() {
          &IndexController::staticMetaObject, AppBindings::dependencies},
         bookListRoute<SearchPageController>(Routes::search,
                                             QStringLiteral("presentation/books/SearchPage.qml")),
-        placeholder(Routes::notifications),
+        lazyRoute<NotificationsController>(
+            Routes::notifications,
+            QStringLiteral("presentation/notification/NotificationsPage.qml")),
         bookListRoute<BooksController>(Routes::books,
                                        QStringLiteral("presentation/books/BooksPage.qml")),
         lazyRoute<BookController>(Routes::book, QStringLiteral("presentation/book/BookPage.qml")),
@@ -104,9 +102,11 @@ RouteTable AppRoutes::pages() {
         lazyRoute<ChangePasswordController>(
             Routes::resetPassword,
             QStringLiteral("presentation/change_password/ChangePasswordPage.qml")),
-        placeholder(Routes::faq),
-        placeholder(Routes::aboutApp),
-        placeholder(Routes::aboutLibrary),
+        lazyRoute<FAQController>(Routes::faq, QStringLiteral("presentation/faq/FAQPage.qml")),
+        {Routes::aboutApp, QStringLiteral("presentation/about_app/AboutAppPage.qml"), nullptr, {}},
+        lazyRoute<AboutLibraryController>(
+            Routes::aboutLibrary,
+            QStringLiteral("presentation/about_library/AboutLibraryPage.qml")),
     };
 }
 
@@ -120,6 +120,10 @@ RouteTable AppRoutes::overlays() {
         {Routes::registerInfoSheet,
          Routes::registerInfoSheet,
          &AuthLibraryController::staticMetaObject,
+         {}},
+        {Routes::markAllReadDialog,
+         Routes::markAllReadDialog,
+         &NotificationsController::staticMetaObject,
          {}},
         {Routes::readGoToPage, Routes::readGoToPage, &ReadController::staticMetaObject, {}},
         {Routes::readReview, Routes::readReview, &ReadController::staticMetaObject, {}},

@@ -37,6 +37,8 @@ inline const QString aboutLibrary = QStringLiteral("/about-library");
 inline const QString splashErrorDialog =
     QStringLiteral("presentation/splash/SplashErrorDialog.qml");
 inline const QString registerInfoSheet = QStringLiteral("presentation/auth/RegisterInfo.qml");
+inline const QString markAllReadDialog =
+    QStringLiteral("presentation/notification/MarkAllReadDialog.qml");
 inline const QString readGoToPage = QStringLiteral("presentation/read/ReadGoToPage.qml");
 inline const QString readReview = QStringLiteral("presentation/read/ReadReviewDialog.qml");
 inline const QString readCollectionGoToPage =

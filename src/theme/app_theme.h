@@ -98,6 +98,9 @@ class AppTheme : public QObject {
     Q_PROPERTY(QColor statusRed READ statusRed CONSTANT)
     Q_PROPERTY(QColor statusAmber READ statusAmber CONSTANT)
     Q_PROPERTY(QColor statusGreen READ statusGreen CONSTANT)
+    // Fixed colours of the notifications screen.
+    Q_PROPERTY(QColor noticeUnread READ noticeUnread CONSTANT)
+    Q_PROPERTY(QColor unreadDot READ unreadDot CONSTANT)
 
 public:
     static constexpr int kAppBarHeight = 50;
@@ -152,6 +155,10 @@ public:
     static constexpr QRgb kStatusRed = 0xFFE53935;
     static constexpr QRgb kStatusAmber = 0xFFFFA000;
     static constexpr QRgb kStatusGreen = 0xFF43A047;
+    // Grey 200: behind a message not read yet.
+    static constexpr QRgb kNoticeUnread = 0xFFEEEEEE;
+    // Red 500: the mark of a message not read yet.
+    static constexpr QRgb kUnreadDot = 0xFFF44336;
     // Longest wait for the first frame in new colours; a hidden window may never draw one.
     static constexpr int kFrameWaitMs = 1000;
     static constexpr int kFramePollMs = 8;
@@ -224,6 +231,8 @@ public:
     [[nodiscard]] static QColor statusRed() { return QColor::fromRgba(kStatusRed); }
     [[nodiscard]] static QColor statusAmber() { return QColor::fromRgba(kStatusAmber); }
     [[nodiscard]] static QColor statusGreen() { return QColor::fromRgba(kStatusGreen); }
+    [[nodiscard]] static QColor noticeUnread() { return QColor::fromRgba(kNoticeUnread); }
+    [[nodiscard]] static QColor unreadDot() { return QColor::fromRgba(kUnreadDot); }
 
     [[nodiscard]] static QColor brandBlue() { return QColor::fromRgba(kBrandBlue); }
     [[nodiscard]] static QColor white() { return QColor::fromRgba(kWhite); }
