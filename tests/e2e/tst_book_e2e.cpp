@@ -142,8 +142,10 @@ class TestBookE2E : public QObject {
     void clickInside(const QString &card, const QString &child) {
         QQuickItem *holder = app.find(card);
         QVERIFY2(holder, qPrintable(card));
-        QQuickItem *item = holder->findChild<QQuickItem *>(child);
-        QVERIFY2(item && item->isVisible(), qPrintable(child));
+        // A card's parts (the bookmark waits for the wishlist) may show a moment after the card.
+        QQuickItem *item = nullptr;
+        QTRY_VERIFY2((item = holder->findChild<QQuickItem *>(child)) && item->isVisible(),
+                     qPrintable(child));
         const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
         QTest::mouseClick(app.window(), Qt::LeftButton, {}, centre.toPoint());
     }

@@ -197,6 +197,7 @@ private slots:
 
         // Stars on pages 9 and 3.
         QVERIFY(app.click(u"starButton"_s));
+        QTRY_COMPARE(c->starredPages(), (QList<int>{9}));
         for (int i = 0; i < 6; ++i)
             key(Qt::Key_Left);
         QCOMPARE(textOf(app.find(u"currentPageText"_s)), u"3"_s);
