@@ -101,10 +101,42 @@ bool AppHarness::isShown(const QString &objectName) const {
     return find(objectName) != nullptr;
 }
 
+bool AppHarness::waitForFrame() {
+    QQuickWindow *window = m_window;
+    if (!window)
+        return false;
+    bool drawn = false;
+    const auto connection =
+        QObject::connect(window, &QQuickWindow::frameSwapped, window, [&drawn] { drawn = true; });
+    window->update();
+    const bool ok = QTest::qWaitFor([&drawn] { return drawn; }, 5000);
+    QObject::disconnect(connection);
+    return ok;
+}
+
+// The popup (dialog, sheet, menu) an item lies in, if any.
+static QObject *popupOf(QQuickItem *item) {
+    for (QQuickItem *i = item; i; i = i->parentItem())
+        if (QObject *owner = i->parent(); owner && owner->inherits("QQuickPopup"))
+            return owner;
+    return nullptr;
+}
+
 bool AppHarness::click(const QString &objectName) {
     QQuickItem *item = find(objectName);
     if (!item)
         return false;
+    // A popup still coming in moves under the pointer: a click then lands outside it and
+    // closes it. Wait until it stands, and has been drawn where it stands.
+    if (QPointer<QObject> popup = popupOf(item)) {
+        if (!QTest::qWaitFor([&popup] { return !popup || popup->property("opened").toBool(); },
+                             5000) ||
+            !popup || !waitForFrame())
+            return false;
+        item = find(objectName);
+        if (!item)
+            return false;
+    }
     const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
     QTest::mouseClick(m_window, Qt::LeftButton, {}, centre.toPoint());
     return true;

@@ -35,6 +35,9 @@ public:
     [[nodiscard]] QQuickItem *find(const QString &objectName) const;
     [[nodiscard]] bool isShown(const QString &objectName) const;
     // Clicks the middle of the control.
+    // Waits until the window has drawn once more: items that have just been shown or moved
+    // take their places then, and a click before it may land on what lay there before.
+    bool waitForFrame();
     bool click(const QString &objectName);
     // Clicks into the field, selects what it holds and types the text.
     bool type(const QString &objectName, const QString &text);

@@ -201,6 +201,7 @@ private slots:
         for (int i = 0; i < 6; ++i)
             key(Qt::Key_Left);
         QCOMPARE(textOf(app.find(u"currentPageText"_s)), u"3"_s);
+        QVERIFY(app.waitForFrame());
         QVERIFY(app.click(u"starButton"_s));
         QTRY_COMPARE(c->starredPages(), (QList<int>{3, 9}));
 
