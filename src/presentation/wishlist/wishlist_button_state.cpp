@@ -125,11 +125,19 @@ QCoro::Task<> WishlistButtonState::tapTask() {
     emit displayChanged();
     emit animate();
     // The icon starts to move before the network work does.
+    // The work belongs to the wishlist, not to this button: a list refreshed while the
+    // question was open rebuilds the cards, and the card that asked may be gone by the next
+    // turn of the event loop. The member's answer still counts.
     QPointer<WishlistController> controller(c);
-    QTimer::singleShot(0, this, [this, controller] {
+    QTimer::singleShot(0, c, [self, controller, item = m_item] {
         if (!controller)
             return;
-        Controller::start(controller->hitWishlistEndPoint(m_item, &m_createToken, &m_deleteToken));
-        emit requestStarted();
+        CancelToken spareCreate;
+        CancelToken spareDelete;
+        Controller::start(
+            controller->hitWishlistEndPoint(item, self ? &self->m_createToken : &spareCreate,
+                                            self ? &self->m_deleteToken : &spareDelete));
+        if (self)
+            emit self->requestStarted();
     });
 }
