@@ -12,4 +12,8 @@ struct AppInfo {
     static inline const api::auth::Version iOs{std::nullopt, TORAVI_VERSION_CODE,
                                                QStringLiteral(TORAVI_VERSION_NAME)};
     static constexpr const char *title = "VELANTO TORAVI";
+    // The version as the profile and the about screen show it: "v1.2.7".
+    static QString shortVersion() {
+        return QStringLiteral("v") + iOs.versionName.value_or(QString());
+    }
 };

@@ -156,3 +156,56 @@ bool AppHarness::type(const QString &objectName, const QString &text) {
 void AppHarness::pressKey(Qt::Key key) {
     QTest::keyClick(m_window, key);
 }
+
+std::optional<svctest::Service::Session> AppHarness::storeSignIn(const char *username,
+                                                                 const char *libraryCode) {
+    auto session = m_service.login(username, libraryCode);
+    if (!session) {
+        m_error = QStringLiteral("the service refused to sign %1 in").arg(QLatin1String(username));
+        return std::nullopt;
+    }
+    const bool stored =
+        QCoro::waitFor(SharedPreferencesManager::writePrefs({
+                           {QStringLiteral("isLogin"), true},
+                           {QStringLiteral("access"), svctest::qs(session->access)},
+                           {QStringLiteral("refresh"), svctest::qs(session->refresh)},
+                           {QStringLiteral("username"), QString::fromLatin1(username)},
+                           {QStringLiteral("idUser"), svctest::qs(session->userId)},
+                           {QStringLiteral("kodePerpustakaan"), QString::fromLatin1(libraryCode)},
+                           {QStringLiteral("idPerpustakaan"), svctest::qs(session->libraryId)},
+                       }))
+            .ok;
+    if (!stored) {
+        m_error = QStringLiteral("the sign-in could not be stored");
+        return std::nullopt;
+    }
+    return session;
+}
+
+bool AppHarness::shooting() {
+    return !qEnvironmentVariableIsEmpty("TORAVI_SHOT_DIR");
+}
+
+void AppHarness::shoot(const QString &name, const QString &ready,
+                       const std::function<bool()> &drawn) {
+    if (!shooting() || !m_window)
+        return;
+    const QString dir = qEnvironmentVariable("TORAVI_SHOT_DIR");
+    const QSize was = m_window->size();
+    for (int width : {400, 800, 1280}) {
+        m_window->resize(width, 800);
+        (void)QTest::qWaitFor(
+            [&] {
+                return int(m_window->contentItem()->width()) == width && isShown(ready) &&
+                       (!drawn || drawn());
+            },
+            5000);
+        // Pictures arrive and sheets slide in on their own; give them a moment to be drawn.
+        QTest::qWait(400);
+        (void)waitForFrame();
+        m_window->grabWindow().save(dir + QLatin1Char('/') + name + QLatin1Char('-') +
+                                    QString::number(width) + QStringLiteral(".png"));
+    }
+    m_window->resize(was);
+    (void)waitForFrame();
+}

@@ -12,7 +12,9 @@
 #include <QQuickWindow>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <memory>
+#include <optional>
 
 class AppHarness {
 public:
@@ -42,6 +44,17 @@ public:
     // Clicks into the field, selects what it holds and types the text.
     bool type(const QString &objectName, const QString &text);
     void pressKey(Qt::Key key);
+
+    // Signs the member in at the service and stores that sign-in as the application keeps it,
+    // so the next start-up check (or opening a signed-in screen) finds a member.
+    std::optional<svctest::Service::Session> storeSignIn(const char *username,
+                                                         const char *libraryCode = "TORAVI01");
+
+    // For a visual review: with TORAVI_SHOT_DIR set, the window is saved as "<name>-<width>.png"
+    // at a phone, a tablet and a desktop width, each once `ready` is shown at that width and
+    // `drawn` (when given) holds. Without the variable it does nothing.
+    static bool shooting();
+    void shoot(const QString &name, const QString &ready, const std::function<bool()> &drawn = {});
 
 private:
     bool open(bool withService, int width, int height, bool serviceStopped = false);

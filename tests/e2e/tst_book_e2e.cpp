@@ -14,25 +14,10 @@
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
+using svctest::intAt;
 using svctest::json;
 using svctest::qs;
-
-namespace {
-
-QString textAt(const json &object, const char *key) {
-    if (!object.is_object())
-        return {};
-    const auto it = object.find(key);
-    return it != object.end() && it->is_string() ? qs(it->get<std::string>()) : QString();
-}
-qint64 intAt(const json &object, const char *key) {
-    if (!object.is_object())
-        return -1;
-    const auto it = object.find(key);
-    return it != object.end() && it->is_number_integer() ? it->get<qint64>() : -1;
-}
-
-} // namespace
+using svctest::textAt;
 
 class TestBookE2E : public QObject {
     Q_OBJECT
@@ -69,20 +54,9 @@ class TestBookE2E : public QObject {
 
     // Signs the member in through the stored sign-in and opens the tab frame.
     void signIn(const char *username) {
-        auto s = app.service().login(username, "TORAVI01");
-        QVERIFY(s);
+        auto s = app.storeSignIn(username);
+        QVERIFY2(s, qPrintable(app.error()));
         session = *s;
-        const bool stored = QCoro::waitFor(SharedPreferencesManager::writePrefs({
-                                               {u"isLogin"_s, true},
-                                               {u"access"_s, qs(session.access)},
-                                               {u"refresh"_s, qs(session.refresh)},
-                                               {u"username"_s, QString::fromLatin1(username)},
-                                               {u"idUser"_s, qs(session.userId)},
-                                               {u"kodePerpustakaan"_s, u"TORAVI01"_s},
-                                               {u"idPerpustakaan"_s, qs(session.libraryId)},
-                                           }))
-                                .ok;
-        QVERIFY(stored);
         nav()->clearAndOpen(Routes::home);
         QTRY_VERIFY_WITH_TIMEOUT(app.isShown(u"bookCard0"_s), 20000);
         entries = app.service().allEntries(session.libraryId, session.access);
@@ -119,26 +93,6 @@ class TestBookE2E : public QObject {
         return textOf(u"balanceText"_s);
     }
 
-    // For a visual review: with TORAVI_SHOT_DIR set, the window is saved as PNG at a phone, a
-    // tablet and a desktop width, each once `ready` shows at that width.
-    void shoot(const QString &name, const QString &ready) {
-        if (qEnvironmentVariableIsEmpty("TORAVI_SHOT_DIR"))
-            return;
-        const QString dir = qEnvironmentVariable("TORAVI_SHOT_DIR");
-        QQuickWindow *w = app.window();
-        const QSize was = w->size();
-        for (int width : {400, 800, 1280}) {
-            w->resize(width, 800);
-            (void)QTest::qWaitFor(
-                [&] { return int(w->contentItem()->width()) == width && app.isShown(ready); },
-                5000);
-            // Pictures arrive on their own; give them a moment to be drawn.
-            QTest::qWait(400);
-            w->grabWindow().save(dir + u"/"_s + name + u"-"_s + QString::number(width) + u".png"_s);
-        }
-        w->resize(was);
-    }
-
     void clickInside(const QString &card, const QString &child) {
         QQuickItem *holder = app.find(card);
         QVERIFY2(holder, qPrintable(card));
@@ -164,10 +118,10 @@ private slots:
         QVERIFY(app.isShown(u"sampelBukuButton"_s));
         QTRY_VERIFY(
             app.find(u"bookCover"_s)->findChild<QQuickItem *>(u"bookCoverImage"_s)->isVisible());
-        shoot(u"book"_s, u"bacaBukuButton"_s);
+        app.shoot(u"book"_s, u"bacaBukuButton"_s);
         QVERIFY(app.click(u"bacaBukuButton"_s));
         QTRY_VERIFY(app.isShown(u"kirimButton"_s));
-        shoot(u"options"_s, u"kirimButton"_s);
+        app.shoot(u"options"_s, u"kirimButton"_s);
         QVERIFY(app.click(u"tutupButton"_s));
         QTRY_COMPARE(nav()->currentName(), Routes::book);
         submit(u"optionPinjam"_s);
@@ -196,7 +150,7 @@ private slots:
         QQuickItem *cover = app.find(u"bookCover"_s);
         QVERIFY(cover->findChild<QQuickItem *>(u"bookCoverEmpty"_s)->isVisible());
         QVERIFY(!app.find(u"bookBackgroundImage"_s));
-        shoot(u"book-nocover"_s, u"bacaBukuButton"_s);
+        app.shoot(u"book-nocover"_s, u"bacaBukuButton"_s);
         nav()->back();
         QCOMPARE(nav()->currentName(), Routes::home);
     }
@@ -228,7 +182,7 @@ private slots:
         QVERIFY(app.click(u"isiTokenButton"_s));
         QTRY_COMPARE(nav()->currentName(), Routes::token);
         QTRY_COMPARE(textOf(u"tokenBalance"_s).contains(QString::number(before)), true);
-        shoot(u"token"_s, u"isiVoucherButton"_s);
+        app.shoot(u"token"_s, u"isiVoucherButton"_s);
         QVERIFY(!app.find(u"isiVoucherButton"_s)->isEnabled());
         QVERIFY(app.type(u"voucherField"_s, u"TORAVI-25"_s));
         QTRY_VERIFY(app.find(u"isiVoucherButton"_s)->isEnabled());
@@ -249,7 +203,7 @@ private slots:
         // The places that sell vouchers: the member's library first.
         QVERIFY(app.click(u"voucherHowTo"_s));
         QTRY_VERIFY(app.isShown(u"tokenInfoCard1"_s));
-        shoot(u"token-info"_s, u"tokenInfoCard1"_s);
+        app.shoot(u"token-info"_s, u"tokenInfoCard1"_s);
         QVERIFY(app.click(u"tokenInfoBatal"_s));
         QTRY_COMPARE(nav()->currentName(), Routes::token);
 
@@ -278,7 +232,7 @@ private slots:
                      ->property("text")
                      .toString(),
                  title);
-        shoot(u"wishlist"_s, u"wishlistCard0"_s);
+        app.shoot(u"wishlist"_s, u"wishlistCard0"_s);
         // Out again, after "Hapus".
         clickInside(u"wishlistCard0"_s, u"bookCardWishlist"_s);
         QTRY_VERIFY(app.isShown(u"wishlistRemoveQuestion"_s));

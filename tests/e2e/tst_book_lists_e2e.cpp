@@ -47,30 +47,6 @@ class TestBookListsE2E : public QObject {
 
     AppHarness app;
 
-    // For a visual review: with TORAVI_SHOT_DIR set, the window is saved as PNG at a phone, a
-    // tablet and a desktop width, each once the screen has been laid out at that width.
-    void shoot(const QString &name, const QString &screenName) {
-        const QString dir = qEnvironmentVariable("TORAVI_SHOT_DIR");
-        if (dir.isEmpty())
-            return;
-        QQuickWindow *w = app.window();
-        const QSize was = w->size();
-        for (int width : {400, 800, 1280}) {
-            w->resize(width, 800);
-            (void)QTest::qWaitFor(
-                [&] {
-                    const QQuickItem *screen = app.find(screenName);
-                    return screen && int(screen->width()) == width;
-                },
-                5000);
-            // Covers arrive over the loopback; a moment lets them in.
-            QTest::qWait(600);
-            w->grabWindow().save(dir + u"/"_s + name + u"-"_s + QString::number(width) + u".png"_s);
-        }
-        w->resize(was);
-        QTest::qWait(200);
-    }
-
     // Scrolls the list that holds the control until the control is in sight, as the wheel
     // would.
     bool reveal(const QString &name) {
@@ -149,7 +125,7 @@ private slots:
         QVERIFY(recommendation);
         QCOMPARE(titlesOf(recommendation->books()), recommended);
         QTRY_VERIFY(app.isShown(u"listBookCard0"_s));
-        shoot(u"recommendation"_s, u"recommendationPage"_s);
+        app.shoot(u"recommendation"_s, u"recommendationPage"_s);
         QVERIFY(app.click(u"listSortButton"_s));
         QList<qint64> prices = pricesOf(recommendation->books());
         QVERIFY(std::is_sorted(prices.begin(), prices.end()));
@@ -164,14 +140,14 @@ private slots:
         QVERIFY(books);
         QTRY_VERIFY(app.isShown(u"listBookCard0"_s));
         QTRY_VERIFY(app.isShown(u"booksFilterButton"_s));
-        shoot(u"books"_s, u"booksPage"_s);
+        app.shoot(u"books"_s, u"booksPage"_s);
         QVERIFY(app.click(u"booksFilterButton"_s));
         QTRY_VERIFY(app.isShown(u"filterCategory1"_s));
         QVERIFY(app.click(u"filterCategory1"_s));
         const QString second = home->categories()->categories().at(1).nama.value_or(QString());
         QTRY_COMPARE(books->title(), u"Semua Buku "_s + second);
         QTRY_VERIFY(app.isShown(u"hapusButton"_s));
-        shoot(u"books-filter"_s, u"booksPage"_s);
+        app.shoot(u"books-filter"_s, u"booksPage"_s);
         QVERIFY(app.click(u"tutupButton"_s));
         QTRY_COMPARE(nav->currentName(), u"/books"_s);
         const QStringList inSecond = serviceTitles(
@@ -205,7 +181,7 @@ private slots:
             QTRY_VERIFY(!category->isLoadingMore());
         }
         QCOMPARE(titlesOf(category->books()), expected);
-        shoot(u"category"_s, u"categoryPage"_s);
+        app.shoot(u"category"_s, u"categoryPage"_s);
 
         // By title: A to Z, then Z to A.
         QStringList aToZ = expected;
@@ -230,7 +206,7 @@ private slots:
         QVERIFY(app.type(u"searchPageField"_s, u"ensiklopedia mini"_s));
         QTRY_COMPARE(titlesOf(search->books()), QStringList{u"Ensiklopedia Mini Nusantara"_s});
         QTRY_VERIFY(app.isShown(u"searchResult0"_s));
-        shoot(u"search"_s, u"searchPage"_s);
+        app.shoot(u"search"_s, u"searchPage"_s);
 
         // Many results, sorted by price: highest first, then lowest first.
         QVERIFY(app.type(u"searchPageField"_s, u"a"_s));

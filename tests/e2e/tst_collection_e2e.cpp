@@ -40,46 +40,13 @@ class TestCollectionE2E : public QObject {
     }
     void key(Qt::Key k) { QTest::keyClick(app.window(), k); }
 
-    // With TORAVI_SHOT_DIR set, the window is saved as PNG at a phone, a tablet and a desktop
-    // width, each once the screen has been laid out at that width.
-    void shoot(const QString &name, const QString &widthOf) {
-        const QString dir = qEnvironmentVariable("TORAVI_SHOT_DIR");
-        if (dir.isEmpty())
-            return;
-        QQuickWindow *w = app.window();
-        const QSize was = w->size();
-        for (int width : {400, 800, 1280}) {
-            w->resize(width, 800);
-            (void)QTest::qWaitFor(
-                [&] {
-                    const QQuickItem *item = app.find(widthOf);
-                    return item && int(item->width()) > 0 && int(item->window()->width()) == width;
-                },
-                5000);
-            QTest::qWait(400); // animations of the sheet and the fades settle
-            w->grabWindow().save(dir + u"/collection-"_s + name + u"-"_s + QString::number(width) +
-                                 u".png"_s);
-        }
-        w->resize(was);
-    }
-
 private slots:
     void initTestCase() {
         QVERIFY2(app.start(), qPrintable(app.error()));
         QTRY_COMPARE_WITH_TIMEOUT(Navigator::instance()->currentName(), Routes::authLibrary, 15000);
-        auto s = app.service().login("siswa", "TORAVI01");
-        QVERIFY(s);
+        auto s = app.storeSignIn("siswa");
+        QVERIFY2(s, qPrintable(app.error()));
         session = *s;
-        QVERIFY(QCoro::waitFor(SharedPreferencesManager::writePrefs({
-                                   {u"isLogin"_s, true},
-                                   {u"access"_s, qs(session.access)},
-                                   {u"refresh"_s, qs(session.refresh)},
-                                   {u"username"_s, u"siswa"_s},
-                                   {u"idUser"_s, member()},
-                                   {u"kodePerpustakaan"_s, u"TORAVI01"_s},
-                                   {u"idPerpustakaan"_s, qs(session.libraryId)},
-                               }))
-                    .ok);
         // Two books to borrow, of a few pages each.
         const json entries = app.service().allEntries(session.libraryId, session.access);
         int borrowed = 0;
@@ -120,12 +87,12 @@ private slots:
             QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(r.assetSampulPath.value_or(QString())), 10000);
             QVERIFY(r.assetSampulPath->startsWith(BookFiles::cacheFolder()));
         }
-        shoot(u"tab"_s, u"collectionPage"_s);
+        app.shoot(u"collection-tab"_s, u"collectionPage"_s);
 
         // The sheet, then the collection reader: four pages on.
         QVERIFY(app.click(u"collectionCard0"_s));
         QTRY_VERIFY(app.isShown(u"readSheetBaca"_s));
-        shoot(u"sheet"_s, u"collectionReadDialog"_s);
+        app.shoot(u"collection-sheet"_s, u"collectionReadDialog"_s);
         QVERIFY(app.click(u"readSheetBaca"_s));
         QTRY_COMPARE(nav->currentName(), Routes::readCollection);
         QTRY_VERIFY_WITH_TIMEOUT(app.isShown(u"pdfPage1"_s), 30000);
@@ -147,7 +114,7 @@ private slots:
         QCOMPARE(list->offlineBooks()->count(), 1);
         QCOMPARE(list->offlineBooks()->value(0, OfflineListModel::PagesTextRole).toString(),
                  u"Hal - 5 / "_s + QString::number(opened.totalPages));
-        shoot(u"offline"_s, u"offlinePage"_s);
+        app.shoot(u"collection-offline"_s, u"offlinePage"_s);
 
         QVERIFY(app.click(u"collectionCard0"_s));
         QTRY_VERIFY(app.isShown(u"readSheetBaca"_s));
@@ -163,7 +130,7 @@ private slots:
             key(Qt::Key_Right);
         QTRY_COMPARE_WITH_TIMEOUT(
             int(getOneBukuSQLite(opened.idBuku, member()).value()->lastPageSeen), 8, 10000);
-        shoot(u"offline-read"_s, u"readerScreen"_s);
+        app.shoot(u"collection-offline-read"_s, u"readerScreen"_s);
 
         // Back in the offline library the furthest page is the new one.
         Navigator::instance()->back();

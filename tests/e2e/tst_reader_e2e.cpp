@@ -17,28 +17,15 @@
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
+using svctest::intAt;
 using svctest::json;
 using svctest::qs;
+using svctest::textAt;
 
 namespace {
 
 QString textOf(QQuickItem *item) {
     return item ? item->property("text").toString() : QString();
-}
-
-// Values read from the service's answers. A key that is absent, null or of another type reads as
-// nothing, so a bad answer fails a check that shows what came instead of ending the run.
-QString textAt(const json &object, const char *key) {
-    if (!object.is_object())
-        return {};
-    const auto it = object.find(key);
-    return it != object.end() && it->is_string() ? qs(it->get<std::string>()) : QString();
-}
-qint64 intAt(const json &object, const char *key) {
-    if (!object.is_object())
-        return -1;
-    const auto it = object.find(key);
-    return it != object.end() && it->is_number_integer() ? it->get<qint64>() : -1;
 }
 
 } // namespace
@@ -100,37 +87,17 @@ class TestReaderE2E : public QObject {
         return ok;
     }
 
-    // For a visual review: with TORAVI_SHOT_DIR set, the window is saved as PNG at a phone, a
-    // tablet and a desktop width, each once the page on screen is rendered at that width.
-    static bool shooting() { return !qEnvironmentVariableIsEmpty("TORAVI_SHOT_DIR"); }
+    // For a visual review (TORAVI_SHOT_DIR): the reader at three widths, once its page is drawn.
     void shoot(const QString &name) {
-        if (!shooting())
-            return;
-        const QString dir = qEnvironmentVariable("TORAVI_SHOT_DIR");
-        QQuickWindow *w = app.window();
-        const QSize was = w->size();
-        for (int width : {400, 800, 1280}) {
-            w->resize(width, 800);
-            (void)QTest::qWaitFor(
-                [&] {
-                    const QQuickItem *screen = app.find(u"readerScreen"_s);
-                    return screen && int(screen->width()) == width;
-                },
-                5000);
-            if (ReadController *c = reader()) {
-                PdfViewerController *v = c->viewer();
-                (void)QTest::qWaitFor(
-                    [&] {
-                        return !v->pageCache()
-                                    ->image(v->currentPage() - 1, v->pixelSizeFor(v->currentPage()))
-                                    .isNull();
-                    },
-                    5000);
-            }
-            w->grabWindow().save(dir + u"/reader-"_s + name + u"-"_s + QString::number(width) +
-                                 u".png"_s);
-        }
-        w->resize(was);
+        app.shoot(u"reader-"_s + name, u"readerScreen"_s, [this] {
+            ReadController *c = reader();
+            if (!c)
+                return true;
+            PdfViewerController *v = c->viewer();
+            return !v->pageCache()
+                        ->image(v->currentPage() - 1, v->pixelSizeFor(v->currentPage()))
+                        .isNull();
+        });
     }
 
 private slots:
@@ -139,20 +106,9 @@ private slots:
         // The start-up sign-in check, made before anyone signed in, ends on the sign-in screen;
         // a route opened before it ends would be replaced by it.
         QTRY_COMPARE_WITH_TIMEOUT(Navigator::instance()->currentName(), Routes::authLibrary, 15000);
-        auto s = app.service().login("siswa", "TORAVI01");
-        QVERIFY(s);
+        auto s = app.storeSignIn("siswa");
+        QVERIFY2(s, qPrintable(app.error()));
         session = *s;
-        const bool stored = QCoro::waitFor(SharedPreferencesManager::writePrefs({
-                                               {u"isLogin"_s, true},
-                                               {u"access"_s, qs(session.access)},
-                                               {u"refresh"_s, qs(session.refresh)},
-                                               {u"username"_s, u"siswa"_s},
-                                               {u"idUser"_s, qs(session.userId)},
-                                               {u"kodePerpustakaan"_s, u"TORAVI01"_s},
-                                               {u"idPerpustakaan"_s, qs(session.libraryId)},
-                                           }))
-                                .ok;
-        QVERIFY(stored);
         entries = app.service().allEntries(session.libraryId, session.access);
         QVERIFY(!entries.empty());
     }
@@ -241,7 +197,7 @@ private slots:
         QTRY_VERIFY(app.isShown(u"starredPage3"_s));
         QVERIFY(app.isShown(u"starredPage9"_s));
         key(Qt::Key_Escape);
-        if (shooting()) {
+        if (AppHarness::shooting()) {
             QTRY_VERIFY(!app.isShown(u"starredPage9"_s));
             key(Qt::Key_F11);
             shoot(u"fullscreen"_s);

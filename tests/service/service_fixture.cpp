@@ -52,6 +52,20 @@ QString qs(const std::string &s) {
     return QString::fromStdString(s);
 }
 
+QString textAt(const json &object, const char *key) {
+    if (!object.is_object())
+        return {};
+    const auto it = object.find(key);
+    return it != object.end() && it->is_string() ? qs(it->get<std::string>()) : QString();
+}
+
+qint64 intAt(const json &object, const char *key) {
+    if (!object.is_object())
+        return -1;
+    const auto it = object.find(key);
+    return it != object.end() && it->is_number_integer() ? it->get<qint64>() : -1;
+}
+
 QString serviceBinary() {
     return QStringLiteral(TORAVI_SERVICE_BIN);
 }

@@ -32,6 +32,11 @@ struct Reply {
 // SHA-256 hex of the text, as the client sends passwords.
 [[nodiscard]] std::string digest(const std::string &text);
 [[nodiscard]] QString qs(const std::string &s);
+// Values read from the service's answers. A key that is absent, null or of another type reads as
+// nothing ("" and -1), so a bad answer fails a check that shows what came instead of ending the
+// run.
+[[nodiscard]] QString textAt(const json &object, const char *key);
+[[nodiscard]] qint64 intAt(const json &object, const char *key);
 
 inline constexpr const char *kPassword = "Baca#2024";
 

@@ -24,7 +24,7 @@ AboutApp *AboutApp::create(QQmlEngine *, QJSEngine *) {
 }
 
 QString AboutApp::versionText() {
-    return u"v"_s + AppInfo::iOs.versionName.value_or(QString());
+    return AppInfo::shortVersion();
 }
 
 QStringList AboutApp::features() {

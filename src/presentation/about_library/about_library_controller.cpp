@@ -4,8 +4,8 @@
 #include "api/perpustakaan/perpustakaan_data.h"
 #include "prefs/pref_key.h"
 #include "prefs/shared_preferences_manager.h"
-#include "presentation/index/failure_snack.h"
 #include "shared/card_text.h"
+#include "shared/failure_snack.h"
 
 #include <QPointer>
 

@@ -1,7 +1,7 @@
 #include "presentation/books/books_controller.h"
 
 #include "api/katalog_perpus/katalog_perpus_data.h"
-#include "presentation/index/failure_snack.h"
+#include "shared/failure_snack.h"
 #include "shell/navigator.h"
 #include "shell/routes.h"
 

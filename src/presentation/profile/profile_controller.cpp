@@ -4,7 +4,7 @@
 #include "config/app_info.h"
 #include "prefs/pref_key.h"
 #include "prefs/shared_preferences_manager.h"
-#include "presentation/index/failure_snack.h"
+#include "shared/failure_snack.h"
 #include "shell/navigator.h"
 #include "shell/routes.h"
 #include "theme/app_theme.h"
@@ -106,7 +106,7 @@ QString ProfileController::token() const {
 }
 
 QString ProfileController::versionText() {
-    return u"v"_s + AppInfo::iOs.versionName.value_or(QString());
+    return AppInfo::shortVersion();
 }
 
 void ProfileController::setLogoutState(int state) {

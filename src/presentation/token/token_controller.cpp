@@ -2,9 +2,9 @@
 
 #include "api/voucher/voucher_data.h"
 #include "config/settings.h"
-#include "presentation/index/failure_snack.h"
 #include "presentation/index/index_controller.h"
 #include "presentation/profile/profile_controller.h"
+#include "shared/failure_snack.h"
 #include "shared/launch_url.h"
 #include "shared/shared_utils.h"
 #include "shared/snackbar.h"

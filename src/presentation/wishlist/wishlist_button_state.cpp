@@ -106,32 +106,34 @@ void WishlistButtonState::tap() {
 
 QCoro::Task<> WishlistButtonState::tapTask() {
     QPointer<WishlistButtonState> self(this);
-    WishlistController *c = controller();
-    if (!c || !m_isWishlisted || m_confirming || itemId().isEmpty())
+    QPointer<WishlistController> controller(this->controller());
+    if (!controller || !m_isWishlisted || m_confirming || itemId().isEmpty())
         co_return;
     m_tapped = true;
+    // The work belongs to the wishlist, not to this button: a list refreshed while the question
+    // is open rebuilds the cards, and the card that asked may be gone before or just after the
+    // answer. The member's answer still counts.
+    const api::wishlist::BukuPerpustakaan item = m_item;
     if (*m_isWishlisted && m_asks) {
         m_confirming = true;
-        const QString judul = m_item.buku ? m_item.buku->judul.value_or(QString()) : QString();
-        const bool yes = co_await c->confirmRemoval(judul);
-        if (!self)
-            co_return;
-        m_confirming = false;
+        const QString judul = item.buku ? item.buku->judul.value_or(QString()) : QString();
+        const bool yes = co_await controller->confirmRemoval(judul);
+        if (self)
+            m_confirming = false;
         // A declined removal leaves everything as it was, the button's own state included.
-        if (!yes)
+        if (!yes || !controller)
             co_return;
     }
-    m_isWishlisted = !*m_isWishlisted;
-    emit displayChanged();
-    emit animate();
+    if (self) {
+        m_isWishlisted = !*m_isWishlisted;
+        emit displayChanged();
+        emit animate();
+    }
     // The icon starts to move before the network work does.
-    // The work belongs to the wishlist, not to this button: a list refreshed while the
-    // question was open rebuilds the cards, and the card that asked may be gone by the next
-    // turn of the event loop. The member's answer still counts.
-    QPointer<WishlistController> controller(c);
-    QTimer::singleShot(0, c, [self, controller, item = m_item] {
+    QTimer::singleShot(0, controller.data(), [self, controller, item] {
         if (!controller)
             return;
+        // The tokens are only read before the request leaves; a button that is gone has none.
         CancelToken spareCreate;
         CancelToken spareDelete;
         Controller::start(

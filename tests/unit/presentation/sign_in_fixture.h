@@ -6,6 +6,7 @@
 #include "config/settings.h"
 #include "prefs/shared_preferences_manager.h"
 #include "script_server.h"
+#include "shared/snackbar.h"
 #include "shell/api_shell.h"
 #include "shell/app_routes.h"
 #include "shell/navigator.h"
@@ -26,6 +27,23 @@ namespace signin_test {
 
 using namespace Qt::StringLiterals;
 using Reply = ScriptServer::Reply;
+
+// A navigator over the application's routes and overlays with `route` open.
+inline std::unique_ptr<Navigator> appNavigator(Registry *registry, const QString &route) {
+    auto nav = std::make_unique<Navigator>(registry);
+    nav->setRoutes(AppRoutes::pages());
+    nav->setOverlays(AppRoutes::overlays());
+    nav->clearAndOpen(route);
+    return nav;
+}
+
+// Waits for the snack bar to show this title and message; on failure says what it showed.
+inline void expectSnack(const QString &title, const QString &message) {
+    QTRY_VERIFY2(
+        Snackbar::instance()->isVisible() && Snackbar::instance()->title() == title &&
+            Snackbar::instance()->message() == message,
+        qPrintable(Snackbar::instance()->title() + u" / "_s + Snackbar::instance()->message()));
+}
 
 inline Reply message(int status, const char *text) {
     return Reply::json(status, {{"message", text}});

@@ -188,13 +188,6 @@ class TestBookListControllers : public QObject {
                     !screen->books()->isLoadingMore());
     }
 
-    static void expectSnack(const QString &title, const QString &message) {
-        QTRY_VERIFY2(
-            Snackbar::instance()->isVisible() && Snackbar::instance()->title() == title &&
-                Snackbar::instance()->message() == message,
-            qPrintable(Snackbar::instance()->title() + u" / "_s + Snackbar::instance()->message()));
-    }
-
     static void addScreens() {
         QTest::addColumn<Screen>("which");
         QTest::newRow("all books") << Screen::Books;
@@ -230,10 +223,7 @@ private slots:
                             {u"refresh"_s, u"refresh-1"_s},
                             {u"idPerpustakaan"_s, u"lib-1"_s}}));
         registry = std::make_unique<Registry>(nullptr);
-        nav = std::make_unique<Navigator>(registry.get());
-        nav->setRoutes(AppRoutes::pages());
-        nav->setOverlays(AppRoutes::overlays());
-        nav->clearAndOpen(Routes::update);
+        nav = appNavigator(registry.get(), Routes::update);
         Snackbar::instance()->close();
         QTRY_VERIFY(Snackbar::instance()->isIdle());
     }

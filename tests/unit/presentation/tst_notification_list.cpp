@@ -5,6 +5,7 @@
 #include "shell/navigator.h"
 #include "shell/registry.h"
 #include "shell/routes.h"
+#include "sign_in_fixture.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
@@ -30,10 +31,7 @@ class TestNotificationList : public QObject {
 private slots:
     void init() {
         registry = std::make_unique<Registry>();
-        nav = std::make_unique<Navigator>(registry.get());
-        nav->setRoutes(AppRoutes::pages());
-        nav->setOverlays(AppRoutes::overlays());
-        nav->clearAndOpen(Routes::notifications);
+        nav = signin_test::appNavigator(registry.get(), Routes::notifications);
         controller = std::make_unique<NotificationsController>(nav.get());
     }
     void cleanup() {

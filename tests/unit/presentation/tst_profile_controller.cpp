@@ -16,23 +16,13 @@ class TestProfileController : public QObject {
     std::unique_ptr<Registry> registry;
     std::unique_ptr<Navigator> nav;
 
-    static void expectSnack(const QString &title, const QString &message) {
-        QTRY_VERIFY2(
-            Snackbar::instance()->isVisible() && Snackbar::instance()->title() == title &&
-                Snackbar::instance()->message() == message,
-            qPrintable(Snackbar::instance()->title() + u" / "_s + Snackbar::instance()->message()));
-    }
-
 private slots:
     void init() {
         server = std::make_unique<ScriptServer>();
         scriptWorld(*server);
         pointApiAt(server->url());
         registry = std::make_unique<Registry>(nullptr);
-        nav = std::make_unique<Navigator>(registry.get());
-        nav->setRoutes(AppRoutes::pages());
-        nav->setOverlays(AppRoutes::overlays());
-        nav->clearAndOpen(Routes::home);
+        nav = appNavigator(registry.get(), Routes::home);
         QVERIFY(storeSignedIn());
         resetTheme();
         Snackbar::instance()->close();

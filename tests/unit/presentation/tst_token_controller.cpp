@@ -45,13 +45,6 @@ class TestTokenController : public QObject {
         return *ctl;
     }
 
-    static void expectSnack(const QString &title, const QString &message) {
-        QTRY_VERIFY2(
-            Snackbar::instance()->isVisible() && Snackbar::instance()->title() == title &&
-                Snackbar::instance()->message() == message,
-            qPrintable(Snackbar::instance()->title() + u" / "_s + Snackbar::instance()->message()));
-    }
-
 private slots:
     void init() {
         server = std::make_unique<ScriptServer>();
@@ -67,10 +60,7 @@ private slots:
         server->on("/voucher/redeem/TORAVI-25", result({{"id", "u-1"}, {"token", 175}}));
         pointApiAt(server->url());
         registry = std::make_unique<Registry>(nullptr);
-        nav = std::make_unique<Navigator>(registry.get());
-        nav->setRoutes(AppRoutes::pages());
-        nav->setOverlays(AppRoutes::overlays());
-        nav->clearAndOpen(Routes::home);
+        nav = appNavigator(registry.get(), Routes::home);
         nav->push(Routes::token);
         QVERIFY(storeSignedIn());
         profile = std::make_unique<ProfileController>(nav.get());

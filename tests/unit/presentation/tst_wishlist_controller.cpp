@@ -88,10 +88,7 @@ private slots:
         server->on(kItem, result({{"id", "w-new"}}));
         pointApiAt(server->url());
         registry = std::make_unique<Registry>(nullptr);
-        nav = std::make_unique<Navigator>(registry.get());
-        nav->setRoutes(AppRoutes::pages());
-        nav->setOverlays(AppRoutes::overlays());
-        nav->clearAndOpen(Routes::home);
+        nav = appNavigator(registry.get(), Routes::home);
         QVERIFY(storeSignedIn());
         home = std::make_unique<IndexController>(nav.get(), registry.get());
         QCoro::waitFor(home->startUp());
@@ -278,6 +275,34 @@ private slots:
         QCOMPARE(del.method, QByteArray("DELETE"));
         QCOMPARE(del.body, QByteArray(R"({"bukuPerpustakaanId":"bp-1"})"));
         QTRY_COMPARE(server->requestsTo(kList).size(), 2);
+    }
+
+    // The list refreshes while the question is open and rebuilds its cards: the card that
+    // asked is gone before the member answers, or right after, before the request leaves.
+    void aConfirmedRemovalOutlivesTheCardThatAsked_data() {
+        QTest::addColumn<bool>("goneBeforeTheAnswer");
+        QTest::newRow("card gone before the answer") << true;
+        QTest::newRow("card gone right after the answer") << false;
+    }
+    void aConfirmedRemovalOutlivesTheCardThatAsked() {
+        QFETCH(bool, goneBeforeTheAnswer);
+        auto &c = loaded();
+        auto b = button(item("bp-1", "Atlas Pelangi"), true);
+        b->tap();
+        QTRY_COMPARE(nav->currentName(), Routes::wishlistRemoveDialog);
+        if (goneBeforeTheAnswer) {
+            QCoro::waitFor(c.load());
+            b.reset();
+            c.answerRemoval(true);
+        } else {
+            c.answerRemoval(true);
+            b.reset();
+        }
+        nav->dismissTop();
+        QTRY_COMPARE(server->requestsTo(kItem).size(), 1);
+        QCOMPARE(server->requestsTo(kItem).first().method, QByteArray("DELETE"));
+        QCOMPARE(server->requestsTo(kItem).first().body,
+                 QByteArray(R"({"bukuPerpustakaanId":"bp-1"})"));
     }
 
     // Buttons without a question remove at once.

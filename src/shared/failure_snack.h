@@ -5,7 +5,7 @@
 
 #include <QString>
 
-// How the home and profile screens report a request that brought no record: a red snack bar
+// How the screens report a request that brought no record: a red snack bar
 // that says the service could not be reached, or one titled with the HTTP status that carries
 // the server's own message.
 namespace FailureSnack {
