@@ -27,10 +27,6 @@ namespace {
 
 constexpr int kBooks = 60;
 
-QString idOf(int i) {
-    return u"cover-%1"_s.arg(i);
-}
-
 QColor colourOf(int i) {
     return QColor::fromHsv((i * 47) % 360, 220, 60 + (i * 29) % 190);
 }
@@ -56,7 +52,7 @@ import Toravi
 
 Window {
     width: 600
-    height: 700
+    height: 1000
     visible: true
 
     GridView {
@@ -98,6 +94,61 @@ class TestBookCoverGrid : public QObject {
         return card->findChild<QObject *>(u"bookCoverImage"_s);
     }
 
+    static void checkRound(QQuickWindow *window, QQuickItem *grid, int round) {
+        // Cards come and go and change size while their covers are on the way; the pauses give
+        // the loaders frames to run in between.
+        for (int step = 0; step < 14; ++step) {
+            window->resize(step % 2 ? 1000 : 600, 1000);
+            if (step % 3 == 2)
+                grid->setProperty("contentY", (step * 170 + round * 90) % 900);
+            QTest::qWait(40);
+        }
+        window->resize(700 + 100 * round, 1000);
+        grid->setProperty("contentY", 150 * round);
+
+        const auto settledCards = [&] {
+            const QList<QQuickItem *> shown = cards(grid);
+            if (shown.isEmpty())
+                return false;
+            for (QQuickItem *card : shown) {
+                const QObject *image = imageOf(card);
+                if (!image || image->property("status").toInt() != 1) // Image.Ready
+                    return false;
+            }
+            return true;
+        };
+        // Grabbing lays the grid out first, which may make new cards: the frame counts only once
+        // every card it drew had its cover (no event is handled between the two).
+        QImage frame;
+        const auto drawnSettled = [&] {
+            frame = window->grabWindow();
+            return settledCards();
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(drawnSettled(), 20000);
+
+        const qreal ratio = frame.devicePixelRatio();
+        int checked = 0;
+        QStringList wrong;
+        for (QQuickItem *card : cards(grid)) {
+            const QString id = card->property("sampulId").toString();
+            const int i = id.mid(6).toInt();
+            // A point clear of the corner ribbon and of the placeholder in the middle.
+            const QPointF at = card->mapToScene(QPointF(card->width() * 0.3, card->height() * 0.8));
+            if (at.x() < 0 || at.y() < 0 || at.x() >= window->width() || at.y() >= window->height())
+                continue;
+            const QColor drawnColour = frame.pixelColor((at * ratio).toPoint());
+            ++checked;
+            if (!near(drawnColour, colourOf(i)))
+                wrong << u"%1 shows %2 (expected %3)"_s.arg(id, drawnColour.name(),
+                                                            colourOf(i).name());
+        }
+        QVERIFY2(checked >= 8, qPrintable(u"%1 of %2 cards in view, round %3"_s.arg(checked)
+                                              .arg(cards(grid).size())
+                                              .arg(round)));
+        wrong.prepend(u"round %1:"_s.arg(round));
+        QVERIFY2(wrong.size() == 1, qPrintable(wrong.join(u"; "_s)));
+    }
+
 private slots:
     void initTestCase() {
         AppSetup::initApplication();
@@ -129,52 +180,10 @@ private slots:
         auto *grid = window->findChild<QQuickItem *>(u"grid"_s);
         QVERIFY(grid);
 
-        // Cards come and go and change size while their covers are on the way; the pauses give
-        // the loaders frames to run in between.
-        for (int step = 0; step < 14; ++step) {
-            window->resize(step % 2 ? 1000 : 600, 700);
-            if (step % 3 == 2)
-                grid->setProperty("contentY", (step * 170) % 900);
-            QTest::qWait(40);
-        }
-        window->resize(800, 700);
-        grid->setProperty("contentY", 300);
-
-        const auto settledCards = [&] {
-            const QList<QQuickItem *> shown = cards(grid);
-            if (shown.isEmpty())
-                return false;
-            for (QQuickItem *card : shown) {
-                const QObject *image = imageOf(card);
-                if (!image || image->property("status").toInt() != 1) // Image.Ready
-                    return false;
-            }
-            return true;
-        };
-        QTRY_VERIFY_WITH_TIMEOUT(settledCards(), 20000);
-        QSignalSpy drawn(window, &QQuickWindow::frameSwapped);
-        window->update();
-        QTRY_VERIFY(!drawn.isEmpty());
-
-        const QImage frame = window->grabWindow();
-        const qreal ratio = frame.devicePixelRatio();
-        int checked = 0;
-        QStringList wrong;
-        for (QQuickItem *card : cards(grid)) {
-            const QString id = card->property("sampulId").toString();
-            const int i = id.mid(6).toInt();
-            // A point clear of the corner ribbon and of the placeholder in the middle.
-            const QPointF at = card->mapToScene(QPointF(card->width() * 0.3, card->height() * 0.8));
-            if (at.x() < 0 || at.y() < 0 || at.x() >= window->width() || at.y() >= window->height())
-                continue;
-            const QColor drawnColour = frame.pixelColor((at * ratio).toPoint());
-            ++checked;
-            if (!near(drawnColour, colourOf(i)))
-                wrong << u"%1 shows %2 (expected %3)"_s.arg(id, drawnColour.name(),
-                                                            colourOf(i).name());
-        }
-        QVERIFY(checked >= 10);
-        QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(u"; "_s)));
+        // Several rounds, each ending at another size and place: the mix-up does not show in
+        // every round.
+        for (int round = 0; round < 4 && !QTest::currentTestFailed(); ++round)
+            checkRound(window, grid, round);
     }
 };
 
