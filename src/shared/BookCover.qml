@@ -37,6 +37,7 @@ Item {
 
     // Stands in while the cover loads or when it cannot be loaded.
     IconImage {
+        objectName: "bookCoverPlaceholder"
         anchors.centerIn: parent
         visible: root.hasCover && cover.status !== Image.Ready
         source: "qrc:/assets/icons/ui/image.svg"
