@@ -37,6 +37,7 @@ Item {
 
     // Stands in while the cover loads or when it cannot be loaded.
     IconImage {
+        objectName: "bookCoverPlaceholder"
         anchors.centerIn: parent
         visible: root.hasCover && cover.status !== Image.Ready
         source: "qrc:/assets/icons/ui/image.svg"
@@ -45,12 +46,19 @@ Item {
         color: AppTheme.greyLight
     }
 
+    // The cover is read from the local copy the cover cache keeps; Qt's own loading of http
+    // images can put one book's picture on another's card while a grid's delegates come and go.
+    CoverSource {
+        id: coverSource
+        sampulId: root.hasCover ? root.sampulId : ""
+    }
+
     Image {
         id: cover
         objectName: "bookCoverImage"
         anchors.fill: parent
         visible: root.hasCover
-        source: root.hasCover ? Utils.publicAssetUrl(root.sampulId) : ""
+        source: coverSource.url
         fillMode: Image.PreserveAspectCrop
         asynchronous: true
         cache: true

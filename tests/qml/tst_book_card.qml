@@ -91,8 +91,10 @@ Item {
             if (data.empty) {
                 compare(image.source.toString(), "")
             } else {
-                compare(image.source, Utils.publicAssetUrl(data.sampulId))
-                verify(image.source.toString().endsWith("/asset/public/abc123"))
+                // Nothing answers in these tests: the cover cannot be had, so the card shows
+                // no picture but the placeholder, never a network address.
+                tryCompare(findChild(c, "bookCoverPlaceholder"), "visible", true)
+                compare(image.source.toString(), "")
                 verify(image.cache)
                 verify(image.asynchronous)
             }
