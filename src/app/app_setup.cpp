@@ -8,6 +8,7 @@
 #include <QFont>
 #include <QFontDatabase>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QLoggingCategory>
 #include <QQmlEngine>
 
@@ -16,6 +17,10 @@ void AppSetup::initApplication() {
     QCoreApplication::setOrganizationName(QString());
     QCoreApplication::setApplicationVersion(QStringLiteral(TORAVI_VERSION_NAME));
     QGuiApplication::setApplicationDisplayName(QStringLiteral("VELANTO TORAVI"));
+    // The installed launcher entry and icon carry this name; Wayland desktops match the window
+    // to them by it. X11 ones get the picture from the window itself.
+    QGuiApplication::setDesktopFileName(QStringLiteral("id.velanto.toravi"));
+    QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/assets/logo/velanto-toravi-logo.png")));
     loadFonts();
     QFont base(QStringLiteral("Roboto"));
     base.setPixelSize(14);

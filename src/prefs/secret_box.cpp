@@ -13,8 +13,10 @@
 #ifndef NOMINMAX
 #define NOMINMAX
 #endif
-#include <dpapi.h>
+// windows.h first: dpapi.h relies on the API family macros it defines.
 #include <windows.h>
+
+#include <dpapi.h>
 #else
 #include <sodium.h>
 #ifdef TORAVI_HAVE_KEYCHAIN
