@@ -7,6 +7,7 @@
 #include <QCommandLineParser>
 #include <QFile>
 #include <QGuiApplication>
+#include <QLoggingCategory>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -18,6 +19,18 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QStringList kSections{u"reader"_s, u"startup"_s, u"sync"_s, u"home"_s, u"load"_s};
+
+QtMessageHandler s_previousHandler = nullptr;
+
+// QPdfSearchModel warns, uncategorised, once for each hit whose case differs from the search
+// string: hundreds of lines in the middle of the reader's table.
+void dropSearchModelNoise(QtMsgType type, const QMessageLogContext &context, const QString &text) {
+    if (type == QtWarningMsg && text.startsWith(u"search string "_s) &&
+        text.contains(u" not found in context "_s))
+        return;
+    if (s_previousHandler)
+        s_previousHandler(type, context, text);
+}
 
 int positive(const QCommandLineParser &p, const QCommandLineOption &o, int fallback) {
     if (!p.isSet(o))
@@ -47,6 +60,9 @@ int main(int argc, char *argv[]) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     AppSetup::initApplication();
+    // The application's progress lines would break up the tables; its warnings still show.
+    QLoggingCategory::setFilterRules(u"toravi.*.info=false\ntoravi.*.debug=false"_s);
+    s_previousHandler = qInstallMessageHandler(dropSearchModelNoise);
 
     QCommandLineParser p;
     p.setApplicationDescription(
