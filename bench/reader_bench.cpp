@@ -6,40 +6,28 @@
 //   - a page turn served from the page cache;
 //   - resident memory after opening the book and turning 50 pages.
 // Numbers are printed, never asserted.
-#include "app/app_setup.h"
+#include "bench_util.h"
 #include "reader/book_files.h"
 #include "reader/book_search_engine.h"
 #include "reader/pdf_viewer_controller.h"
-#include "service_fixture.h"
 
-#include <QCommandLineParser>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QGuiApplication>
 #include <QPdfDocument>
 #include <QPdfSearchModel>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
-#include <algorithm>
 #include <cstdio>
 #include <vector>
 
 using namespace Qt::StringLiterals;
 
+namespace bench {
+
 namespace {
-
-double ms(const QElapsedTimer &t) {
-    return double(t.nsecsElapsed()) / 1e6;
-}
-
-double median(std::vector<double> v) {
-    if (v.empty())
-        return 0;
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
 
 qint64 residentKb() {
     QFile status(u"/proc/self/status"_s);
@@ -51,33 +39,14 @@ qint64 residentKb() {
     return -1;
 }
 
-void row(const char *what, const QString &ours, const QString &peer, const QString &ratio,
-         const char *target) {
-    std::printf("%-44s %14s %16s %9s   %s\n", what, qPrintable(ours), qPrintable(peer),
-                qPrintable(ratio), target);
-}
-
-QString num(double v, const char *unit) {
-    return QString::number(v, 'f', v < 10 ? 2 : 0) + QString::fromLatin1(unit);
-}
-
-QString ratio(double ours, double peer) {
-    if (peer <= 0 || ours < 0)
-        return u"-"_s;
-    return QString::number(ours / peer, 'f', 2) + u"x"_s;
-}
-
 // Fetches the 500-page demo book as a member who has borrowed it.
-bool fetchDemoBook(svctest::Service &service, const QString &path, QString *error) {
-    if (!service.start()) {
-        *error = service.error();
+bool fetchDemoBook(SharedService &shared, const QString &path, QString *error) {
+    if (!shared.ensure()) {
+        *error = shared.error;
         return false;
     }
-    const auto session = service.login("siswa", "TORAVI01");
-    if (!session) {
-        *error = u"cannot sign in to the reference service"_s;
-        return false;
-    }
+    svctest::Service &service = shared.service;
+    const auto &session = shared.member;
     const auto entries = service.allEntries(session->libraryId, session->access);
     for (const auto &e : entries) {
         if (e["buku"]["jumlahHalaman"].get<int>() != 500)
@@ -133,36 +102,19 @@ SearchRun timeSearch(BookSearchEngine &engine, const QString &word) {
 
 } // namespace
 
-int main(int argc, char *argv[]) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    AppSetup::initApplication();
-
-    QCommandLineParser p;
-    p.setApplicationDescription(u"Reader benchmark on the 500-page demo book."_s);
-    p.addHelpOption();
-    QCommandLineOption pdfOption(u"pdf"_s, u"use this PDF instead of the demo book"_s, u"FILE"_s);
-    QCommandLineOption wordOption(u"word"_s, u"word to search"_s, u"WORD"_s, u"nusantara"_s);
-    QCommandLineOption limitOption(
-        u"model-limit"_s, u"seconds allowed to QPdfSearchModel (0 skips it)"_s, u"S"_s, u"60"_s);
-    p.addOptions({pdfOption, wordOption, limitOption});
-    p.process(app);
-
+int runReader(const Options &options, SharedService &shared) {
     QTemporaryDir work;
-    svctest::Service service;
-    QString pdf = p.value(pdfOption);
+    QString pdf = options.pdf;
     if (pdf.isEmpty()) {
         pdf = work.filePath(u"demo-500.pdf"_s);
         QString error;
         std::printf("Fetching the 500-page demo book from the reference service...\n");
-        if (!fetchDemoBook(service, pdf, &error)) {
+        if (!fetchDemoBook(shared, pdf, &error)) {
             std::fprintf(stderr, "bench: %s\n", qPrintable(error));
             return 1;
         }
-        service.stop();
     }
-    const QString word = p.value(wordOption);
+    const QString word = options.word;
     QFile::remove(BookFiles::textCachePath(pdf));
 
     QPdfDocument probe;
@@ -171,9 +123,9 @@ int main(int argc, char *argv[]) {
         return 1;
     }
     const int pages = probe.pageCount();
-    std::printf("Book: %d pages, %lld KiB; word: \"%s\"\n\n", pages, QFile(pdf).size() / 1024,
+    std::printf("Book: %d pages, %lld KiB; word: \"%s\"\n", pages, QFile(pdf).size() / 1024,
                 qPrintable(word));
-    std::printf("%-44s %14s %16s %9s   %s\n", "measure", "ours", "peer", "ratio", "target");
+    header("Reader");
 
     const qint64 atStart = residentKb();
     {
@@ -204,7 +156,7 @@ int main(int argc, char *argv[]) {
             pdftotextHits < 0 ? u"-"_s : QString::number(pdftotextHits), u"-"_s, "similar");
 
         // Qt's search model, for one word, within a time limit.
-        const int limitS = p.value(limitOption).toInt();
+        const int limitS = options.modelLimitS;
         if (limitS > 0) {
             QPdfDocument doc;
             doc.load(pdf);
@@ -316,3 +268,5 @@ int main(int argc, char *argv[]) {
     }
     return 0;
 }
+
+} // namespace bench

@@ -105,6 +105,9 @@ int main(int argc, char **argv) {
     // connections open cannot starve the others.
     svr.set_keep_alive_max_count(100);
     svr.set_keep_alive_timeout(2);
+    // A response goes out as headers then body; with Nagle's algorithm on, the body waits for the
+    // client's delayed acknowledgement of the headers, some 40 ms on every kept-alive request.
+    svr.set_tcp_nodelay(true);
     svr.set_error_handler(
         httplib::Server::HandlerWithResponse([](const httplib::Request &, httplib::Response &res) {
             if (!res.body.empty())

@@ -10,9 +10,11 @@
 #include "shell/registry.h"
 #include "sql/sql_helper.h"
 
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QLoggingCategory>
 #include <QQmlApplicationEngine>
+#include <QQuickWindow>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTimer>
@@ -24,6 +26,8 @@
 Q_IMPORT_QML_PLUGIN(ToraviPlugin)
 
 int main(int argc, char *argv[]) {
+    QElapsedTimer sinceStart;
+    sinceStart.start();
     QGuiApplication app(argc, argv);
     AppSetup::initApplication();
 
@@ -79,6 +83,17 @@ int main(int argc, char *argv[]) {
     });
     qCInfo(lcStartup).noquote() << "VELANTO TORAVI started, API root"
                                 << Settings::instance()->apiUrl();
+    // The wait a member sees at every start; the benchmark reads this line. The frame may be
+    // swapped on the render thread.
+    if (auto *quick = qobject_cast<QQuickWindow *>(window))
+        QObject::connect(
+            quick, &QQuickWindow::frameSwapped, quick,
+            [sinceStart] {
+                qCInfo(lcStartup).noquote()
+                    << QStringLiteral("First frame drawn, %1 ms after start")
+                           .arg(sinceStart.elapsed());
+            },
+            Qt::ConnectionType(Qt::DirectConnection | Qt::SingleShotConnection));
 
     QTimer::singleShot(0, &app, [&errorText] {
         VectorImages::warm();

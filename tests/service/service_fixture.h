@@ -56,6 +56,8 @@ public:
     ~Service() { stop(); }
 
     [[nodiscard]] int port() const { return m_port; }
+    // The service's process id; 0 when it does not run.
+    [[nodiscard]] qint64 pid() const { return m_proc ? m_proc->processId() : 0; }
     [[nodiscard]] QString error() const { return m_error; }
     [[nodiscard]] QString dataDir() const {
         return m_dir ? m_dir->path() + QStringLiteral("/data") : QString();

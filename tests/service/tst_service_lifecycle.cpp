@@ -2,10 +2,21 @@
 // the demo world, and a request log that keeps secrets out.
 #include "service_fixture.h"
 
+#include <QDir>
+#include <QFile>
 #include <QProcess>
 
 #include <QtTest>
 #include <algorithm>
+
+#ifdef __linux__
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#endif
 
 using namespace svctest;
 
@@ -18,6 +29,7 @@ private slots:
     void dataSurvivesRestart();
     void noSeedStartsEmpty();
     void logHasOneLinePerRequestAndNoSecrets();
+    void connectionsSendWithoutDelay();
 };
 
 void TestServiceLifecycle::options_data() {
@@ -101,6 +113,82 @@ void TestServiceLifecycle::logHasOneLinePerRequestAndNoSecrets() {
     for (const std::string &secret :
          {s->access, s->refresh, digest(kPassword), std::string("TORAVI-10")})
         QVERIFY2(!log.contains(qs(secret)), secret.c_str());
+}
+
+#ifdef __linux__
+namespace {
+
+// The inode of the service's socket that talks to our local port, from the kernel's table.
+quint64 peerSocketInode(qint64 pid, int servicePort, int clientPort) {
+    QFile table(QStringLiteral("/proc/%1/net/tcp").arg(pid));
+    if (!table.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray local =
+        ":" + QByteArray::number(servicePort, 16).toUpper().rightJustified(4, '0');
+    const QByteArray remote =
+        ":" + QByteArray::number(clientPort, 16).toUpper().rightJustified(4, '0');
+    for (const QByteArray &line : table.readAll().split('\n')) {
+        const QList<QByteArray> f = line.simplified().split(' ');
+        if (f.size() > 9 && f[1].endsWith(local) && f[2].endsWith(remote))
+            return f[9].toULongLong();
+    }
+    return 0;
+}
+
+} // namespace
+#endif
+
+// Every answer goes out as headers then body. With Nagle's algorithm on the service's sockets,
+// the body waits for the client's delayed acknowledgement of the headers, some 40 ms on each
+// request of a kept-alive connection. The service's end of a connection must have it off.
+void TestServiceLifecycle::connectionsSendWithoutDelay() {
+#ifndef __linux__
+    QSKIP("reads the service's socket through Linux process file descriptors");
+#else
+    Service svc;
+    QVERIFY2(svc.start(), qPrintable(svc.error()));
+    const int client = ::socket(AF_INET, SOCK_STREAM, 0);
+    QVERIFY(client >= 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_port = htons(quint16(svc.port()));
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    QVERIFY(::connect(client, reinterpret_cast<sockaddr *>(&addr), sizeof addr) == 0);
+    const char request[] = "GET /faq HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
+    QVERIFY(::write(client, request, sizeof request - 1) > 0);
+    char buf[256];
+    QVERIFY(::read(client, buf, sizeof buf) > 0); // accepted and answered
+    sockaddr_in mine{};
+    socklen_t len = sizeof mine;
+    QVERIFY(::getsockname(client, reinterpret_cast<sockaddr *>(&mine), &len) == 0);
+
+    const quint64 inode = peerSocketInode(svc.pid(), svc.port(), ntohs(mine.sin_port));
+    QVERIFY(inode != 0);
+    const QString socketLink = QStringLiteral("socket:[%1]").arg(inode);
+    const QString fdDir = QStringLiteral("/proc/%1/fd").arg(svc.pid());
+    int targetFd = -1;
+    for (const QString &name : QDir(fdDir).entryList(QDir::System | QDir::NoDotAndDotDot))
+        if (QFile::symLinkTarget(fdDir + QLatin1Char('/') + name).endsWith(socketLink))
+            targetFd = name.toInt();
+    QVERIFY2(targetFd >= 0, "the service holds no descriptor for the connection");
+
+    const int pidfd = int(::syscall(SYS_pidfd_open, pid_t(svc.pid()), 0));
+    const int copy = pidfd < 0 ? -1 : int(::syscall(SYS_pidfd_getfd, pidfd, targetFd, 0));
+    if (copy < 0) {
+        ::close(client);
+        if (pidfd >= 0)
+            ::close(pidfd);
+        QSKIP("this system does not let a parent borrow its child's descriptors");
+    }
+    int noDelay = 0;
+    socklen_t size = sizeof noDelay;
+    const bool read = ::getsockopt(copy, IPPROTO_TCP, TCP_NODELAY, &noDelay, &size) == 0;
+    ::close(copy);
+    ::close(pidfd);
+    ::close(client);
+    QVERIFY(read);
+    QVERIFY2(noDelay != 0, "Nagle's algorithm is on for the service's connections");
+#endif
 }
 
 QTEST_GUILESS_MAIN(TestServiceLifecycle)
