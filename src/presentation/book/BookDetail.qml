@@ -55,6 +55,7 @@ ColumnLayout {
         activeFocusOnTab: visible
         Accessible.role: Accessible.Link
         Accessible.name: text
+        Accessible.onPressAction: root.unfolded = !root.unfolded
         Keys.onReturnPressed: root.unfolded = !root.unfolded
         Keys.onSpacePressed: root.unfolded = !root.unfolded
         MouseArea {

@@ -22,6 +22,7 @@ Rectangle {
 
     Accessible.role: Accessible.Button
     Accessible.name: pertanyaan
+    Accessible.onPressAction: card.toggled()
     Accessible.description: isOpen ? jawaban : ""
     Accessible.onPressAction: card.toggled()
 

@@ -15,6 +15,7 @@ Text {
     Accessible.role: Accessible.Link
     Accessible.name: text
     Accessible.onPressAction: link.activated()
+    Accessible.onPressAction: link.activated()
 
     Keys.onReturnPressed: link.activated()
     Keys.onEnterPressed: link.activated()

@@ -20,6 +20,7 @@ Rectangle {
 
     Accessible.role: Accessible.Button
     Accessible.name: title
+    Accessible.onPressAction: card.tapped()
     Accessible.description: body
     Accessible.onPressAction: card.tapped()
 
