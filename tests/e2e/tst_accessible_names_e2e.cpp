@@ -45,6 +45,8 @@ bool isControlRole(QAccessible::Role role) {
     case QAccessible::SpinBox:
     case QAccessible::Slider:
     case QAccessible::ScrollBar:
+    // A document whose taps turn its pages.
+    case QAccessible::Document:
         return true;
     default:
         return false;
@@ -103,6 +105,10 @@ QString fault(QQuickItem *item) {
         // Declared to be no control (a layer that only catches stray clicks).
         if (attached->property("ignored").toBool())
             return {};
+        // A page describes itself as a tab named by its title; that tells nothing of what a
+        // click in it does.
+        if (i->inherits("QQuickPage"))
+            return u"only the page "_s + nameOf(i) + u" is described above it"_s;
         QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(i);
         if (!iface)
             return u"no accessible interface on "_s + nameOf(i);

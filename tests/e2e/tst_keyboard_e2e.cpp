@@ -45,6 +45,11 @@ class TestKeyboardE2E : public QObject {
         for (const QChar c : text)
             QTest::keyClick(app.window(), c.toLatin1());
     }
+    // Whole within the window, not scrolled away.
+    bool inView(const QQuickItem *item) const {
+        const QRectF box = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+        return QRectF(QPointF(0, 0), QSizeF(app.window()->size())).contains(box);
+    }
     QString textOf(const QString &name) const {
         QQuickItem *item = app.find(name);
         return item ? item->property("text").toString() : QString();
@@ -96,9 +101,11 @@ private slots:
         // Home: Tab walks down the screen to the first book of the catalogue.
         QTRY_VERIFY_WITH_TIMEOUT(app.isShown(u"bookCard0"_s), 20000);
         passed.clear();
-        QQuickItem *card = tabTo(u"bookCard0"_s, passed);
+        QQuickItem *card = tabTo(u"bookCard0"_s, passed, false, 100);
         QVERIFY2(card, qPrintable(passed.join(u", "_s)));
         QVERIFY(card->hasActiveFocus());
+        // The screen scrolled to it.
+        QTRY_VERIFY(inView(card));
         const QString title = card->property("judul").toString();
         QVERIFY(!title.isEmpty());
         key(Qt::Key_Return);
@@ -111,6 +118,7 @@ private slots:
         QQuickItem *baca = tabTo(u"bacaBukuButton"_s, passed, false, 12);
         QVERIFY2(baca, qPrintable(passed.join(u", "_s)));
         QVERIFY(baca->property("visualFocus").toBool());
+        QTRY_VERIFY(inView(baca));
 
         // The read options open on Enter and close on Escape, giving the focus back.
         key(Qt::Key_Return);

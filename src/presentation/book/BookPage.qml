@@ -71,6 +71,10 @@ Page {
             clip: true
             ScrollBar.vertical: ScrollBar {}
 
+            KeepFocusInView {
+                flickable: scroller
+            }
+
             Item {
                 id: content
                 width: scroller.width
