@@ -162,6 +162,8 @@ class TestAccessibleNamesE2E : public QObject {
             QTRY_VERIFY2(int(app.window()->contentItem()->width()) == width && app.isShown(ready),
                          qPrintable(ready));
             QVERIFY(app.waitForFrame());
+            // As when an assistive tool attaches: the controls on screen describe themselves.
+            QAccessible::setActive(true);
             QQuickItem *root = app.window()->contentItem();
             while (root->parentItem())
                 root = root->parentItem();
@@ -179,9 +181,6 @@ class TestAccessibleNamesE2E : public QObject {
 
 private slots:
     void initTestCase() {
-        // As an assistive tool does when it attaches: the controls describe themselves then.
-        QAccessible::setActive(true);
-        QVERIFY(QAccessible::isActive());
         QVERIFY2(app.start(), qPrintable(app.error()));
         QTRY_COMPARE_WITH_TIMEOUT(Navigator::instance()->currentName(), Routes::authLibrary, 15000);
     }
