@@ -62,13 +62,14 @@ QString nameOf(const QObject *o) {
     return cls;
 }
 
-// The item's place: its own name and those of the items above it, up to a named one the
-// screen chose.
+// The item's place: its own name and those of the items above it, up to the second named one
+// the screen chose.
 QString pathOf(const QQuickItem *item) {
     QStringList parts;
-    for (const QQuickItem *i = item; i && parts.size() < 8; i = i->parentItem()) {
+    int named = 0;
+    for (const QQuickItem *i = item; i && parts.size() < 10; i = i->parentItem()) {
         parts.prepend(nameOf(i));
-        if (i != item && !i->objectName().isEmpty())
+        if (i != item && !i->objectName().isEmpty() && ++named == 2)
             break;
     }
     return parts.join(u" > "_s);
@@ -118,7 +119,8 @@ QString fault(QQuickItem *item) {
             return u"nearest described item "_s + nameOf(i) + u" has role 0x"_s +
                    QString::number(role, 16) + u" and name \""_s + name + u"\""_s;
         if (name.isEmpty())
-            return u"no name on "_s + nameOf(i);
+            return u"no name on "_s + nameOf(i) + u" (declared \""_s +
+                   attached->property("name").toString() + u"\")"_s;
         return {};
     }
     return u"nothing described above it"_s;
@@ -163,6 +165,7 @@ class TestAccessibleNamesE2E : public QObject {
                          qPrintable(ready));
             QVERIFY(app.waitForFrame());
             // As when an assistive tool attaches: the controls on screen describe themselves.
+            QAccessible::setActive(false);
             QAccessible::setActive(true);
             QQuickItem *root = app.window()->contentItem();
             while (root->parentItem())
@@ -187,8 +190,12 @@ private slots:
 
     void signInScreens() {
         audit(u"library sign-in"_s, u"kodeField"_s);
+        if (QTest::currentTestFailed())
+            return;
         QVERIFY(app.click(u"daftarAkunButton"_s));
         audit(u"registration information"_s, u"hubungiKamiButton"_s);
+        if (QTest::currentTestFailed())
+            return;
         app.pressKey(Qt::Key_Escape);
         QTRY_VERIFY(!app.isShown(u"hubungiKamiButton"_s));
 
@@ -196,6 +203,8 @@ private slots:
         app.pressKey(Qt::Key_Return);
         QTRY_COMPARE(Navigator::instance()->currentName(), Routes::authUser);
         audit(u"member sign-in"_s, u"passwordField"_s);
+        if (QTest::currentTestFailed())
+            return;
         QVERIFY(app.type(u"usernameField"_s, u"siswa"_s));
         QVERIFY(app.type(u"passwordField"_s, u"Baca#2024"_s));
         QVERIFY(app.click(u"masukButton"_s));
@@ -222,9 +231,13 @@ private slots:
         QVERIFY(Navigator::instance()->push(Routes::book, RecordArgument::toMap(entry)));
         QTRY_VERIFY_WITH_TIMEOUT(app.isShown(u"bacaBukuButton"_s), 10000);
         audit(u"book"_s, u"bacaBukuButton"_s);
+        if (QTest::currentTestFailed())
+            return;
         QVERIFY(app.click(u"bacaBukuButton"_s));
         QTRY_VERIFY(app.isShown(u"kirimButton"_s));
         audit(u"read options"_s, u"kirimButton"_s);
+        if (QTest::currentTestFailed())
+            return;
         app.pressKey(Qt::Key_Escape);
         QTRY_COMPARE(Navigator::instance()->currentName(), Routes::book);
 

@@ -132,7 +132,12 @@ private slots:
 
         // The book: its title, and "Baca Buku" within reach.
         QTRY_COMPARE(nav->currentName(), Routes::book);
-        QTRY_VERIFY_WITH_TIMEOUT(app.isShown(u"bacaBukuButton"_s), 10000);
+        QTRY_VERIFY2_WITH_TIMEOUT(app.isShown(u"bacaBukuButton"_s),
+                                  qPrintable(nav->names().join(u' ') + u" page "_s +
+                                             QString::number(app.isShown(u"bookPage"_s)) +
+                                             u" body "_s +
+                                             QString::number(app.isShown(u"bookBody"_s))),
+                                  10000);
         QCOMPARE(textOf(u"bookTitle"_s), title);
         passed.clear();
         QQuickItem *baca = tabTo(u"bacaBukuButton"_s, passed, false, 12);

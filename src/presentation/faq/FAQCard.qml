@@ -22,7 +22,6 @@ Rectangle {
 
     Accessible.role: Accessible.Button
     Accessible.name: pertanyaan
-    Accessible.onPressAction: card.toggled()
     Accessible.description: isOpen ? jawaban : ""
     Accessible.onPressAction: card.toggled()
 

@@ -15,7 +15,6 @@ Text {
     Accessible.role: Accessible.Link
     Accessible.name: text
     Accessible.onPressAction: link.activated()
-    Accessible.onPressAction: link.activated()
 
     Keys.onReturnPressed: link.activated()
     Keys.onEnterPressed: link.activated()

@@ -20,7 +20,6 @@ Rectangle {
 
     Accessible.role: Accessible.Button
     Accessible.name: title
-    Accessible.onPressAction: card.tapped()
     Accessible.description: body
     Accessible.onPressAction: card.tapped()
 

@@ -28,7 +28,6 @@ Page {
         Accessible.role: Accessible.Button
         Accessible.name: markAllText.text
         Accessible.onPressAction: page.controller.showMarkAsReadDialog()
-        Accessible.onPressAction: page.controller.showMarkAsReadDialog()
 
         Keys.onReturnPressed: page.controller.showMarkAsReadDialog()
         Keys.onEnterPressed: page.controller.showMarkAsReadDialog()
