@@ -118,6 +118,10 @@ QString fault(QQuickItem *item) {
         if (!isControlRole(role))
             return u"nearest described item "_s + nameOf(i) + u" has role 0x"_s +
                    QString::number(role, 16) + u" and name \""_s + name + u"\""_s;
+        // Qt Quick withholds the name of a password field from assistive tools; they announce
+        // it as a password field.
+        if (name.isEmpty() && iface->state().passwordEdit)
+            return {};
         if (name.isEmpty())
             return u"no name on "_s + nameOf(i) + u" (declared \""_s +
                    attached->property("name").toString() + u"\")"_s;
