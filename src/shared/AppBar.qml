@@ -25,6 +25,8 @@ ToolBar {
         height: 44
         enabled: bar.backEnabled
         Accessible.name: "Kembali"
+        Keys.onReturnPressed: clicked()
+        Keys.onEnterPressed: clicked()
         contentItem: Item {
             IconImage {
                 anchors.centerIn: parent

@@ -29,10 +29,12 @@ AbstractButton {
     readonly property color fillColor: type === ButtonType.Elevated && !reacting
                                        ? Qt.rgba(baseFill.r, baseFill.g, baseFill.b, baseFill.a * 0.5)
                                        : baseFill
+    // Black or white, whichever reads on the fill.
+    readonly property color fillInk: AppTheme.calculateLuminanceOf(baseFill)
     readonly property color enabledContentColor: foregroundColor !== undefined ? foregroundColor
-                                                 : type === ButtonType.Elevated ? AppTheme.white : AppTheme.primary
+                                                 : type === ButtonType.Elevated ? fillInk : AppTheme.primary
     readonly property color disabledContentColor: type === ButtonType.Elevated
-                                                  ? Qt.rgba(1, 1, 1, 0.5)
+                                                  ? Qt.rgba(fillInk.r, fillInk.g, fillInk.b, 0.5)
                                                   : foregroundColor !== undefined ? foregroundColor
                                                   : Qt.rgba(AppTheme.primary.r, AppTheme.primary.g,
                                                             AppTheme.primary.b, 0.5)

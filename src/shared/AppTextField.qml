@@ -95,6 +95,7 @@ FocusScope {
             rightPadding: 8
             verticalAlignment: TextInput.AlignVCenter
             echoMode: root.obscureText ? TextInput.Password : TextInput.Normal
+            Accessible.name: root.label
             passwordCharacter: "•"
             inputMethodHints: root.obscureText
                               ? (Qt.ImhSensitiveData | Qt.ImhNoPredictiveText
@@ -129,6 +130,7 @@ FocusScope {
                 topPadding: 0
                 bottomPadding: 0
                 wrapMode: TextEdit.Wrap
+                Accessible.name: root.label
                 inputMethodHints: root.inputMethodHints | Qt.ImhMultiLine
                 focus: root.multiLine
                 onTextChanged: {

@@ -28,6 +28,7 @@ Item {
 
     Accessible.role: Accessible.Button
     Accessible.name: judul
+    Accessible.onPressAction: root.clicked()
 
     Keys.onReturnPressed: root.clicked()
     Keys.onEnterPressed: root.clicked()

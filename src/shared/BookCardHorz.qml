@@ -21,6 +21,7 @@ Item {
 
     Accessible.role: Accessible.Button
     Accessible.name: judul
+    Accessible.onPressAction: root.clicked()
 
     Keys.onReturnPressed: root.clicked()
     Keys.onEnterPressed: root.clicked()

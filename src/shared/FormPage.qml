@@ -58,6 +58,10 @@ Page {
         boundsBehavior: Flickable.StopAtBounds
         ScrollBar.vertical: ScrollBar {}
 
+        KeepFocusInView {
+            flickable: scroller
+        }
+
         ColumnLayout {
             id: column
             width: page.boxWidth

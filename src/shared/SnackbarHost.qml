@@ -60,6 +60,9 @@ Item {
         }
         MouseArea {
             anchors.fill: parent
+            Accessible.role: Accessible.Button
+            Accessible.name: "Tutup pesan"
+            Accessible.onPressAction: Snackbar.close()
             onClicked: Snackbar.close()
         }
     }

@@ -23,6 +23,7 @@ Item {
     activeFocusOnTab: visible
     Accessible.role: Accessible.Button
     Accessible.name: wish.filled ? "Hapus dari Wishlist" : "Tambah ke Wishlist"
+    Accessible.onPressAction: wish.tap()
 
     Keys.onReturnPressed: wish.tap()
     Keys.onSpacePressed: wish.tap()

@@ -28,6 +28,14 @@ ApplicationWindow {
 
     Shortcut {
         sequence: "Esc"
-        onActivated: Navigator.dismissTop()
+        onActivated: {
+            if (Navigator.dismissTop())
+                return
+            // A screen opened over another to look at one thing (a book, the reader) is left
+            // with Escape as well; forms and the tab frame stay, so typing is never lost.
+            const host = stack.itemAt(Navigator.depth - 1)
+            if (host && host.item && host.item.leavesOnEscape === true)
+                Navigator.back()
+        }
     }
 }

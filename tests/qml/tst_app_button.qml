@@ -144,6 +144,19 @@ Item {
             tryVerify(() => sameColor(bg.color, "#015931"))
         }
 
+        // On a light library colour the label turns black, also while the button waits.
+        function test_labelReadsOnALightLibraryColour() {
+            const b = makeButton({})
+            const label = findChild(b, "appButtonLabel")
+            AppTheme.changePerpusTheme("Yellow")
+            tryVerify(() => sameColor(findChild(b, "appButtonBackground").color, "#FFEB3B"))
+            verify(sameColor(label.color, "black"), "content " + label.color)
+            b.buttonState = ButtonState.Disable
+            verify(sameColor(label.color, Qt.rgba(0, 0, 0, 0.5)), "content " + label.color)
+            AppTheme.changePerpusTheme()
+            tryVerify(() => sameColor(label.color, Qt.rgba(1, 1, 1, 0.5)))
+        }
+
         function test_fixedHeight() {
             const a = makeButton({ text: "Pendek" })
             const c = makeButton({ text: "Teks yang jauh lebih panjang dari lebarnya sendiri sekali" })

@@ -75,6 +75,7 @@ ColumnLayout {
         focusPolicy: Qt.StrongFocus
         hoverEnabled: true
         text: "Lupa password?"
+        Accessible.name: text
         contentItem: Text {
             text: forgotLink.text
             font.family: AppTextStyle.ts10Reg.family

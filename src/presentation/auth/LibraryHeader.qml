@@ -68,7 +68,7 @@ Item {
             horizontalAlignment: Text.AlignHCenter
             text: root.libraryName
             font: AppTextStyle.ts16Bold
-            color: AppTheme.white
+            color: AppTheme.calculateLuminanceOf(AppTheme.primary)
             wrapMode: Text.Wrap
         }
     }

@@ -52,16 +52,31 @@ ColumnLayout {
         text: root.unfolded ? " Lihat Lebih Sedikit" : " Lihat Selengkapnya"
         font: AppTextStyle.ts10Bold
         color: AppTheme.primary
-        activeFocusOnTab: visible
-        Accessible.role: Accessible.Link
-        Accessible.name: text
-        Keys.onReturnPressed: root.unfolded = !root.unfolded
-        Keys.onSpacePressed: root.unfolded = !root.unfolded
         MouseArea {
+            objectName: "bookSynopsisToggleArea"
             anchors.fill: parent
             anchors.margins: -6
             cursorShape: Qt.PointingHandCursor
             onClicked: root.unfolded = !root.unfolded
+            // A text cannot carry the role of a link; the area that takes its clicks does, and
+            // takes the keys too.
+            activeFocusOnTab: true
+            Accessible.role: Accessible.Link
+            Accessible.name: parent.text.trim()
+            Accessible.onPressAction: root.unfolded = !root.unfolded
+            Keys.onReturnPressed: root.unfolded = !root.unfolded
+            Keys.onEnterPressed: root.unfolded = !root.unfolded
+            Keys.onSpacePressed: root.unfolded = !root.unfolded
+            // Keyboard focus ring.
+            Rectangle {
+                anchors.fill: parent
+                anchors.margins: 2
+                radius: 4
+                color: "transparent"
+                border.width: 2
+                border.color: AppTheme.primary
+                visible: parent.activeFocus
+            }
         }
     }
 }

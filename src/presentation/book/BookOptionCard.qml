@@ -27,6 +27,7 @@ Rectangle {
     Accessible.role: Accessible.RadioButton
     Accessible.name: label + " " + secondText
     Accessible.checked: selected
+    Accessible.onPressAction: if (optionEnabled) root.chosen()
 
     Keys.onReturnPressed: if (optionEnabled) root.chosen()
     Keys.onSpacePressed: if (optionEnabled) root.chosen()

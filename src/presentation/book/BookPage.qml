@@ -10,6 +10,8 @@ Page {
     objectName: "bookPage"
 
     required property BookController controller
+    // Escape goes back.
+    readonly property bool leavesOnEscape: true
     readonly property bool shown: controller !== null && controller.hasBook
     readonly property real bodyWidth: Math.min(width, ResponsiveHelper.getMaxContentWidth(width))
     readonly property real pad: ResponsiveHelper.getHorizontalPadding(width)
@@ -68,6 +70,10 @@ Page {
             boundsBehavior: Flickable.StopAtBounds
             clip: true
             ScrollBar.vertical: ScrollBar {}
+
+            KeepFocusInView {
+                flickable: scroller
+            }
 
             Item {
                 id: content

@@ -73,6 +73,7 @@ AppSheet {
                 height: grid.cellHeight
                 Accessible.role: Accessible.Button
                 Accessible.name: nama
+                Accessible.onPressAction: sheet.controller.changeCategory(index)
                 Accessible.checked: selected
                 Keys.onReturnPressed: sheet.controller.changeCategory(index)
                 Keys.onSpacePressed: sheet.controller.changeCategory(index)

@@ -11,7 +11,8 @@ Item {
     property string judul
     property string penulis
     property string chipText
-    // The chip's text colour; on a filled chip the text is white on the library colour.
+    // The chip's text colour; on a filled chip the text is black or white, whichever reads on
+    // the library colour.
     property color chipColor: AppTheme.statusGreen
     property bool chipFilled: false
     property string pagesText
@@ -104,7 +105,7 @@ Item {
                     anchors.centerIn: parent
                     text: root.chipText
                     font: AppTextStyle.ts10Bold
-                    color: root.chipFilled ? AppTheme.white : root.chipColor
+                    color: root.chipFilled ? AppTheme.calculateLuminanceOf(AppTheme.primary) : root.chipColor
                 }
             }
             Text {

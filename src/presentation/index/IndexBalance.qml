@@ -83,6 +83,7 @@ Rectangle {
                     Accessible.role: Accessible.Button
                     Accessible.name: root.controller && root.controller.isBalanceVisible
                                      ? "Sembunyikan saldo" : "Tampilkan saldo"
+                    Accessible.onPressAction: root.controller.toggleBalance()
                     Keys.onReturnPressed: root.controller.toggleBalance()
                     Keys.onSpacePressed: root.controller.toggleBalance()
 
@@ -122,6 +123,7 @@ Rectangle {
             activeFocusOnTab: true
             Accessible.role: Accessible.Button
             Accessible.name: "Isi Token"
+            Accessible.onPressAction: root.controller.openToken()
             Keys.onReturnPressed: root.controller.openToken()
             Keys.onSpacePressed: root.controller.openToken()
 

@@ -52,6 +52,9 @@ FocusScope {
     Keys.onRightPressed: moveTo(carousel.current + 1, 300, false)
     Keys.onReturnPressed: bannerTapped(carousel.bannerIndexOfPage(carousel.current))
     Keys.onEnterPressed: bannerTapped(carousel.bannerIndexOfPage(carousel.current))
+    Accessible.role: Accessible.Button
+    Accessible.name: "Banner " + (carousel.current + 1) + " dari " + carousel.count
+    Accessible.onPressAction: bannerTapped(carousel.bannerIndexOfPage(carousel.current))
 
     BannerCarousel {
         id: carousel
@@ -172,6 +175,9 @@ FocusScope {
                     radius: 4
                     color: carousel.isDotLit(index, carousel.current) ? AppTheme.primary
                                                                        : AppTheme.greyIcon
+                    Accessible.role: Accessible.Button
+                    Accessible.name: "Banner " + (dot.index + 1)
+                    Accessible.onPressAction: root.moveTo(carousel.pageOfDot(dot.index), 300, false)
                     MouseArea {
                         anchors.fill: parent
                         anchors.margins: -3
@@ -194,6 +200,25 @@ FocusScope {
                 anchors.margins: -6
                 cursorShape: Qt.PointingHandCursor
                 onClicked: root.seeAllClicked()
+                // A text cannot carry the role of a link; the area that takes its clicks does, and
+                // takes the keys too.
+                activeFocusOnTab: true
+                Accessible.role: Accessible.Link
+                Accessible.name: parent.text
+                Accessible.onPressAction: root.seeAllClicked()
+                Keys.onReturnPressed: root.seeAllClicked()
+                Keys.onEnterPressed: root.seeAllClicked()
+                Keys.onSpacePressed: root.seeAllClicked()
+                // Keyboard focus ring.
+                Rectangle {
+                    anchors.fill: parent
+                    anchors.margins: 2
+                    radius: 4
+                    color: "transparent"
+                    border.width: 2
+                    border.color: AppTheme.primary
+                    visible: parent.activeFocus
+                }
             }
         }
     }

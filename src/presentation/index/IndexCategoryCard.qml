@@ -18,6 +18,7 @@ Item {
     activeFocusOnTab: true
     Accessible.role: Accessible.Button
     Accessible.name: label
+    Accessible.onPressAction: root.clicked()
     Keys.onReturnPressed: clicked()
     Keys.onSpacePressed: clicked()
 

@@ -101,6 +101,10 @@ Page {
         onClicked: page.refresh()
     }
 
+    KeepFocusInView {
+        flickable: scroller.flickable
+    }
+
     Shortcut {
         sequences: ["F5", "Ctrl+R"]
         enabled: page.isCurrentRoute

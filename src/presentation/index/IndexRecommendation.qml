@@ -38,6 +38,25 @@ ColumnLayout {
                 anchors.margins: -6
                 cursorShape: Qt.PointingHandCursor
                 onClicked: root.controller.openRecommendations()
+                // A text cannot carry the role of a link; the area that takes its clicks does, and
+                // takes the keys too.
+                activeFocusOnTab: true
+                Accessible.role: Accessible.Link
+                Accessible.name: parent.text
+                Accessible.onPressAction: root.controller.openRecommendations()
+                Keys.onReturnPressed: root.controller.openRecommendations()
+                Keys.onEnterPressed: root.controller.openRecommendations()
+                Keys.onSpacePressed: root.controller.openRecommendations()
+                // Keyboard focus ring.
+                Rectangle {
+                    anchors.fill: parent
+                    anchors.margins: 2
+                    radius: 4
+                    color: "transparent"
+                    border.width: 2
+                    border.color: AppTheme.primary
+                    visible: parent.activeFocus
+                }
             }
         }
     }

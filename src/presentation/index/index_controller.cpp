@@ -14,6 +14,7 @@
 #include "shell/registry.h"
 #include "shell/routes.h"
 #include "theme/app_theme.h"
+#include <QJSValue>
 
 #include <QPointer>
 #include <QVariantMap>
@@ -302,6 +303,12 @@ void IndexController::openCategory(const QVariant &category) {
 }
 
 void IndexController::openBook(const QVariant &entry) {
+    // An entry handed on through a signal of the screen arrives as a script value; the book
+    // screen reads a map.
+    if (entry.metaType() == QMetaType::fromType<QJSValue>()) {
+        navigator()->push(Routes::book, entry.value<QJSValue>().toVariant());
+        return;
+    }
     navigator()->push(Routes::book, entry);
 }
 

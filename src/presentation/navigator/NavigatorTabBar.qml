@@ -43,6 +43,10 @@ Rectangle {
                 selected: index === root.selectedIndex
                 shown: root.itemsShown
                 onClicked: root.tabClicked(index)
+                activeFocusOnTab: true
+                Accessible.onPressAction: root.tabClicked(index)
+                Keys.onReturnPressed: root.tabClicked(index)
+                Keys.onSpacePressed: root.tabClicked(index)
             }
         }
     }

@@ -17,11 +17,22 @@ MouseArea {
     hoverEnabled: true
     Accessible.role: Accessible.PageTab
     Accessible.name: label
+    Accessible.selected: selected
 
     Rectangle {
         anchors.fill: parent
         color: AppTheme.primary
         opacity: root.containsMouse && root.shown ? 0.05 : 0
+    }
+    // Keyboard focus ring.
+    Rectangle {
+        anchors.fill: parent
+        anchors.margins: 3
+        radius: 8
+        color: "transparent"
+        border.width: 2
+        border.color: AppTheme.primary
+        visible: root.activeFocus
     }
 
     Column {

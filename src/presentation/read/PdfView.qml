@@ -136,6 +136,9 @@ Item {
     Item {
         objectName: "pdfTapLayer"
         anchors.fill: parent
+        // The page as a document; the keys turn its pages.
+        Accessible.role: Accessible.Document
+        Accessible.name: "Halaman " + root.viewer.currentPage + " dari " + root.viewer.pageCount
 
         WheelHandler {
             objectName: "pdfWheel"

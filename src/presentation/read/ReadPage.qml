@@ -8,6 +8,8 @@ Page {
     objectName: "readPage"
 
     required property ReadController controller
+    // Escape goes back.
+    readonly property bool leavesOnEscape: true
 
     focus: true
     background: Rectangle { color: AppTheme.background }

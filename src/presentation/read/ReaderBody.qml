@@ -77,6 +77,7 @@ Item {
         // The panel takes the taps and swipes meant for the page under it.
         MouseArea {
             anchors.fill: parent
+            Accessible.ignored: true
         }
     }
 }

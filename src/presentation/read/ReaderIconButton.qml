@@ -14,8 +14,11 @@ ToolButton {
 
     implicitWidth: 44
     implicitHeight: 44
-    focusPolicy: Qt.NoFocus
+    // Reached with Tab, never taken by a click: the arrow keys keep turning pages after one.
+    focusPolicy: Qt.TabFocus
     Accessible.name: tip
+    Keys.onReturnPressed: clicked()
+    Keys.onEnterPressed: clicked()
     ToolTip.visible: tip.length > 0 && hovered
     ToolTip.text: tip
     ToolTip.delay: 600

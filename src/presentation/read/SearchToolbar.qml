@@ -43,6 +43,7 @@ Rectangle {
             objectName: "searchQueryField"
             Layout.fillWidth: true
             placeholderText: "Pencarian..."
+            Accessible.name: "Cari kata"
             placeholderTextColor: AppTheme.greyText
             background: null
             font.pixelSize: 16

@@ -8,6 +8,8 @@ Page {
     objectName: "readCollectionPage"
 
     required property ReadCollectionController controller
+    // Escape goes back.
+    readonly property bool leavesOnEscape: true
 
     focus: true
     background: Rectangle { color: AppTheme.background }

@@ -20,6 +20,7 @@ Rectangle {
     activeFocusOnTab: true
     Accessible.role: Accessible.Link
     Accessible.name: name
+    Accessible.onPressAction: root.clicked()
 
     Keys.onReturnPressed: root.clicked()
     Keys.onSpacePressed: root.clicked()

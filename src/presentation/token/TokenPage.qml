@@ -115,6 +115,7 @@ Page {
                 activeFocusOnTab: true
                 Accessible.role: Accessible.Link
                 Accessible.name: text
+                Accessible.onPressAction: page.controller.showVoucherInfo()
                 Keys.onReturnPressed: page.controller.showVoucherInfo()
                 Keys.onSpacePressed: page.controller.showVoucherInfo()
                 MouseArea {

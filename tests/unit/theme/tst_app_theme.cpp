@@ -12,6 +12,7 @@
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QtTest>
+#include <cmath>
 
 using namespace Qt::StringLiterals;
 
@@ -104,6 +105,34 @@ private slots:
         QFETCH(QColor, color);
         QFETCH(QColor, expected);
         QCOMPARE(AppTheme::calculateLuminance(color), expected);
+    }
+
+    // Text and icons on every library colour the theme knows (and on the default one): black
+    // on a colour brighter than 0.75 in relative luminance, white on any other. The luminance
+    // is worked out here from the sRGB channels, apart from the theme's own.
+    void foregroundOnEveryLibraryColour_data() {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("(default)") << QString();
+        for (const QString &name : Palettes::names())
+            QTest::newRow(qPrintable(name)) << name;
+        QTest::newRow("(unknown)") << u"Tidak Ada"_s;
+    }
+    void foregroundOnEveryLibraryColour() {
+        QFETCH(QString, name);
+        const ThemeData t = AppTheme::buildTheme(name);
+        const QColor primary = t.scheme.primary.toRgb();
+        const auto linear = [](double c) {
+            return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+        };
+        const double luminance = 0.2126 * linear(primary.redF()) +
+                                 0.7152 * linear(primary.greenF()) +
+                                 0.0722 * linear(primary.blueF());
+        const QColor expected = luminance > 0.75 ? QColor(Qt::black) : QColor(Qt::white);
+        const QByteArray where =
+            primary.name().toLatin1() + " luminance " + QByteArray::number(luminance, 'f', 3);
+        QVERIFY2(t.appBarBackground == t.scheme.primary, where.constData());
+        QVERIFY2(t.appBarForeground == expected, where.constData());
+        QVERIFY2(AppTheme::calculateLuminance(primary) == expected, where.constData());
     }
 
     // Values of the reference implementation of the Material 3 colour utilities.
