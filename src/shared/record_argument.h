@@ -3,6 +3,7 @@
 #include "api/record/record.h"
 
 #include <QByteArray>
+#include <QJSValue>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QVariant>
@@ -20,6 +21,14 @@ namespace RecordArgument {
 [[nodiscard]] inline QVariantMap toMap(const api::Json &object) {
     const std::string text = object.dump();
     return QJsonDocument::fromJson(QByteArray::fromStdString(text)).object().toVariantMap();
+}
+
+// An argument handed on by QML (a signal's parameter, a JavaScript object) may arrive as a
+// script value; the records read plain maps.
+[[nodiscard]] inline QVariant plain(const QVariant &argument) {
+    return argument.metaType() == QMetaType::fromType<QJSValue>()
+               ? argument.value<QJSValue>().toVariant()
+               : argument;
 }
 
 template <api::Record R> [[nodiscard]] QVariantMap toArgument(const R &record) {

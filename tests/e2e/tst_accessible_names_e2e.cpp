@@ -13,8 +13,10 @@
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
+using svctest::intAt;
 using svctest::json;
 using svctest::qs;
+using svctest::textAt;
 
 namespace {
 
@@ -139,19 +141,6 @@ void collect(QQuickItem *item, QStringList &offenders) {
     const auto children = item->childItems();
     for (QQuickItem *child : children)
         collect(child, offenders);
-}
-
-QString textAt(const json &object, const char *key) {
-    if (!object.is_object())
-        return {};
-    const auto it = object.find(key);
-    return it != object.end() && it->is_string() ? qs(it->get<std::string>()) : QString();
-}
-qint64 intAt(const json &object, const char *key) {
-    if (!object.is_object())
-        return -1;
-    const auto it = object.find(key);
-    return it != object.end() && it->is_number_integer() ? it->get<qint64>() : -1;
 }
 
 } // namespace

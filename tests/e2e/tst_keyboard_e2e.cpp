@@ -45,23 +45,8 @@ class TestKeyboardE2E : public QObject {
         for (const QChar c : text)
             QTest::keyClick(app.window(), c.toLatin1());
     }
-    // For a visual review of the focus rings: with TORAVI_SHOT_DIR set, the window is saved as
-    // PNG at a phone and at a desktop width.
-    void shoot(const QString &name) {
-        if (qEnvironmentVariableIsEmpty("TORAVI_SHOT_DIR"))
-            return;
-        QQuickWindow *w = app.window();
-        const QSize was = w->size();
-        for (int width : {400, 1280}) {
-            w->resize(width, 800);
-            (void)QTest::qWaitFor([&] { return int(w->contentItem()->width()) == width; }, 5000);
-            (void)app.waitForFrame();
-            w->grabWindow().save(qEnvironmentVariable("TORAVI_SHOT_DIR") + u"/keys-"_s + name +
-                                 u"-"_s + QString::number(width) + u".png"_s);
-        }
-        w->resize(was);
-        (void)QTest::qWaitFor([&] { return w->contentItem()->width() == was.width(); }, 5000);
-    }
+    // For a visual review of the focus rings (TORAVI_SHOT_DIR): the window at three widths.
+    void shoot(const QString &name, const QString &ready) { app.shoot(u"keys-"_s + name, ready); }
 
     // Whole within the window, not scrolled away.
     bool inView(const QQuickItem *item) const {
@@ -110,7 +95,7 @@ private slots:
         QQuickItem *masuk = tabTo(u"masukButton"_s, passed, false, 3);
         QVERIFY2(masuk, qPrintable(passed.join(u", "_s)));
         QVERIFY(masuk->property("visualFocus").toBool());
-        shoot(u"signin"_s);
+        shoot(u"signin"_s, u"masukButton"_s);
         QVERIFY(tabTo(u"lupaPasswordButton"_s, passed, true, 1));
         QVERIFY(!masuk->property("visualFocus").toBool());
         QVERIFY(tabTo(u"masukButton"_s, passed, false, 1));
@@ -125,7 +110,7 @@ private slots:
         QVERIFY(card->hasActiveFocus());
         // The screen scrolled to it.
         QTRY_VERIFY(inView(card));
-        shoot(u"home"_s);
+        shoot(u"home"_s, u"bookCard0"_s);
         const QString title = card->property("judul").toString();
         QVERIFY(!title.isEmpty());
         key(Qt::Key_Return);
@@ -144,7 +129,7 @@ private slots:
         QVERIFY2(baca, qPrintable(passed.join(u", "_s)));
         QVERIFY(baca->property("visualFocus").toBool());
         QTRY_VERIFY(inView(baca));
-        shoot(u"book"_s);
+        shoot(u"book"_s, u"bacaBukuButton"_s);
 
         // The read options open on Enter and close on Escape, giving the focus back.
         key(Qt::Key_Return);

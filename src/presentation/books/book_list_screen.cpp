@@ -1,11 +1,10 @@
 #include "presentation/books/book_list_screen.h"
 
 #include "presentation/index/index_controller.h"
+#include "shared/record_argument.h"
 #include "shell/navigator.h"
 #include "shell/registry.h"
 #include "shell/routes.h"
-
-#include <QJSValue>
 
 BookListScreen::BookListScreen(Navigator *navigator, Registry *registry, QObject *parent)
     : Controller(navigator, parent)
@@ -36,17 +35,6 @@ void BookListScreen::setLibrary(std::optional<api::perpustakaan::Perpustakaan> l
     m_library = std::move(library);
 }
 
-namespace {
-
-// An argument written in QML may arrive as a script value; the records read plain maps.
-QVariant plain(const QVariant &argument) {
-    return argument.metaType() == QMetaType::fromType<QJSValue>()
-               ? argument.value<QJSValue>().toVariant()
-               : argument;
-}
-
-} // namespace
-
 void BookListScreen::setArgument(const QVariant &argument) {
     m_argument = argument;
     m_argumentGiven = true;
@@ -54,8 +42,8 @@ void BookListScreen::setArgument(const QVariant &argument) {
 
 QVariant BookListScreen::argument() const {
     if (m_argumentGiven || !navigator())
-        return plain(m_argument);
-    return plain(navigator()->currentArgument());
+        return RecordArgument::plain(m_argument);
+    return RecordArgument::plain(navigator()->currentArgument());
 }
 
 void BookListScreen::loadMore(qreal offset, qreal maxOffset) {

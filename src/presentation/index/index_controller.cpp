@@ -9,12 +9,12 @@
 #include "presentation/splash/splash_controller.h"
 #include "shared/card_text.h"
 #include "shared/failure_snack.h"
+#include "shared/record_argument.h"
 #include "shared/shared_utils.h"
 #include "shell/navigator.h"
 #include "shell/registry.h"
 #include "shell/routes.h"
 #include "theme/app_theme.h"
-#include <QJSValue>
 
 #include <QPointer>
 #include <QVariantMap>
@@ -305,11 +305,7 @@ void IndexController::openCategory(const QVariant &category) {
 void IndexController::openBook(const QVariant &entry) {
     // An entry handed on through a signal of the screen arrives as a script value; the book
     // screen reads a map.
-    if (entry.metaType() == QMetaType::fromType<QJSValue>()) {
-        navigator()->push(Routes::book, entry.value<QJSValue>().toVariant());
-        return;
-    }
-    navigator()->push(Routes::book, entry);
+    navigator()->push(Routes::book, RecordArgument::plain(entry));
 }
 
 void IndexController::openSearch() {

@@ -3,7 +3,6 @@
 #include "shared/record_argument.h"
 #include "shell/registry.h"
 
-#include <QJSValue>
 #include <QTimer>
 
 #include <qcoro/qcorosignal.h>
@@ -13,9 +12,7 @@ WishlistButtonState::WishlistButtonState(QObject *parent)
 
 void WishlistButtonState::setItem(const QVariant &item) {
     // From QML the map may arrive wrapped as a script value.
-    const QVariant map = item.metaType() == QMetaType::fromType<QJSValue>()
-                             ? item.value<QJSValue>().toVariant()
-                             : item;
+    const QVariant map = RecordArgument::plain(item);
     m_itemArgument = map;
     m_item = RecordArgument::fromArgument<api::wishlist::BukuPerpustakaan>(map).value_or(
         api::wishlist::BukuPerpustakaan{});

@@ -5,6 +5,7 @@
 #include "app/app_setup.h"
 #include "script_server.h"
 #include "shared/cover_cache.h"
+#include "solid_png.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -32,13 +33,7 @@ QColor colourOf(int i) {
 }
 
 QByteArray png(QColor colour) {
-    QImage image(40, 60, QImage::Format_RGB32);
-    image.fill(colour);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
+    return solidPng(colour, QSize(40, 60));
 }
 
 bool near(QColor a, QColor b) {

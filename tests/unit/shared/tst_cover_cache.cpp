@@ -6,6 +6,7 @@
 #include "script_server.h"
 #include "shared/cover_cache.h"
 #include "shared/cover_source.h"
+#include "solid_png.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -24,13 +25,7 @@ using Reply = ScriptServer::Reply;
 namespace {
 
 QByteArray png(QColor colour) {
-    QImage image(12, 18, QImage::Format_RGB32);
-    image.fill(colour);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
+    return solidPng(colour, QSize(12, 18));
 }
 
 Reply pngReply(QColor colour, int delayMs = 0) {
