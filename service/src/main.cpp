@@ -23,6 +23,8 @@ httplib::Server *s_server = nullptr;
 #endif
 
 constexpr size_t kMaxBody = 64 * 1024;
+// Pending connections the kernel holds for the service (it caps this at net.core.somaxconn).
+constexpr int kListenQueue = 1024;
 
 // Voucher codes are worth tokens; they stay out of the log like tokens and passwords do.
 std::string loggedPath(const std::string &path) {
@@ -108,6 +110,15 @@ int main(int argc, char **argv) {
     // A response goes out as headers then body; with Nagle's algorithm on, the body waits for the
     // client's delayed acknowledgement of the headers, some 40 ms on every kept-alive request.
     svr.set_tcp_nodelay(true);
+    // The library listens with a queue of 5 pending connections: a class opening the app at once
+    // overflows it, the kernel drops the extra connections and their clients wait 1, 3, 7 s to
+    // retry. Keeping the listening socket lets it be given a longer queue once bound.
+    // Binding tries one socket per address in turn; the last one offered is the one that bound.
+    socket_t listening = INVALID_SOCKET;
+    svr.set_socket_options([&listening](socket_t sock) {
+        httplib::default_socket_options(sock);
+        listening = sock;
+    });
     svr.set_error_handler(
         httplib::Server::HandlerWithResponse([](const httplib::Request &, httplib::Response &res) {
             if (!res.body.empty())
@@ -143,6 +154,9 @@ int main(int argc, char **argv) {
                   << std::endl;
         return 1;
     }
+
+    if (listening != INVALID_SOCKET)
+        ::listen(listening, kListenQueue);
 
 #ifndef _WIN32
     std::thread stopper([&svr, signals] {

@@ -8,11 +8,15 @@
 
 #include <QtTest>
 #include <algorithm>
+#include <vector>
 
 #ifdef __linux__
 #include <arpa/inet.h>
+#include <csignal>
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -30,6 +34,7 @@ private slots:
     void noSeedStartsEmpty();
     void logHasOneLinePerRequestAndNoSecrets();
     void connectionsSendWithoutDelay();
+    void aBurstOfConnectionsWaitsInTheQueue();
 };
 
 void TestServiceLifecycle::options_data() {
@@ -188,6 +193,60 @@ void TestServiceLifecycle::connectionsSendWithoutDelay() {
     ::close(client);
     QVERIFY(read);
     QVERIFY2(noDelay != 0, "Nagle's algorithm is on for the service's connections");
+#endif
+}
+
+// While the service is too busy to accept (here: stopped), the kernel completes the handshake only
+// for connections that fit the listening queue; the others are dropped and retried seconds later.
+void TestServiceLifecycle::aBurstOfConnectionsWaitsInTheQueue() {
+#ifndef __linux__
+    QSKIP("stops the service with a POSIX signal");
+#else
+    Service svc;
+    QVERIFY2(svc.start(), qPrintable(svc.error()));
+    const pid_t pid = pid_t(svc.pid());
+    QVERIFY(::kill(pid, SIGSTOP) == 0);
+    struct Resume {
+        pid_t pid;
+        ~Resume() { ::kill(pid, SIGCONT); }
+    } resume{pid};
+
+    constexpr int kClients = 64;
+    std::vector<int> clients;
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_port = htons(quint16(svc.port()));
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    for (int i = 0; i < kClients; ++i) {
+        const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+        QVERIFY(fd >= 0);
+        clients.push_back(fd);
+        const int rc = ::connect(fd, reinterpret_cast<sockaddr *>(&addr), sizeof addr);
+        QVERIFY(rc == 0 || errno == EINPROGRESS);
+    }
+    const auto connected = [&clients] {
+        std::vector<pollfd> fds;
+        for (int fd : clients)
+            fds.push_back({fd, POLLOUT, 0});
+        ::poll(fds.data(), fds.size(), 0);
+        int n = 0;
+        for (const pollfd &p : fds) {
+            int err = 1;
+            socklen_t len = sizeof err;
+            if ((p.revents & POLLOUT) &&
+                ::getsockopt(p.fd, SOL_SOCKET, SO_ERROR, &err, &len) == 0 && err == 0)
+                ++n;
+        }
+        return n;
+    };
+    // A dropped handshake is retried after one and three seconds and dropped again while the
+    // service stays stopped; the wait outlasts both retries.
+    QTRY_COMPARE_WITH_TIMEOUT(connected(), kClients, 4500);
+
+    ::kill(pid, SIGCONT);
+    for (int fd : clients)
+        ::close(fd);
+    QVERIFY(!svc.libraryId("TORAVI01").empty()); // and answers once it runs again
 #endif
 }
 
