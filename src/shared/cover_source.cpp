@@ -1,6 +1,7 @@
 #include "shared/cover_source.h"
 
 #include "shared/cover_cache.h"
+#include "shared/shared_utils.h"
 
 CoverSource::CoverSource(QObject *parent)
     : QObject(parent) {}
@@ -14,6 +15,24 @@ void CoverSource::setSampulId(const QString &id) {
         return;
     m_sampulId = id;
     emit sampulIdChanged();
+    follow(id);
+}
+
+void CoverSource::setAddress(const QUrl &address) {
+    if (address == m_address)
+        return;
+    m_address = address;
+    emit addressChanged();
+    const QString id = Utils::publicAssetId(address);
+    if (!id.isEmpty()) {
+        follow(id);
+        return;
+    }
+    release();
+    show(address, address.isEmpty() ? Null : Ready);
+}
+
+void CoverSource::follow(const QString &id) {
     release();
     const QString trimmed = id.trimmed();
     if (trimmed.isEmpty()) {

@@ -33,3 +33,16 @@ QUrl Utils::publicAssetUrl(const QString &id) {
         return {};
     return QUrl(APIPath::publicAsset(id));
 }
+
+QString Utils::publicAssetId(const QUrl &url) {
+    if (url.isEmpty())
+        return {};
+    const QString prefix = APIPath::publicAsset(QString());
+    const QString text = url.toString();
+    if (!text.startsWith(prefix))
+        return {};
+    // Only an exact round trip counts, so an address that merely starts the same way is never
+    // taken for an asset.
+    const QString id = text.mid(prefix.size());
+    return publicAssetUrl(id) == url ? id : QString();
+}

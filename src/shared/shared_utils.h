@@ -25,6 +25,8 @@ public:
     Q_INVOKABLE static bool isToday(const QVariant &date);
     // Cover and picture address of an asset id; empty for an absent id, so an Image shows none.
     Q_INVOKABLE static QUrl publicAssetUrl(const QString &id);
+    // The id of a public asset of the service at `url`, or empty when it is any other address.
+    [[nodiscard]] static QString publicAssetId(const QUrl &url);
 
 private:
     // Not default-constructible, so that QML takes the process instance from create().

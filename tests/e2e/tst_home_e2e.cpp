@@ -87,6 +87,13 @@ private slots:
         const QStringList firstBooks = entryIds(home()->allBooks());
         QVERIFY(!firstBooks.isEmpty());
         QTRY_VERIFY(app.isShown(u"categoryCellAll"_s) || app.isShown(u"categoryCell0"_s));
+        // The library's banner and logo come from the service and are shown from local copies.
+        constexpr int kImageReady = 1; // Image.Ready
+        for (const QString &picture : {u"bannerImage0"_s, u"balanceLogo"_s}) {
+            QTRY_COMPARE(app.find(picture)->property("status").toInt(), kImageReady);
+            QVERIFY2(app.find(picture)->property("source").toUrl().isLocalFile(),
+                     qPrintable(picture));
+        }
 
         // The balance: hidden, then shown with the eye.
         QCOMPARE(textOf(u"balanceText"_s), u"• • • •"_s);

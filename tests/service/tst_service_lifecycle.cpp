@@ -123,6 +123,14 @@ void TestServiceLifecycle::logHasOneLinePerRequestAndNoSecrets() {
 #ifdef __linux__
 namespace {
 
+sockaddr_in loopback(int port) {
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_port = htons(quint16(port));
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    return addr;
+}
+
 // The inode of the service's socket that talks to our local port, from the kernel's table.
 quint64 peerSocketInode(qint64 pid, int servicePort, int clientPort) {
     QFile table(QStringLiteral("/proc/%1/net/tcp").arg(pid));
@@ -154,10 +162,7 @@ void TestServiceLifecycle::connectionsSendWithoutDelay() {
     QVERIFY2(svc.start(), qPrintable(svc.error()));
     const int client = ::socket(AF_INET, SOCK_STREAM, 0);
     QVERIFY(client >= 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_port = htons(quint16(svc.port()));
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    sockaddr_in addr = loopback(svc.port());
     QVERIFY(::connect(client, reinterpret_cast<sockaddr *>(&addr), sizeof addr) == 0);
     const char request[] = "GET /faq HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n";
     QVERIFY(::write(client, request, sizeof request - 1) > 0);
@@ -212,11 +217,15 @@ void TestServiceLifecycle::aBurstOfConnectionsWaitsInTheQueue() {
     } resume{pid};
 
     constexpr int kClients = 64;
-    std::vector<int> clients;
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_port = htons(quint16(svc.port()));
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    struct Clients : std::vector<int> {
+        ~Clients() { closeAll(); }
+        void closeAll() {
+            for (int fd : *this)
+                ::close(fd);
+            clear();
+        }
+    } clients;
+    sockaddr_in addr = loopback(svc.port());
     for (int i = 0; i < kClients; ++i) {
         const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
         QVERIFY(fd >= 0);
@@ -244,8 +253,8 @@ void TestServiceLifecycle::aBurstOfConnectionsWaitsInTheQueue() {
     QTRY_COMPARE_WITH_TIMEOUT(connected(), kClients, 4500);
 
     ::kill(pid, SIGCONT);
-    for (int fd : clients)
-        ::close(fd);
+    // Connections that never send a request would each hold one of the service's workers.
+    clients.closeAll();
     QVERIFY(!svc.libraryId("TORAVI01").empty()); // and answers once it runs again
 #endif
 }

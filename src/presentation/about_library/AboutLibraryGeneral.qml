@@ -17,10 +17,10 @@ Column {
         width: Math.min(general.windowWidth / 3, 200)
         height: width
 
-        Image {
+        AssetImage {
             objectName: "libraryLogo"
             anchors.fill: parent
-            source: general.controller.logoUrl
+            address: general.controller.logoUrl
             sourceSize.width: 400
             sourceSize.height: 400
             fillMode: Image.PreserveAspectFit

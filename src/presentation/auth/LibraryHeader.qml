@@ -38,10 +38,10 @@ Item {
                 radius: 50
                 color: AppTheme.white
             }
-            Image {
+            AssetImage {
                 objectName: "libraryLogo"
                 anchors.fill: parent
-                source: root.logoUrl
+                address: root.logoUrl
                 sourceSize.width: 200
                 sourceSize.height: 200
                 fillMode: Image.PreserveAspectCrop

@@ -16,11 +16,11 @@ Item {
         anchors.fill: parent
         color: AppTheme.primaryContainer
     }
-    Image {
+    AssetImage {
         objectName: "bookBackgroundImage"
         anchors.fill: parent
         visible: root.hasCover
-        source: root.hasCover ? Utils.publicAssetUrl(root.sampulId) : ""
+        address: root.hasCover ? Utils.publicAssetUrl(root.sampulId) : ""
         sourceSize.width: 24
         sourceSize.height: 36
         fillMode: Image.PreserveAspectCrop

@@ -98,11 +98,16 @@ AppSheet {
                             color: AppTheme.primaryContainer
                             opacity: cell.selected ? 0.75 : 0.25
                         }
+                        // A service icon is read from the cache's local copy.
+                        CoverSource {
+                            id: iconSource
+                            address: cell.networkIcon
+                        }
                         IconImage {
                             anchors.centerIn: parent
                             width: 24
                             height: 24
-                            source: cell.networkIcon
+                            source: iconSource.url
                             sourceSize.width: 48
                             sourceSize.height: 48
                             color: AppTheme.primary

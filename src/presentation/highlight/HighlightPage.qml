@@ -83,9 +83,9 @@ Page {
                     height: page.bannerHeight
                     color: AppTheme.bannerBox
 
-                    Image {
+                    AssetImage {
                         anchors.fill: parent
-                        source: Utils.publicAssetUrl(banner.modelData)
+                        address: Utils.publicAssetUrl(banner.modelData)
                         fillMode: Image.PreserveAspectCrop
                         asynchronous: true
                         sourceSize.width: Math.ceil(width * 2)

@@ -33,12 +33,12 @@ Rectangle {
             border.width: 1
             border.color: AppTheme.divider
 
-            Image {
+            AssetImage {
                 objectName: "balanceLogo"
                 anchors.centerIn: parent
                 width: 30
                 height: 30
-                source: root.controller ? root.controller.logoUrl : ""
+                address: root.controller ? root.controller.logoUrl : ""
                 sourceSize.width: 60
                 sourceSize.height: 60
                 fillMode: Image.PreserveAspectFit

@@ -101,9 +101,10 @@ FocusScope {
                 visible: Math.abs(offset) * width < (frame.width + width) / 2
                 color: AppTheme.bannerBox
 
-                Image {
+                AssetImage {
+                    objectName: "bannerImage" + bannerPage.index
                     anchors.fill: parent
-                    source: carousel.imageUrl(bannerPage.index)
+                    address: carousel.imageUrl(bannerPage.index)
                     fillMode: Image.PreserveAspectCrop
                     asynchronous: true
                     cache: true

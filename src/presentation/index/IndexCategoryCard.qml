@@ -42,12 +42,17 @@ Item {
                 color: root.highlighted ? AppTheme.primary : AppTheme.primaryContainer
                 opacity: root.highlighted ? 1 : 0.25
             }
+            // A service icon is read from the cache's local copy, like covers and banners.
+            CoverSource {
+                id: iconSource
+                address: root.icon
+            }
             IconImage {
                 objectName: "categoryIcon"
                 anchors.centerIn: parent
                 width: root.shapeSize * 0.5
                 height: root.shapeSize * 0.5
-                source: root.icon
+                source: iconSource.url
                 sourceSize.width: width
                 sourceSize.height: height
                 color: root.highlighted ? AppTheme.calculateLuminanceOf(AppTheme.primary)

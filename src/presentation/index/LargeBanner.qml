@@ -124,11 +124,11 @@ Popup {
                     interactive: zoomer.scale === 1
                     model: pages.ids
 
-                    delegate: Image {
+                    delegate: AssetImage {
                         required property int index
                         width: pager.width
                         height: pager.height
-                        source: pages.imageUrl(index)
+                        address: pages.imageUrl(index)
                         fillMode: Image.PreserveAspectFit
                         asynchronous: true
                         sourceSize.width: Math.ceil(width * 2)

@@ -37,9 +37,9 @@ Rectangle {
             radius: 8
             color: AppTheme.coverPlaceholder
             clip: true
-            Image {
+            AssetImage {
                 anchors.fill: parent
-                source: root.logoUrl
+                address: root.logoUrl
                 sourceSize.width: 80
                 sourceSize.height: 80
                 fillMode: Image.PreserveAspectCrop

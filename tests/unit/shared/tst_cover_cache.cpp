@@ -263,6 +263,44 @@ private slots:
         QCOMPARE(urls.size(), 1);
     }
 
+    // Pictures known by address: only the service's public assets go through the cache.
+    void anAddressIsCachedOnlyWhenItIsAPublicAsset_data() {
+        QTest::addColumn<QString>("address");  // "<base>" stands for the service's address
+        QTest::addColumn<QString>("cachedId"); // empty: handed on as it is
+        QTest::newRow("public asset") << u"<base>/asset/public/logo-1"_s << u"logo-1"_s;
+        QTest::newRow("picture of the application")
+            << u"qrc:/assets/icons/ui/image.svg"_s << QString();
+        QTest::newRow("local file") << u"file:///tmp/banner.png"_s << QString();
+        QTest::newRow("asset that needs a sign-in") << u"<base>/asset/logo-1"_s << QString();
+        QTest::newRow("another host") << u"http://203.0.113.9/asset/public/logo-1"_s << QString();
+        QTest::newRow("lookalike path") << u"<base>/asset/publicity/logo-1"_s << QString();
+        QTest::newRow("nothing") << QString() << QString();
+    }
+    void anAddressIsCachedOnlyWhenItIsAPublicAsset() {
+        QFETCH(QString, address);
+        QFETCH(QString, cachedId);
+        server->setFallback([](const ScriptServer::Request &) { return pngReply(Qt::green); });
+        const QUrl url(QString(address).replace(u"<base>"_s, server->url()));
+        CoverSource source;
+        source.setAddress(url);
+        if (cachedId.isEmpty()) {
+            QCOMPARE(source.url(), url);
+            QCOMPARE(source.status(), url.isEmpty() ? CoverSource::Null : CoverSource::Ready);
+            QCOMPARE(cache->inFlight() + cache->queued(), 0);
+            QVERIFY(server->requests().isEmpty());
+            return;
+        }
+        QVERIFY(source.url().isEmpty());
+        QTRY_COMPARE(source.status(), CoverSource::Ready);
+        QCOMPARE(source.url(), cache->cachedUrl(cachedId));
+        QCOMPARE(server->requestsTo(pathOf(cachedId)).size(), 1);
+
+        // Moving to an address that is no asset lets go of the cache at once.
+        const QUrl local(u"qrc:/assets/icons/ui/image.svg"_s);
+        source.setAddress(local);
+        QCOMPARE(source.url(), local);
+    }
+
     void theCacheGoesAwayMidRequest() {
         server->on(pathOf(u"b1"_s), pngReply(Qt::red).endingWith(Reply::Ending::Stall));
         server->on(pathOf(u"b2"_s), pngReply(Qt::red));
