@@ -242,6 +242,26 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(app.isShown(u"pdfPage1"_s), 30000);
         audit(u"reader"_s, u"pdfPage1"_s);
     }
+
+    // The other tabs; the collection holds the book borrowed above.
+    void wishlistCollectionAndAccountTabs_data() {
+        QTest::addColumn<QString>("tab");
+        QTest::addColumn<QString>("ready");
+        QTest::newRow("wishlist") << u"tabItem1"_s << u"wishlistTitle"_s;
+        QTest::newRow("collection") << u"tabItem2"_s << u"collectionCard0"_s;
+        QTest::newRow("account") << u"tabItem3"_s << u"keluarButton"_s;
+    }
+    void wishlistCollectionAndAccountTabs() {
+        QFETCH(QString, tab);
+        QFETCH(QString, ready);
+        if (Navigator::instance()->currentName() != Routes::home)
+            Navigator::instance()->clearAndOpen(Routes::home);
+        QTRY_COMPARE_WITH_TIMEOUT(
+            app.find(tab)->findChild<QQuickItem *>(u"tabItemContent"_s)->opacity(), 1.0, 15000);
+        QVERIFY(app.click(tab));
+        QTRY_VERIFY_WITH_TIMEOUT(app.isShown(ready), 15000);
+        audit(QString::fromLatin1(QTest::currentDataTag()), ready);
+    }
 };
 
 QTEST_MAIN(TestAccessibleNamesE2E)
