@@ -207,6 +207,14 @@ private slots:
     void homeScreen() {
         QTRY_VERIFY_WITH_TIMEOUT(app.isShown(u"bookCard0"_s), 20000);
         audit(u"home"_s, u"bookCard0"_s);
+        if (QTest::currentTestFailed())
+            return;
+        // The banner viewer, opened from the first banner.
+        QVERIFY(app.click(u"bannerPage0"_s));
+        QTRY_VERIFY(app.isShown(u"largeBannerClose"_s));
+        audit(u"banner viewer"_s, u"largeBannerClose"_s);
+        app.pressKey(Qt::Key_Escape);
+        QTRY_VERIFY(!app.isShown(u"largeBannerClose"_s));
     }
 
     void bookScreenAndItsOptions() {

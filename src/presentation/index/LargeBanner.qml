@@ -98,6 +98,9 @@ Popup {
         Item {
             id: area
             objectName: "largeBannerArea"
+            // Read like a document: swipes and the arrow keys turn its pages.
+            Accessible.role: Accessible.Document
+            Accessible.name: "Banner " + (pager.currentIndex + 1) + " dari " + pager.count
             anchors.top: closeButton.bottom
             anchors.left: parent.left
             anchors.right: parent.right
