@@ -6,14 +6,13 @@ import Toravi
 // can show one picture in another's place while delegates come and go; any other address is
 // loaded as it is.
 Image {
-    id: root
-
-    property url address
+    // Either the address, or the id of a public asset when that is what the screen holds.
+    property alias address: assetSource.address
+    property alias assetId: assetSource.sampulId
 
     source: assetSource.url
 
     CoverSource {
         id: assetSource
-        address: root.address
     }
 }

@@ -101,6 +101,13 @@ bool AppHarness::isShown(const QString &objectName) const {
     return find(objectName) != nullptr;
 }
 
+bool AppHarness::isTabReady(int index) const {
+    const QQuickItem *tab = find(QStringLiteral("tabItem%1").arg(index));
+    const auto *content =
+        tab ? tab->findChild<QQuickItem *>(QStringLiteral("tabItemContent")) : nullptr;
+    return content && content->opacity() == 1.0;
+}
+
 bool AppHarness::waitForFrame() {
     QQuickWindow *window = m_window;
     if (!window)

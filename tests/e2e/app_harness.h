@@ -36,6 +36,8 @@ public:
     // The visible item with this objectName, searched over the pages and the popups.
     [[nodiscard]] QQuickItem *find(const QString &objectName) const;
     [[nodiscard]] bool isShown(const QString &objectName) const;
+    // Whether tab `index` of the signed-in frame has faded in (it takes clicks from then on).
+    [[nodiscard]] bool isTabReady(int index) const;
     // Clicks the middle of the control.
     // Waits until the window has drawn once more: items that have just been shown or moved
     // take their places then, and a click before it may land on what lay there before.

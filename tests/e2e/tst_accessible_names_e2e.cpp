@@ -175,6 +175,13 @@ class TestAccessibleNamesE2E : public QObject {
         app.window()->resize(1280, 800);
     }
 
+    // Opens a screen, sheet or viewer with a click and audits it once `ready` shows.
+    void openAndAudit(const QString &opener, const QString &screen, const QString &ready) {
+        QVERIFY(app.click(opener));
+        QTRY_VERIFY_WITH_TIMEOUT(app.isShown(ready), 15000);
+        audit(screen, ready);
+    }
+
 private slots:
     void initTestCase() {
         QVERIFY2(app.start(), qPrintable(app.error()));
@@ -210,9 +217,9 @@ private slots:
         if (QTest::currentTestFailed())
             return;
         // The banner viewer, opened from the first banner.
-        QVERIFY(app.click(u"bannerPage0"_s));
-        QTRY_VERIFY(app.isShown(u"largeBannerClose"_s));
-        audit(u"banner viewer"_s, u"largeBannerClose"_s);
+        openAndAudit(u"bannerPage0"_s, u"banner viewer"_s, u"largeBannerClose"_s);
+        if (QTest::currentTestFailed())
+            return;
         app.pressKey(Qt::Key_Escape);
         QTRY_VERIFY(!app.isShown(u"largeBannerClose"_s));
     }
@@ -234,9 +241,7 @@ private slots:
         audit(u"book"_s, u"bacaBukuButton"_s);
         if (QTest::currentTestFailed())
             return;
-        QVERIFY(app.click(u"bacaBukuButton"_s));
-        QTRY_VERIFY(app.isShown(u"kirimButton"_s));
-        audit(u"read options"_s, u"kirimButton"_s);
+        openAndAudit(u"bacaBukuButton"_s, u"read options"_s, u"kirimButton"_s);
         if (QTest::currentTestFailed())
             return;
         app.pressKey(Qt::Key_Escape);
@@ -253,22 +258,19 @@ private slots:
 
     // The other tabs; the collection holds the book borrowed above.
     void wishlistCollectionAndAccountTabs_data() {
-        QTest::addColumn<QString>("tab");
+        QTest::addColumn<int>("tab");
         QTest::addColumn<QString>("ready");
-        QTest::newRow("wishlist") << u"tabItem1"_s << u"wishlistTitle"_s;
-        QTest::newRow("collection") << u"tabItem2"_s << u"collectionCard0"_s;
-        QTest::newRow("account") << u"tabItem3"_s << u"keluarButton"_s;
+        QTest::newRow("wishlist") << 1 << u"wishlistTitle"_s;
+        QTest::newRow("collection") << 2 << u"collectionCard0"_s;
+        QTest::newRow("account") << 3 << u"keluarButton"_s;
     }
     void wishlistCollectionAndAccountTabs() {
-        QFETCH(QString, tab);
+        QFETCH(int, tab);
         QFETCH(QString, ready);
         if (Navigator::instance()->currentName() != Routes::home)
             Navigator::instance()->clearAndOpen(Routes::home);
-        QTRY_COMPARE_WITH_TIMEOUT(
-            app.find(tab)->findChild<QQuickItem *>(u"tabItemContent"_s)->opacity(), 1.0, 15000);
-        QVERIFY(app.click(tab));
-        QTRY_VERIFY_WITH_TIMEOUT(app.isShown(ready), 15000);
-        audit(QString::fromLatin1(QTest::currentDataTag()), ready);
+        QTRY_VERIFY_WITH_TIMEOUT(app.isTabReady(tab), 15000);
+        openAndAudit(u"tabItem%1"_s.arg(tab), QString::fromLatin1(QTest::currentDataTag()), ready);
     }
 };
 

@@ -71,9 +71,7 @@ private slots:
     void readOnlineThenOffline() {
         auto *nav = Navigator::instance();
         nav->clearAndOpen(Routes::home);
-        QTRY_COMPARE_WITH_TIMEOUT(
-            app.find(u"tabItem2"_s)->findChild<QQuickItem *>(u"tabItemContent"_s)->opacity(), 1.0,
-            15000);
+        QTRY_VERIFY_WITH_TIMEOUT(app.isTabReady(2), 15000);
         QVERIFY(app.click(u"tabItem2"_s));
         QTRY_VERIFY_WITH_TIMEOUT(app.isShown(u"collectionCard1"_s), 15000);
 

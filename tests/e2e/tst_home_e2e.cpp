@@ -80,8 +80,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(textOf(u"indexTitle"_s), u"Perpustakaan SMA Toravi Nusantara"_s,
                                   15000);
         QTRY_COMPARE(AppTheme::instance()->primary().rgba(), kZodedo);
-        QTRY_COMPARE(
-            app.find(u"tabItem0"_s)->findChild<QQuickItem *>(u"tabItemContent"_s)->opacity(), 1.0);
+        QTRY_VERIFY(app.isTabReady(0));
         QTRY_VERIFY(app.isShown(u"bookCard0"_s));
         QVERIFY(home());
         const QStringList firstBooks = entryIds(home()->allBooks());

@@ -20,7 +20,7 @@ Item {
         objectName: "bookBackgroundImage"
         anchors.fill: parent
         visible: root.hasCover
-        address: root.hasCover ? Utils.publicAssetUrl(root.sampulId) : ""
+        assetId: root.hasCover ? root.sampulId : ""
         sourceSize.width: 24
         sourceSize.height: 36
         fillMode: Image.PreserveAspectCrop

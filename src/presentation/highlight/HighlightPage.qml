@@ -85,7 +85,7 @@ Page {
 
                     AssetImage {
                         anchors.fill: parent
-                        address: Utils.publicAssetUrl(banner.modelData)
+                        assetId: banner.modelData
                         fillMode: Image.PreserveAspectCrop
                         asynchronous: true
                         sourceSize.width: Math.ceil(width * 2)
