@@ -7,6 +7,8 @@
 #include <QStandardPaths>
 #include <QUrl>
 
+#include <optional>
+
 namespace {
 
 struct Option {
@@ -14,6 +16,8 @@ struct Option {
     const char *envVar; // environment override
     QString Settings::Values::*member;
     const char *help;
+    // A switch: given alone on the command line it means "1".
+    bool flag = false;
 };
 
 const Option kOptions[] = {
@@ -26,7 +30,33 @@ const Option kOptions[] = {
      "host of the product website"},
     {"update-url", "TORAVI_UPDATE_URL", &Settings::Values::updateUrl,
      "link opened by \"Perbarui Sekarang\""},
+    {"shared-computer", "TORAVI_SHARED_COMPUTER", &Settings::Values::sharedComputer,
+     "a computer shared by a class (1 or 0): a sign-out leaves nothing of the student", true},
+    {"idle-sign-out-minutes", "TORAVI_IDLE_SIGN_OUT_MINUTES",
+     &Settings::Values::idleSignOutMinutes,
+     "on a shared computer, minutes without input before the student is signed out"},
 };
+
+bool isOn(const QString &value) {
+    const QString v = value.trimmed().toLower();
+    return v == QLatin1String("1") || v == QLatin1String("true") || v == QLatin1String("yes") ||
+           v == QLatin1String("on");
+}
+
+bool isOff(const QString &value) {
+    const QString v = value.trimmed().toLower();
+    return v == QLatin1String("0") || v == QLatin1String("false") || v == QLatin1String("no") ||
+           v == QLatin1String("off");
+}
+
+// Minutes from 1 to a day; nothing else is a sensible idle time.
+std::optional<int> minutesOf(const QString &value) {
+    bool ok = false;
+    const int minutes = value.trimmed().toInt(&ok);
+    if (!ok || minutes < 1 || minutes > 24 * 60)
+        return std::nullopt;
+    return minutes;
+}
 
 const Option *findOption(const QString &arg, QString *inlineValue) {
     if (!arg.startsWith(QLatin1String("--")))
@@ -99,7 +129,9 @@ bool Settings::load(const QStringList &arguments, QString *error) {
         const Option *o = findOption(arguments[i], &value);
         if (!o)
             continue;
-        if (!arguments[i].contains(QLatin1Char('='))) {
+        if (o->flag && !arguments[i].contains(QLatin1Char('='))) {
+            value = QStringLiteral("1");
+        } else if (!arguments[i].contains(QLatin1Char('='))) {
             if (i + 1 >= arguments.size()) {
                 if (error)
                     *error = QStringLiteral("Option %1 needs a value").arg(arguments[i]);
@@ -117,6 +149,19 @@ bool Settings::load(const QStringList &arguments, QString *error) {
             *error = problem;
         return false;
     }
+    if (!isOn(v.sharedComputer) && !isOff(v.sharedComputer)) {
+        if (error)
+            *error = QStringLiteral("The setting shared-computer (\"%1\") is neither 1 nor 0")
+                         .arg(v.sharedComputer);
+        return false;
+    }
+    if (!minutesOf(v.idleSignOutMinutes)) {
+        if (error)
+            *error = QStringLiteral("The setting idle-sign-out-minutes (\"%1\") is not a number "
+                                    "of minutes from 1 to 1440")
+                         .arg(v.idleSignOutMinutes);
+        return false;
+    }
     setValues(v);
     return true;
 }
@@ -125,14 +170,22 @@ QStringList Settings::withoutOwnOptions(const QStringList &arguments) {
     QStringList rest;
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         QString value;
-        if (findOption(arguments[i], &value)) {
-            if (!arguments[i].contains(QLatin1Char('=')))
+        if (const Option *o = findOption(arguments[i], &value)) {
+            if (!o->flag && !arguments[i].contains(QLatin1Char('=')))
                 ++i;
             continue;
         }
         rest << arguments[i];
     }
     return rest;
+}
+
+bool Settings::sharedComputer() const {
+    return isOn(m_values.sharedComputer);
+}
+
+int Settings::idleSignOutMinutes() const {
+    return minutesOf(m_values.idleSignOutMinutes).value_or(kDefaultIdleSignOutMinutes);
 }
 
 void Settings::setValues(const Values &values) {
@@ -145,13 +198,14 @@ QString Settings::helpText() {
         QStringLiteral("Options (each also read from %1 and from its environment variable):\n")
             .arg(configFilePath());
     for (const auto &o : kOptions) {
-        text += QStringLiteral("  --%1 VALUE  %2 (env %3)\n")
-                    .arg(QLatin1String(o.name), -15)
+        const QString name = QLatin1String(o.name) + (o.flag ? QString() : QStringLiteral(" VALUE"));
+        text += QStringLiteral("  --%1  %2 (env %3)\n")
+                    .arg(name, -27)
                     .arg(QLatin1String(o.help), QLatin1String(o.envVar));
     }
     text += QStringLiteral(
-        "  --print-settings     print the settings in force, one name=value a line\n");
-    text += QStringLiteral("  --help               show this text\n");
+        "  --print-settings               print the settings in force, one name=value a line\n");
+    text += QStringLiteral("  --help                         show this text\n");
     return text;
 }
 

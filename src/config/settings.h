@@ -23,7 +23,12 @@ public:
         QString chatHost = QStringLiteral("api.whatsapp.com");
         QString websiteHost = QStringLiteral("127.0.0.1:8787");
         QString updateUrl = QStringLiteral("http://127.0.0.1:8787/unduh");
+        // A lab computer shared by a class: "1" (or true, yes, on) turns it on.
+        QString sharedComputer = QStringLiteral("0");
+        // On a shared computer, minutes without input before the sign-out is offered.
+        QString idleSignOutMinutes = QStringLiteral("15");
     };
+    static constexpr int kDefaultIdleSignOutMinutes = 15;
 
     static Settings *instance();
 
@@ -39,6 +44,9 @@ public:
     [[nodiscard]] QString chatHost() const { return m_values.chatHost; }
     [[nodiscard]] QString websiteHost() const { return m_values.websiteHost; }
     [[nodiscard]] QString updateUrl() const { return m_values.updateUrl; }
+    // A computer shared by a class: nothing of a student stays after the sign-out.
+    [[nodiscard]] bool sharedComputer() const;
+    [[nodiscard]] int idleSignOutMinutes() const;
 
     // The settings in force, one "name=value" a line (--print-settings).
     [[nodiscard]] QString printable() const;

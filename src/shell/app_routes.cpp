@@ -54,10 +54,6 @@ RouteTable AppRoutes::pages() {
         {Routes::offlineRead, QStringLiteral("presentation/offline/OfflineReadPage.qml"),
          &OfflineReadController::staticMetaObject,
          [](Registry &r) {
-             // The offline library is registered with its route; a reader opened without it
-             // (a test, a direct open) registers it here so that its saves have a list to reload.
-             if (!r.isRegistered<OfflinePageController>())
-                 r.lazyPut<OfflinePageController>();
              r.lazyPut<OfflineReadController>();
          }},
         {Routes::update, QStringLiteral("presentation/update/UpdatePage.qml"), nullptr, {}},
@@ -175,19 +171,9 @@ RouteTable AppRoutes::overlays() {
 void AppBindings::dependencies(Registry &registry) {
     // The controllers of the four tabs, shared with the screens that reach across them: made
     // at their first lookup, gone with the route that was showing then (the tab frame), and
-    // made afresh at the next lookup. The wishlist and collection controllers join them here
-    // with their screens.
-    registry.lazyPut<IndexController>(std::function<IndexController *()>([&registry] {
-                                          return new IndexController(nullptr, &registry);
-                                      }),
-                                      true);
+    // made afresh at the next lookup. What they share lives in the session, not in them.
+    registry.lazyPut<IndexController>(true);
     registry.lazyPut<ProfileController>(true);
-    registry.lazyPut<CollectionController>(std::function<CollectionController *()>([&registry] {
-                                               return new CollectionController(nullptr, &registry);
-                                           }),
-                                           true);
-    registry.lazyPut<WishlistController>(std::function<WishlistController *()>([&registry] {
-                                             return new WishlistController(nullptr, &registry);
-                                         }),
-                                         true);
+    registry.lazyPut<CollectionController>(true);
+    registry.lazyPut<WishlistController>(true);
 }

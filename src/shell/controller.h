@@ -5,6 +5,7 @@
 #include <qcoro/qcorotask.h>
 
 class Navigator;
+class Session;
 
 // Base of every screen controller. The registry runs onInit() when it creates an instance and
 // onClose() just before it disposes of it.
@@ -32,6 +33,8 @@ public:
 
 protected:
     [[nodiscard]] Navigator *navigator() const { return m_navigator; }
+    // What the screens share: the session of the navigator's registry.
+    [[nodiscard]] Session *session() const;
 
 private:
     Navigator *m_navigator;

@@ -20,7 +20,11 @@ Navigator *Navigator::create(QQmlEngine *, QJSEngine *) {
 
 Navigator::Navigator(Registry *registry, QObject *parent)
     : QAbstractListModel(parent)
-    , m_registry(registry) {}
+    , m_registry(registry) {
+    // The session's operations lead on the stack that works over its registry.
+    if (m_registry)
+        m_registry->session()->setNavigator(this);
+}
 
 void Navigator::setRoutes(RouteTable routes) {
     m_routes = std::move(routes);

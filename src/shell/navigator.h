@@ -78,6 +78,7 @@ public:
     [[nodiscard]] Q_INVOKABLE QString currentPageName() const;
     [[nodiscard]] int topPageIndex() const;
     [[nodiscard]] int depth() const { return int(m_stack.size()); }
+    [[nodiscard]] Registry *registry() const { return m_registry; }
     [[nodiscard]] const QList<Entry> &stack() const { return m_stack; }
     [[nodiscard]] Q_INVOKABLE QStringList names() const;
     [[nodiscard]] Q_INVOKABLE bool isDialogOpen() const;

@@ -1,6 +1,8 @@
 #include "shell/registry.h"
 #include "shell/shell_log.h"
 
+#include "session/session.h"
+
 #include <QCoreApplication>
 #include <QLoggingCategory>
 #include <QQmlEngine>
@@ -11,6 +13,10 @@ Registry *Registry::instance() {
     static Registry *r = new Registry(QCoreApplication::instance());
     return r;
 }
+
+Registry::Registry(QObject *parent)
+    : QObject(parent)
+    , m_session(new Session(this)) {}
 
 Registry::~Registry() {
     reset();

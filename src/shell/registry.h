@@ -2,6 +2,8 @@
 
 #include "shell/controller.h"
 
+class Session;
+
 #include <QHash>
 #include <QList>
 #include <QObject>
@@ -26,9 +28,11 @@ public:
     static constexpr RouteId kNoRoute = 0;
 
     static Registry *instance();
-    explicit Registry(QObject *parent = nullptr)
-        : QObject(parent) {}
+    explicit Registry(QObject *parent = nullptr);
     ~Registry() override;
+
+    // What the screens share; one for the registry's whole life, kept through reset().
+    [[nodiscard]] Session *session() const { return m_session; }
 
     void lazyPut(const QString &type, Factory factory, bool renewable = false);
     void putPermanent(const QString &type, Controller *instance);
@@ -84,6 +88,7 @@ private:
     bool keepExisting(const QString &type);
     static void dispose(Controller *c);
 
+    Session *m_session;
     QHash<QString, Entry> m_entries;
     QList<Orphan> m_orphans; // replaced registrations whose instances leave with their route
     RouteId m_currentRoute = kNoRoute;

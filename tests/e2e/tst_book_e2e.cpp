@@ -10,6 +10,7 @@
 #include "shell/navigator.h"
 #include "shell/registry.h"
 #include "shell/routes.h"
+#include "sql/books/buku_sqlite.h"
 
 #include <QtTest>
 
@@ -26,6 +27,7 @@ class TestBookE2E : public QObject {
     svctest::Service::Session session;
     json entries;
     QStringList used;
+    QString borrowedTitle;
 
     QString textOf(const QString &name) const {
         QQuickItem *item = app.find(name);
@@ -127,6 +129,7 @@ private slots:
         submit(u"optionPinjam"_s);
         QTRY_COMPARE_WITH_TIMEOUT(nav()->currentName(), Routes::read, 10000);
         QCOMPARE(Snackbar::instance()->message(), u"Buku berhasil ditambahkan ke Koleksi!"_s);
+        borrowedTitle = textAt(entry["buku"], "judul");
         QTRY_VERIFY_WITH_TIMEOUT(app.isShown(u"pdfPage1"_s), 30000);
         // Closing the reader leads back to the book, which now only offers to read it.
         nav()->back();
@@ -137,6 +140,36 @@ private slots:
         nav()->back();
         nav()->back();
         QCOMPARE(nav()->currentName(), Routes::home);
+    }
+
+    // The collection tab was never opened in this run: the loan still reaches the member's local
+    // rows, and the tab shows the book with its reading state at its first load.
+    void aBorrowedBookReachesTheCollectionNeverOpened() {
+        QVERIFY(!borrowedTitle.isEmpty());
+        const QString member = qs(session.userId);
+        const auto loanRow = [&]() -> std::optional<ModelBukuSql> {
+            const auto rows = getBukuSQLite(member);
+            if (rows)
+                for (const ModelBukuSql &r : rows.value())
+                    if (r.judul == borrowedTitle && r.tipe == u"Pinjam"_s)
+                        return r;
+            return std::nullopt;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(loanRow().has_value(), 10000);
+        QCOMPARE(loanRow()->status, u"Belum Dibaca"_s);
+
+        QTRY_VERIFY_WITH_TIMEOUT(app.isTabReady(2), 15000);
+        QVERIFY(app.click(u"tabItem2"_s));
+        QTRY_VERIFY_WITH_TIMEOUT(app.isShown(u"collectionCard0"_s), 15000);
+        QQuickItem *card = nullptr;
+        for (int i = 0; (card = app.find(u"collectionCard%1"_s.arg(i))); ++i)
+            if (card->property("judul").toString() == borrowedTitle)
+                break;
+        QVERIFY2(card, "the borrowed book has no card");
+        // The card reads its page from the local row: there is one, so it shows the book's pages.
+        QTRY_COMPARE(card->property("pagesText").toString(),
+                     u"Hal - 1 / %1"_s.arg(loanRow()->totalPages));
+        QVERIFY(app.click(u"tabItem0"_s));
     }
 
     void aBookWithoutCover() {

@@ -2,7 +2,7 @@
 
 #include "config/app_info.h"
 #include "config/settings.h"
-#include "presentation/splash/splash_controller.h"
+#include "session/session.h"
 #include "shared/launch_url.h"
 #include "shell/registry.h"
 
@@ -50,13 +50,8 @@ QString AboutApp::updateDateOf(const std::optional<api::auth::AuthValidate> &val
 }
 
 QString AboutApp::updateDate() {
-    Registry *registry = Registry::instance();
-    // The splash controller is kept for the whole run once the start-up check has begun;
-    // before that (or in a test) nothing was received.
-    if (!registry->isRegistered<SplashController>())
-        return updateDateOf(std::nullopt);
-    const SplashController *splash = registry->find<SplashController>();
-    return updateDateOf(splash ? splash->validation() : std::nullopt);
+    // Nothing was received before the start-up check answered (or in a test).
+    return updateDateOf(Registry::instance()->session()->validation());
 }
 
 QString AboutApp::websiteUrl(const QString &path) {

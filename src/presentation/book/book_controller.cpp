@@ -1,17 +1,16 @@
 #include "presentation/book/book_controller.h"
 
+#include "session/session.h"
+
 #include "api/buku_perpustakaan/buku_perpustakaan_data.h"
 #include "api/koleksi/koleksi_data.h"
 #include "api/transaksi/transaksi_data.h"
 #include "api/wishlist/wishlist_model.h"
-#include "presentation/profile/profile_controller.h"
-#include "presentation/read/reader_peers.h"
 #include "shared/card_text.h"
 #include "shared/failure_snack.h"
 #include "shared/record_argument.h"
 #include "shared/snackbar.h"
 #include "shell/navigator.h"
-#include "shell/registry.h"
 #include "shell/routes.h"
 
 #include <QTimer>
@@ -57,37 +56,19 @@ template <typename T> QString refusal(const APIResponse<T> &response) {
 
 } // namespace
 
-BookController::BookController(Navigator *navigator, Registry *registry, QObject *parent)
-    : Controller(navigator, parent)
-    , m_registry(registry ? registry : Registry::instance()) {}
+BookController::BookController(Navigator *navigator, QObject *parent)
+    : Controller(navigator, parent) {
+    connect(session(), &Session::profileChanged, this, &BookController::balanceChanged);
+}
 
 void BookController::setRouteArgument(const QVariant &argument) {
     m_argument = argument;
     m_argumentGiven = true;
 }
 
-void BookController::setProfile(ProfileController *profile) {
-    if (m_profile == profile)
-        return;
-    if (m_profile)
-        disconnect(m_profile, nullptr, this, nullptr);
-    m_profile = profile;
-    if (m_profile)
-        connect(m_profile, &ProfileController::profileChanged, this,
-                &BookController::balanceChanged);
-    emit balanceChanged();
-}
-
-void BookController::resolveProfile() {
-    if (m_profile || !m_registry || !m_registry->isRegistered<ProfileController>())
-        return;
-    setProfile(m_registry->find<ProfileController>());
-}
-
 void BookController::onInit() {
     if (!m_argumentGiven && navigator())
         m_argument = navigator()->currentArgument();
-    resolveProfile();
     start(load());
 }
 
@@ -210,7 +191,10 @@ QCoro::Task<bool> BookController::sewaBuku() {
 QCoro::Task<> BookController::acquired() {
     QPointer<BookController> self(this);
     Navigator *nav = navigator();
-    start(ReaderPeers::application().reload());
+    // The local rows and any list of the collection follow, whether or not the collection tab
+    // was ever opened.
+    Session *s = session();
+    start(s->collectionChangedOnService());
     Snackbar::instance()->success(kAdded);
     const QVariantMap argument{{u"asset"_s, bukuId()}, {u"type"_s, u"read"_s}};
     // The sheet gives way to the reader, so that closing the reader leads back to this screen.
@@ -224,8 +208,7 @@ QCoro::Task<> BookController::acquired() {
         co_return;
     if (held)
         setInCollection();
-    if (m_profile)
-        m_profile->onInit();
+    s->refreshProfileLater();
 }
 
 void BookController::readBook() {
@@ -295,7 +278,7 @@ QString BookController::rentText() const {
 }
 
 QString BookController::balanceText() const {
-    const QString token = m_profile ? m_profile->token() : QString();
+    const QString token = session()->balance();
     return token.isEmpty() ? u"0"_s : token;
 }
 

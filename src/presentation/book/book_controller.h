@@ -15,8 +15,6 @@
 #include <optional>
 
 class Navigator;
-class ProfileController;
-class Registry;
 
 // One book of the library ("/book"): the entry it was opened with, the same entry fetched again
 // (the screen stays empty until it arrives), whether the member already holds it, and the read
@@ -57,8 +55,8 @@ public:
     // a tap that was not meant (the options no longer react during it).
     static constexpr int kSubmitPauseMs = 1000;
 
-    // Without a navigator or a registry, the application's own.
-    explicit BookController(Navigator *navigator = nullptr, Registry *registry = nullptr,
+    // Without a navigator, the application's own.
+    explicit BookController(Navigator *navigator = nullptr,
                             QObject *parent = nullptr);
 
     // Takes the route's argument (unless one was handed in) and loads the book.
@@ -103,9 +101,6 @@ public:
     [[nodiscard]] int submitState() const { return m_submitState; }
     [[nodiscard]] QString balanceText() const;
 
-    // Tests hand in their own; otherwise the registry's shared one.
-    void setProfile(ProfileController *profile);
-    [[nodiscard]] ProfileController *profile() const { return m_profile; }
 
 signals:
     void entryChanged();
@@ -123,10 +118,7 @@ private:
     QCoro::Task<> acquired();
     void setSubmitState(int state);
     void setInCollection();
-    void resolveProfile();
 
-    Registry *m_registry;
-    QPointer<ProfileController> m_profile;
     QVariant m_argument;
     bool m_argumentGiven = false;
     std::optional<api::buku_perpustakaan::Payload> m_entry;

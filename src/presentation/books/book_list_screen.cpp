@@ -1,12 +1,11 @@
 #include "presentation/books/book_list_screen.h"
 
-#include "presentation/index/index_controller.h"
+#include "session/session.h"
 #include "shared/record_argument.h"
 #include "shell/navigator.h"
-#include "shell/registry.h"
 #include "shell/routes.h"
 
-BookListScreen::BookListScreen(Navigator *navigator, Registry *registry, QObject *parent)
+BookListScreen::BookListScreen(Navigator *navigator, QObject *parent)
     : Controller(navigator, parent)
     , m_books(new BookListModel(this)) {
     m_searchTimer.setSingleShot(true);
@@ -14,21 +13,16 @@ BookListScreen::BookListScreen(Navigator *navigator, Registry *registry, QObject
     connect(m_books, &PagedListModel::loadingMoreChanged, this,
             &BookListScreen::isLoadingMoreChanged);
 
-    if (!registry)
-        registry = Registry::instance();
-    if (registry && registry->isRegistered<IndexController>())
-        if (auto *index = registry->find<IndexController>()) {
-            m_library = index->perpustakaan();
-            // Opened before the home screen had its library (straight from a link): the list
-            // starts over once the library is known.
-            if (!m_library)
-                connect(index, &IndexController::perpustakaanChanged, this, [this, index] {
-                    if (m_library || !index->perpustakaan())
-                        return;
-                    m_library = index->perpustakaan();
-                    onInit();
-                });
-        }
+    Session *s = session();
+    m_library = s->library();
+    // Opened before the home screen had its library (straight from a link): the list starts
+    // over once the library is known.
+    connect(s, &Session::libraryChanged, this, [this, s] {
+        if (m_library || !s->library())
+            return;
+        m_library = s->library();
+        onInit();
+    });
 }
 
 void BookListScreen::setLibrary(std::optional<api::perpustakaan::Perpustakaan> library) {

@@ -11,7 +11,6 @@
 
 #include <optional>
 
-class Registry;
 
 // What the four book list screens (every book, one category, the recommendations, the search)
 // share: a list of book cards, a typed search that waits for a pause in the typing, a sort
@@ -38,8 +37,7 @@ public:
     static constexpr int kSearchDelayMs = 250;
     static inline const QString kNotFound = QStringLiteral("Buku yang Anda cari tidak ada");
 
-    explicit BookListScreen(Navigator *navigator = nullptr, Registry *registry = nullptr,
-                            QObject *parent = nullptr);
+    explicit BookListScreen(Navigator *navigator = nullptr, QObject *parent = nullptr);
 
     // The library whose books are listed (tests hand it in; screens take the home screen's).
     void setLibrary(std::optional<api::perpustakaan::Perpustakaan> library);

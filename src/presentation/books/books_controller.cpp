@@ -9,8 +9,8 @@
 
 using api::buku_perpustakaan::CatalogueQuery;
 
-BooksController::BooksController(Navigator *navigator, Registry *registry, QObject *parent)
-    : BookListScreen(navigator, registry, parent)
+BooksController::BooksController(Navigator *navigator, QObject *parent)
+    : BookListScreen(navigator, parent)
     , m_categories(new CategoryListModel(this)) {}
 
 void BooksController::onInit() {

@@ -25,8 +25,7 @@ class BooksController : public BookListScreen {
 public:
     static inline const QString kTitle = QStringLiteral("Semua Buku ");
 
-    explicit BooksController(Navigator *navigator = nullptr, Registry *registry = nullptr,
-                             QObject *parent = nullptr);
+    explicit BooksController(Navigator *navigator = nullptr, QObject *parent = nullptr);
 
     // The first load, and pull-to-refresh: every book, no category, whatever the field says.
     Q_INVOKABLE void onInit() override;

@@ -7,8 +7,8 @@
 using api::buku_perpustakaan::CatalogueQuery;
 using api::katalog_perpus::KatalogBukuPerpustakaan;
 
-CategoryController::CategoryController(Navigator *navigator, Registry *registry, QObject *parent)
-    : BookListScreen(navigator, registry, parent) {
+CategoryController::CategoryController(Navigator *navigator, QObject *parent)
+    : BookListScreen(navigator, parent) {
     connect(m_books, &PagedListModel::failed, this, &CategoryController::onFailed);
 }
 

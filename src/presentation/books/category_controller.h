@@ -13,8 +13,7 @@ class CategoryController : public BookListScreen {
     Q_PROPERTY(QString title READ title NOTIFY categoryChanged)
 
 public:
-    explicit CategoryController(Navigator *navigator = nullptr, Registry *registry = nullptr,
-                                QObject *parent = nullptr);
+    explicit CategoryController(Navigator *navigator = nullptr, QObject *parent = nullptr);
 
     // The first load, and pull-to-refresh: the category's first page.
     Q_INVOKABLE void onInit() override;

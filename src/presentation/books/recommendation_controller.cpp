@@ -5,9 +5,8 @@
 using api::buku_perpustakaan::CatalogueQuery;
 using api::buku_perpustakaan::Payload;
 
-RecommendationController::RecommendationController(Navigator *navigator, Registry *registry,
-                                                   QObject *parent)
-    : BookListScreen(navigator, registry, parent) {
+RecommendationController::RecommendationController(Navigator *navigator, QObject *parent)
+    : BookListScreen(navigator, parent) {
     setSortToggle(true);
 }
 

@@ -12,8 +12,7 @@ class RecommendationController : public BookListScreen {
     QML_ELEMENT
 
 public:
-    explicit RecommendationController(Navigator *navigator = nullptr, Registry *registry = nullptr,
-                                      QObject *parent = nullptr);
+    explicit RecommendationController(Navigator *navigator = nullptr, QObject *parent = nullptr);
 
     // The first load, and pull-to-refresh: the books handed over, without a request.
     Q_INVOKABLE void onInit() override;

@@ -2,9 +2,8 @@
 
 using api::buku_perpustakaan::CatalogueQuery;
 
-SearchPageController::SearchPageController(Navigator *navigator, Registry *registry,
-                                           QObject *parent)
-    : BookListScreen(navigator, registry, parent) {}
+SearchPageController::SearchPageController(Navigator *navigator, QObject *parent)
+    : BookListScreen(navigator, parent) {}
 
 void SearchPageController::onInit() {
     search(QString());

@@ -12,8 +12,7 @@ class SearchPageController : public BookListScreen {
     QML_ELEMENT
 
 public:
-    explicit SearchPageController(Navigator *navigator = nullptr, Registry *registry = nullptr,
-                                  QObject *parent = nullptr);
+    explicit SearchPageController(Navigator *navigator = nullptr, QObject *parent = nullptr);
 
     // The first load: the empty search, after the usual pause.
     Q_INVOKABLE void onInit() override;

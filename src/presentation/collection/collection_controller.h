@@ -2,6 +2,7 @@
 
 #include "api/koleksi/koleksi_model.h"
 #include "presentation/collection/collection_list_model.h"
+#include "session/local_books.h"
 #include "shell/controller.h"
 #include "sql/books/model_buku_sql.h"
 #include "sql/db_result.h"
@@ -20,10 +21,7 @@
 #include <functional>
 #include <optional>
 
-class IndexController;
 class Navigator;
-class ProfileController;
-class Registry;
 
 // The member's collection in the current library ("Koleksi Saya"): a type filter, a title
 // search and further pages as the list reaches its end. Every page that arrives is written to
@@ -31,10 +29,11 @@ class Registry;
 // gets its end of access and type refreshed, and its reading state stays. Those rows are what
 // the offline library shows once a book has been opened.
 //
-// Shared by the whole application and made at its first lookup; the readers and the book
-// screen ask it to reload after they change the collection or a local row. It follows the
-// library of the home screen: no request goes out before the library is known, and a new
-// library loads its own collection.
+// Made with the collection tab. The local rows are the session's: what a reader or the book
+// screen writes there shows on the cards, and a collection the book screen changed on the
+// service loads again, whether or not this tab was opened first. It follows the session's
+// library: no request goes out before the library is known, and a new library loads its own
+// collection.
 class CollectionController : public Controller {
     Q_OBJECT
     QML_ELEMENT
@@ -52,15 +51,12 @@ public:
     static constexpr int kSearchDelayMs = 250;
     // The time left under the covers is worked out again this often.
     static constexpr int kClockTickMs = 30000;
-    // A book whose end of access the service does not say is readable this long.
-    static constexpr qint64 kDefaultAccessSeconds = 604800;
     static inline const QString kAllTypes = QStringLiteral("Semua Koleksi");
 
     using Clock = std::function<QDateTime()>;
 
-    // Without a navigator or a registry, the application's own.
-    explicit CollectionController(Navigator *navigator = nullptr, Registry *registry = nullptr,
-                                  QObject *parent = nullptr);
+    // Without a navigator, the application's own.
+    explicit CollectionController(Navigator *navigator = nullptr, QObject *parent = nullptr);
     ~CollectionController() override;
 
     // The first page with the chosen filter; also the reload the other screens ask for and
@@ -98,16 +94,10 @@ public:
     [[nodiscard]] bool isSearchOpen() const { return m_isSearchOpen; }
     [[nodiscard]] QString searchText() const { return m_searchText; }
     [[nodiscard]] QString tokenText() const;
-    [[nodiscard]] const std::optional<QList<ModelBukuSql>> &localRows() const {
-        return m_localRows;
-    }
-    // The library whose collection is asked for; empty until the home screen knows it.
+    [[nodiscard]] const std::optional<QList<ModelBukuSql>> &localRows() const;
+    // The library whose collection is asked for; empty until the session knows it.
     [[nodiscard]] QString perpustakaanId() const;
 
-    // Tests hand in what the application finds in the registry.
-    void setPerpustakaanId(const QString &id);
-    void setProfile(ProfileController *profile);
-    void setCacheFolder(const QString &folder) { m_cacheFolder = folder; }
     void setClock(Clock clock);
 
 signals:
@@ -120,36 +110,22 @@ signals:
     void synchronized(bool ok);
 
 private:
-    struct CoverJob {
-        QString assetId;
-        QString path;
-    };
     // The database part of a synchronisation; the covers it leaves to download.
-    DbResult<QList<CoverJob>> writeRows(const QList<api::koleksi::Payload> &entries,
-                                        const QString &memberId);
-    QCoro::Task<> downloadCovers(QList<CoverJob> jobs);
-    QCoro::Task<QString> memberId() const;
+    DbResult<QList<LocalBooks::CoverJob>> writeRows(const QList<api::koleksi::Payload> &entries,
+                                                    const QString &memberId);
     void onPage(const QList<api::koleksi::Payload> &entries);
     void onListFailed(const QString &title, const QString &message, int status, bool firstPage);
-    void resolvePeers();
     void followLibrary();
+    void showLocalRows();
     void runSearch();
-    void setLocalRows(QList<ModelBukuSql> rows);
     [[nodiscard]] QString typeOfFilter() const;
 
-    // The instance the readers' hooks (ReaderPeers) lead to.
-    static CollectionController *s_peerOwner;
-
-    Registry *m_registry;
     CollectionListModel *m_collections;
-    QPointer<IndexController> m_index;
-    QPointer<ProfileController> m_profile;
-    std::optional<QString> m_perpustakaanId; // given by a test; else the home screen's
     QString m_followedLibrary;
-    QString m_cacheFolder;
     Clock m_clock;
-    QString m_memberId;
-    std::optional<QList<ModelBukuSql>> m_localRows;
+    // The cards show once the member's rows were read (or could not be).
+    bool m_rowsRead = false;
+    bool m_started = false;
     QString m_filter = kAllTypes;
     QString m_searchText;
     bool m_isSearchOpen = false;

@@ -5,14 +5,12 @@
 #include "api/perpustakaan/perpustakaan_data.h"
 #include "prefs/pref_key.h"
 #include "prefs/shared_preferences_manager.h"
-#include "presentation/profile/profile_controller.h"
-#include "presentation/splash/splash_controller.h"
+#include "session/session.h"
 #include "shared/card_text.h"
 #include "shared/failure_snack.h"
 #include "shared/record_argument.h"
 #include "shared/shared_utils.h"
 #include "shell/navigator.h"
-#include "shell/registry.h"
 #include "shell/routes.h"
 #include "theme/app_theme.h"
 
@@ -23,19 +21,6 @@ using namespace Qt::StringLiterals;
 using api::buku_perpustakaan::CatalogueQuery;
 
 namespace {
-
-PrefValue textOrNothing(const std::optional<QString> &value) {
-    return value ? PrefValue(*value) : PrefValue();
-}
-
-// The library a switch leads to, as stored for the next start; an absent value removes its key.
-PrefEntries libraryPrefs(const api::hak_akses::Perpustakaan &library) {
-    PrefEntries entries;
-    entries.append({PrefKey::kodePerpustakaan, textOrNothing(library.kode)});
-    entries.append({PrefKey::idPerpustakaan, textOrNothing(library.id)});
-    entries.append({PrefKey::color, textOrNothing(library.warnaDasar)});
-    return entries;
-}
 
 CatalogueQuery pinnedQuery() {
     CatalogueQuery q;
@@ -51,15 +36,16 @@ CatalogueQuery promoQuery() {
 
 } // namespace
 
-IndexController::IndexController(Navigator *navigator, Registry *registry, QObject *parent)
+IndexController::IndexController(Navigator *navigator, QObject *parent)
     : Controller(navigator, parent)
-    , m_registry(registry ? registry : Registry::instance())
     , m_categories(new CategoryListModel(this))
     , m_recommended(new BookListModel(this))
     , m_all(new BookListModel(this))
     , m_promo(new BookListModel(this))
     , m_choices(new PagedListModel({"label", "perpustakaanId"}, this)) {
     m_choices->setPaged(false);
+    connect(session(), &Session::libraryChanged, this, &IndexController::perpustakaanChanged);
+    connect(session(), &Session::profileChanged, this, &IndexController::balanceChanged);
     // The lists report their own failures; a further page of promotions fails silently.
     const auto report = [](const QString &title, const QString &message, int, bool firstPage) {
         if (firstPage)
@@ -83,14 +69,12 @@ IndexController::IndexController(Navigator *navigator, Registry *registry, QObje
 IndexController::~IndexController() = default;
 
 void IndexController::onInit() {
-    resolveProfile();
     start(startUp());
 }
 
 void IndexController::refreshAll() {
     onInit();
-    if (m_profile)
-        m_profile->onInit();
+    session()->refreshProfileLater();
 }
 
 QCoro::Task<> IndexController::startUp() {
@@ -133,7 +117,7 @@ QCoro::Task<> IndexController::startUp() {
         co_await SharedPreferencesManager::readPref<QString>(PrefKey::idPerpustakaan);
     if (!current())
         co_return;
-    m_storedId = storedId.value_or(QString());
+    session()->setStoredLibraryId(storedId.value_or(QString()));
 
     // The default banners come first on the carousel, so they are in place before the library
     // can add its own.
@@ -216,8 +200,7 @@ void IndexController::loadMorePromo(qreal offset, qreal maxOffset) {
 QCoro::Task<bool> IndexController::fetchMorePromo() {
     if (m_promo->isLoadingMore())
         co_return false;
-    m_promo->setCatalogue(m_perpustakaan ? m_perpustakaan->id.value_or(QString()) : m_storedId,
-                          promoQuery());
+    m_promo->setCatalogue(catalogueId(), promoQuery());
     co_return co_await m_promo->fetchNextPage();
 }
 
@@ -231,7 +214,7 @@ void IndexController::chooseLibrary(int row) {
         return;
     const api::hak_akses::Perpustakaan &chosen = m_choiceLibraries[row];
     const std::optional<QString> currentName =
-        m_perpustakaan ? m_perpustakaan->nama : std::optional<QString>();
+        hasLibrary() ? perpustakaan()->nama : std::optional<QString>();
     // Names, not ids, tell the current library: a library of the same name is not offered.
     if (chosen.nama == currentName)
         return;
@@ -256,33 +239,12 @@ void IndexController::cancelSwitch() {
 
 QCoro::Task<bool> IndexController::changeAccess(api::hak_akses::Perpustakaan perpustakaan) {
     QPointer<IndexController> self(this);
-    Navigator *nav = navigator();
-    Registry *registry = m_registry;
     setSwitchState(ButtonState::Loading);
-    auto response = co_await api::hak_akses::changeAccess(perpustakaan.id.value_or(QString()));
-    if (!self)
-        co_return false;
-    if (!response.data) {
-        FailureSnack::show(response);
+    // On success the frame, and this controller with it, goes: the start-up opens a new one.
+    const bool switched = co_await session()->switchLibrary(std::move(perpustakaan));
+    if (self && !switched)
         setSwitchState(ButtonState::Enable);
-        co_return false;
-    }
-    const auto written = co_await SharedPreferencesManager::writePrefs(libraryPrefs(perpustakaan));
-    if (!self)
-        co_return false;
-    if (!written.ok) {
-        // The service moved on, but this device would start in the old library.
-        Snackbar::instance()->failure(written.error);
-        setSwitchState(ButtonState::Enable);
-        co_return false;
-    }
-    // The frame, and this controller with it, goes; the sign-in check opens a new one.
-    nav->clearAndOpen(Routes::splash);
-    const QString splashType = QString::fromLatin1(SplashController::staticMetaObject.className());
-    if (registry->isRegistered(splashType))
-        if (Controller *splash = registry->find(splashType))
-            splash->onInit();
-    co_return true;
+    co_return switched;
 }
 
 void IndexController::showCategories() {
@@ -331,25 +293,20 @@ void IndexController::openAllBooks() {
     navigator()->push(Routes::books);
 }
 
+const std::optional<api::perpustakaan::Perpustakaan> &IndexController::perpustakaan() const {
+    return session()->library();
+}
+
 QString IndexController::libraryName() const {
-    return CardText::orDash(m_perpustakaan ? m_perpustakaan->nama.value_or(QString()) : QString());
+    return CardText::orDash(hasLibrary() ? perpustakaan()->nama.value_or(QString()) : QString());
 }
 
 QUrl IndexController::logoUrl() const {
-    if (!m_perpustakaan || !m_perpustakaan->assetLogo)
-        return {};
-    return Utils::publicAssetUrl(m_perpustakaan->assetLogo->id.value_or(QString()));
+    return session()->libraryLogoUrl();
 }
 
 QString IndexController::balanceText() const {
-    return m_balanceVisible ? balanceOf(m_profile) : kHiddenBalance;
-}
-
-QString IndexController::balanceOf(const ProfileController *profile) {
-    const QString token = profile ? profile->token() : QString();
-    if (token.isEmpty())
-        return u"0"_s;
-    return token.section(u'.', 0, 0);
+    return m_balanceVisible ? session()->balanceText() : kHiddenBalance;
 }
 
 bool IndexController::isLoadingMore() const {
@@ -367,34 +324,12 @@ void IndexController::setTabIndex(int index) {
     emit tabIndexChanged();
 }
 
-void IndexController::setProfile(ProfileController *profile) {
-    if (m_profile == profile)
-        return;
-    if (m_profile)
-        disconnect(m_profile.data(), nullptr, this, nullptr);
-    m_profile = profile;
-    if (m_profile)
-        connect(m_profile, &ProfileController::profileChanged, this,
-                &IndexController::balanceChanged);
-    emit profileChanged();
-    emit balanceChanged();
-}
-
-void IndexController::resolveProfile() {
-    if (m_profile || !m_registry || !m_registry->isRegistered<ProfileController>())
-        return;
-    setProfile(m_registry->find<ProfileController>());
-}
-
 QString IndexController::catalogueId() const {
-    return m_perpustakaan ? m_perpustakaan->id.value_or(QString()) : m_storedId;
+    return session()->libraryId();
 }
 
 void IndexController::setPerpustakaan(std::optional<api::perpustakaan::Perpustakaan> value) {
-    if (!value && !m_perpustakaan)
-        return;
-    m_perpustakaan = std::move(value);
-    emit perpustakaanChanged();
+    session()->setLibrary(std::move(value));
 }
 
 void IndexController::setLibraryFailed(bool failed) {

@@ -3,7 +3,6 @@
 #include "api/hak_akses/hak_akses_model.h"
 #include "api/perpustakaan/perpustakaan_model.h"
 #include "presentation/index/category_list_model.h"
-#include "presentation/profile/profile_controller.h"
 #include "shared/button_types.h"
 #include "shared/list/book_list_model.h"
 #include "shell/controller.h"
@@ -19,11 +18,10 @@
 #include <optional>
 
 class Navigator;
-class Registry;
 
-// The home screen, and the holder of the current library for every screen that asks the
-// service about it. Its start-up checks the member's access, shows the default banners, then
-// asks for the library, its books, its categories and the member's libraries all at once.
+// The home screen. Its start-up checks the member's access, shows the default banners, then
+// asks for the library (kept by the session for every screen), its books, its categories and
+// the member's libraries all at once.
 //
 // Made with the tab frame and gone with it: a library switch or a sign-out clears the stack,
 // and the next frame starts with a new controller that loads the library stored then.
@@ -54,15 +52,13 @@ class IndexController : public Controller {
     Q_PROPERTY(QString switchQuestion READ switchQuestion NOTIFY switchQuestionChanged)
     // The tab shown by the frame.
     Q_PROPERTY(int tabIndex READ tabIndex WRITE setTabIndex NOTIFY tabIndexChanged)
-    Q_PROPERTY(ProfileController *profile READ profile NOTIFY profileChanged)
 
 public:
     static inline const QString kHiddenBalance = QStringLiteral("• • • •");
     static constexpr int kTabCount = 4;
 
-    // Without a navigator or a registry, the application's own.
-    explicit IndexController(Navigator *navigator = nullptr, Registry *registry = nullptr,
-                             QObject *parent = nullptr);
+    // Without a navigator, the application's own.
+    explicit IndexController(Navigator *navigator = nullptr, QObject *parent = nullptr);
     ~IndexController() override;
 
     // The start-up; also what pulling the screen down runs.
@@ -97,9 +93,7 @@ public:
     Q_INVOKABLE void openRecommendations();
     Q_INVOKABLE void openAllBooks();
 
-    [[nodiscard]] const std::optional<api::perpustakaan::Perpustakaan> &perpustakaan() const {
-        return m_perpustakaan;
-    }
+    [[nodiscard]] const std::optional<api::perpustakaan::Perpustakaan> &perpustakaan() const;
     [[nodiscard]] const std::optional<api::hak_akses::ModelLastAccess> &lastAccess() const {
         return m_lastAccess;
     }
@@ -113,10 +107,7 @@ public:
     [[nodiscard]] const std::optional<api::hak_akses::ModelAllAccess> &allAccess() const {
         return m_allAccess;
     }
-    // The library id stored at sign-in, read by the start-up.
-    [[nodiscard]] QString storedPerpustakaanId() const { return m_storedId; }
-
-    [[nodiscard]] bool hasLibrary() const { return m_perpustakaan.has_value(); }
+    [[nodiscard]] bool hasLibrary() const { return perpustakaan().has_value(); }
     [[nodiscard]] QString libraryName() const;
     [[nodiscard]] QUrl logoUrl() const;
     [[nodiscard]] bool libraryFailed() const { return m_libraryFailed; }
@@ -128,18 +119,12 @@ public:
     [[nodiscard]] PagedListModel *libraryChoices() const { return m_choices; }
     [[nodiscard]] bool isBalanceVisible() const { return m_balanceVisible; }
     [[nodiscard]] QString balanceText() const;
-    // The balance as shown when visible: the profile's token text up to its first ".", "0"
-    // without a profile or a token.
-    [[nodiscard]] static QString balanceOf(const ProfileController *profile);
     [[nodiscard]] bool isLoadingMore() const;
     [[nodiscard]] int promoPage() const;
     [[nodiscard]] int switchState() const { return m_switchState; }
     [[nodiscard]] QString switchQuestion() const { return m_switchQuestion; }
     [[nodiscard]] int tabIndex() const { return m_tabIndex; }
     void setTabIndex(int index);
-    [[nodiscard]] ProfileController *profile() const { return m_profile; }
-    // Tests hand in their own; otherwise the registry's is used.
-    void setProfile(ProfileController *profile);
 
 signals:
     void perpustakaanChanged();
@@ -151,7 +136,6 @@ signals:
     void switchStateChanged();
     void switchQuestionChanged();
     void tabIndexChanged();
-    void profileChanged();
 
 private:
     [[nodiscard]] QString catalogueId() const;
@@ -160,25 +144,20 @@ private:
     void setBannerIds(QStringList ids);
     void setAllAccess(api::hak_akses::ModelAllAccess access);
     void setSwitchState(int state);
-    void resolveProfile();
     // The requests that the start-up sends together; each applies its own answer.
     QCoro::Task<> fetchAllAccess(quint64 run);
     QCoro::Task<> fetchLibrary(quint64 run, QString kode);
     QCoro::Task<> fetchCategories(quint64 run, QString perpustakaanId);
     [[nodiscard]] bool isCurrentRun(quint64 run) const { return run == m_run; }
 
-    Registry *m_registry;
-    QPointer<ProfileController> m_profile;
 
     std::optional<api::hak_akses::ModelLastAccess> m_lastAccess;
     std::optional<api::hak_akses::ModelCheckAccess> m_checkAccessResult;
     std::optional<api::hak_akses::ModelSetDefaultAccessRight> m_defaultAccessResult;
-    std::optional<api::perpustakaan::Perpustakaan> m_perpustakaan;
     std::optional<api::hak_akses::ModelAllAccess> m_allAccess;
     QList<api::hak_akses::Perpustakaan> m_choiceLibraries;
     std::optional<api::hak_akses::Perpustakaan> m_pendingSwitch;
     QStringList m_bannerIds;
-    QString m_storedId;
     bool m_libraryFailed = false;
 
     CategoryListModel *m_categories;

@@ -2,9 +2,8 @@
 
 #include "prefs/pref_key.h"
 #include "prefs/shared_preferences_manager.h"
-#include "presentation/splash/splash_controller.h"
+#include "session/session.h"
 #include "shell/navigator.h"
-#include "shell/registry.h"
 #include "shell/routes.h"
 #include "sql/books/buku_sqlite.h"
 
@@ -17,11 +16,12 @@ namespace {
 Q_LOGGING_CATEGORY(lcOffline, "toravi.offline")
 } // namespace
 
-OfflinePageController::OfflinePageController(Navigator *navigator, Registry *registry,
-                                             QObject *parent)
+OfflinePageController::OfflinePageController(Navigator *navigator, QObject *parent)
     : Controller(navigator, parent)
-    , m_registry(registry ? registry : Registry::instance())
     , m_books(new OfflineListModel(this)) {
+    // A reader saved a row: the list shows its new furthest page.
+    connect(session()->localBooks(), &LocalBooks::changed, this,
+            [this] { start(loadBooks()); });
     m_debounce.setSingleShot(true);
     connect(&m_debounce, &QTimer::timeout, this, [this] {
         m_books->clear();
@@ -108,8 +108,5 @@ void OfflinePageController::read(const QVariantMap &sheetArgument) {
 void OfflinePageController::back() {
     if (!navigator())
         return;
-    navigator()->clearAndOpen(Routes::splash);
-    if (m_registry && m_registry->isRegistered<SplashController>())
-        if (auto *splash = m_registry->find<SplashController>())
-            splash->onInit();
+    session()->restartFromSplash();
 }

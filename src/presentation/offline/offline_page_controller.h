@@ -13,7 +13,6 @@
 #include <functional>
 
 class Navigator;
-class Registry;
 
 // The offline library ("/offline"): the books of the member stored at sign-in ("idUser") whose
 // PDF has been downloaded, read from the local database only. Books whose access has ended
@@ -30,8 +29,8 @@ public:
     static constexpr int kSearchDelayMs = 250;
     static constexpr int kClockTickMs = 30000;
 
-    // Without a navigator or a registry, the application's own.
-    explicit OfflinePageController(Navigator *navigator = nullptr, Registry *registry = nullptr,
+    // Without a navigator, the application's own.
+    explicit OfflinePageController(Navigator *navigator = nullptr,
                                    QObject *parent = nullptr);
 
     // Reads the list again (with the search typed, if any); the reader calls it after a save.
@@ -59,7 +58,6 @@ signals:
     void searchTextChanged();
 
 private:
-    Registry *m_registry;
     OfflineListModel *m_books;
     QString m_searchText;
     bool m_isSearchOpen = false;

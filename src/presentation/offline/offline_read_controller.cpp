@@ -1,8 +1,6 @@
 #include "presentation/offline/offline_read_controller.h"
 
-#include "presentation/offline/offline_page_controller.h"
 #include "reader/book_files.h"
-#include "shell/registry.h"
 #include "shell/routes.h"
 #include "sql/books/buku_sqlite.h"
 
@@ -18,22 +16,8 @@ const QString OfflineReadController::kTextNoFile =
     u"Berkas buku tidak ada di perangkat ini. Buka buku ini sekali saat terhubung ke internet untuk mengunduhnya kembali."_s;
 
 OfflineReadController::OfflineReadController(Navigator *navigator, ReaderClock *clock,
-                                             Registry *registry, QObject *parent)
-    : BookReaderController(navigator, clock, &m_offlinePeers, parent)
-    , m_registry(registry ? registry : Registry::instance()) {
-    // Offline there is no profile: the member is the one stored at sign-in. A save reloads the
-    // offline library, not the collection.
-    QPointer<OfflineReadController> self(this);
-    m_offlinePeers.reloadCollection = [self]() -> QCoro::Task<> {
-        // Only a list that is showing is read again; none is made for it.
-        const QString list =
-            QString::fromLatin1(OfflinePageController::staticMetaObject.className());
-        if (!self || !self->m_registry || !self->m_registry->hasInstance(list))
-            co_return;
-        if (auto *list = self->m_registry->find<OfflinePageController>())
-            co_await list->loadBooks();
-    };
-}
+                                             QObject *parent)
+    : BookReaderController(navigator, clock, parent) {}
 
 QCoro::Task<std::optional<ReaderBook>> OfflineReadController::fetchBook(QString) {
     const QString id = routeArgumentValue().toString();

@@ -1,15 +1,12 @@
 #pragma once
 
 #include "presentation/read/book_reader_controller.h"
-#include "presentation/read/reader_peers.h"
-
-class Registry;
 
 // "/offline-read": a book of the offline library, read from the PDF already in the cache
 // folder. Route argument: the book's id (its row's "id_buku") as a single text. It talks to no
 // server: the book is its local row, the furthest page and the stars stay in the local
-// database, no reading report goes out and there is no review. After each save the offline
-// library reads its list again, so it shows the new furthest page.
+// database, no reading report goes out and there is no review. Its saves reach the offline
+// library through the session's local books, so the list shows the new furthest page.
 class OfflineReadController : public BookReaderController {
     Q_OBJECT
     QML_ELEMENT
@@ -17,9 +14,8 @@ class OfflineReadController : public BookReaderController {
 public:
     static const QString kTextNoFile;
 
-    // Without a registry, the application's own.
     explicit OfflineReadController(Navigator *navigator = nullptr, ReaderClock *clock = nullptr,
-                                   Registry *registry = nullptr, QObject *parent = nullptr);
+                                   QObject *parent = nullptr);
 
     [[nodiscard]] QString reviewBookId() const override { return {}; }
     // The PDF in the cache folder, checked; never downloaded.
@@ -33,9 +29,4 @@ protected:
     [[nodiscard]] QString reviewDialog() const override { return {}; }
     [[nodiscard]] bool offersReview() const override { return false; }
     [[nodiscard]] QString notFoundText() const override { return kTextNoFile; }
-
-private:
-    // Declared before use by the base only through a pointer, which it reads after construction.
-    ReaderPeers m_offlinePeers;
-    Registry *m_registry;
 };

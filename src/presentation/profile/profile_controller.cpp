@@ -1,53 +1,29 @@
 #include "presentation/profile/profile_controller.h"
 
-#include "api/auth/auth_data.h"
 #include "config/app_info.h"
-#include "prefs/pref_key.h"
-#include "prefs/shared_preferences_manager.h"
-#include "shared/failure_snack.h"
+#include "session/session.h"
 #include "shell/navigator.h"
 #include "shell/routes.h"
-#include "theme/app_theme.h"
 
-#include <QLoggingCategory>
 #include <QPointer>
 
 using namespace Qt::StringLiterals;
 
-namespace {
-Q_LOGGING_CATEGORY(lcProfile, "toravi.profile")
-
-// Signed out on this device; the library and the member's id stay for the next sign-in.
-PrefEntries signedOutPrefs() {
-    PrefEntries entries;
-    entries.append({PrefKey::isLogin, false});
-    entries.append({PrefKey::access, u""_s});
-    entries.append({PrefKey::refresh, u""_s});
-    return entries;
-}
-} // namespace
-
 ProfileController::ProfileController(Navigator *navigator, QObject *parent)
-    : Controller(navigator, parent) {}
+    : Controller(navigator, parent) {
+    connect(session(), &Session::profileChanged, this, &ProfileController::profileChanged);
+}
 
 void ProfileController::onInit() {
     start(fetchProfile());
 }
 
 QCoro::Task<bool> ProfileController::fetchProfile() {
-    QPointer<ProfileController> self(this);
-    const quint64 fetch = ++m_fetch;
-    auto response = co_await api::auth::authProfile();
-    // A newer fetch answers for the member; this one's answer is out of date.
-    if (!self || fetch != m_fetch)
-        co_return false;
-    if (!response.data) {
-        FailureSnack::show(response);
-        co_return false;
-    }
-    m_profile = std::move(response.data);
-    emit profileChanged();
-    co_return true;
+    co_return co_await session()->refreshProfile();
+}
+
+const std::optional<api::auth::AuthProfile> &ProfileController::profile() const {
+    return session()->profile();
 }
 
 void ProfileController::showLogoutDialog() {
@@ -62,17 +38,10 @@ void ProfileController::logout() {
 
 QCoro::Task<> ProfileController::signOut() {
     QPointer<ProfileController> self(this);
-    Navigator *nav = navigator();
     setLogoutState(ButtonState::Loading);
-    // The service's answer changes nothing: the member leaves this device in any case.
-    co_await api::auth::logout();
-    co_await AppTheme::instance()->changePerpusThemeAsync();
-    const auto written = co_await SharedPreferencesManager::writePrefs(signedOutPrefs());
-    if (!written.ok)
-        qCWarning(lcProfile) << "Sign-out could not store the ended sign-in:" << written.error;
+    co_await session()->signOut();
     if (self)
         setLogoutState(ButtonState::Enable);
-    nav->clearAndOpen(Routes::authLibrary);
 }
 
 void ProfileController::openSetting(SettingEntry entry) {
@@ -93,16 +62,14 @@ void ProfileController::openSetting(SettingEntry entry) {
 }
 
 QString ProfileController::nama() const {
-    const QString name = m_profile ? m_profile->nama.value_or(QString()) : QString();
+    const auto &p = profile();
+    const QString name = p ? p->nama.value_or(QString()) : QString();
     return name.isEmpty() ? u"-"_s : name;
 }
 
 bool ProfileController::isFemale() const {
-    return m_profile && m_profile->jenisKelamin == u"Perempuan"_s;
-}
-
-QString ProfileController::token() const {
-    return m_profile ? m_profile->token.value_or(QString()) : QString();
+    const auto &p = profile();
+    return p && p->jenisKelamin == u"Perempuan"_s;
 }
 
 QString ProfileController::versionText() {

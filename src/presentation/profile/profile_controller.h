@@ -13,9 +13,8 @@
 
 class Navigator;
 
-// The signed-in member's profile, shared by every screen that shows the member or the token
-// balance, and the sign-out. Made with the tab frame and gone with it, so a new sign-in starts
-// without the previous member's profile.
+// The account tab: the member as the session knows them, the account settings and the
+// sign-out.
 class ProfileController : public Controller {
     Q_OBJECT
     QML_ELEMENT
@@ -35,7 +34,7 @@ public:
 
     explicit ProfileController(Navigator *navigator = nullptr, QObject *parent = nullptr);
 
-    // Fetches the profile; also what other screens call for a fresh balance.
+    // Fetches the session's profile.
     Q_INVOKABLE void onInit() override;
     QCoro::Task<bool> fetchProfile();
 
@@ -49,12 +48,10 @@ public:
     // Opens the screen behind one of the account settings.
     Q_INVOKABLE void openSetting(ProfileController::SettingEntry entry);
 
-    [[nodiscard]] const std::optional<api::auth::AuthProfile> &profile() const { return m_profile; }
-    [[nodiscard]] bool hasProfile() const { return m_profile.has_value(); }
+    [[nodiscard]] const std::optional<api::auth::AuthProfile> &profile() const;
+    [[nodiscard]] bool hasProfile() const { return profile().has_value(); }
     [[nodiscard]] QString nama() const;
     [[nodiscard]] bool isFemale() const;
-    // The balance as the service sends it; empty without a profile.
-    [[nodiscard]] QString token() const;
     [[nodiscard]] int logoutState() const { return m_logoutState; }
     [[nodiscard]] static QString versionText();
 
@@ -65,7 +62,5 @@ signals:
 private:
     void setLogoutState(int state);
 
-    std::optional<api::auth::AuthProfile> m_profile;
     int m_logoutState = ButtonState::Enable;
-    quint64 m_fetch = 0;
 };

@@ -4,7 +4,7 @@
 #include "api/api_path.h"
 #include "api/poin_membaca/poin_membaca_data.h"
 #include "presentation/read/go_to_page_rules.h"
-#include "presentation/read/reader_peers.h"
+#include "session/session.h"
 #include "reader/book_files.h"
 #include "reader/reader_log.h"
 #include "shared/snackbar.h"
@@ -49,10 +49,9 @@ void removeBookFile(const QString &path) {
 } // namespace
 
 BookReaderController::BookReaderController(Navigator *navigator, ReaderClock *clock,
-                                           const ReaderPeers *peers, QObject *parent)
+                                           QObject *parent)
     : Controller(navigator, parent)
     , m_clock(clock ? clock : ReaderClock::system())
-    , m_peers(peers ? peers : &ReaderPeers::application())
     , m_viewer(std::make_unique<PdfViewerController>())
     , m_tickTimer(m_clock->createTimer())
     , m_saveTimer(m_clock->createTimer()) {
@@ -133,7 +132,7 @@ QCoro::Task<> BookReaderController::afterDownload() {
 
 QCoro::Task<bool> BookReaderController::getBuku() {
     QPointer<BookReaderController> self(this);
-    m_memberId = co_await m_peers->memberId();
+    m_memberId = co_await session()->memberId();
     if (!self)
         co_return false;
     m_isSample = routeIsSample();
@@ -198,7 +197,7 @@ QCoro::Task<bool> BookReaderController::getBuku() {
     if (!last)
         co_return false;
     setLastPageSeen(*last);
-    co_await m_peers->reload();
+    session()->localBooks()->rowWritten();
     co_return bool(self);
 }
 
@@ -421,8 +420,9 @@ QCoro::Task<> BookReaderController::saveFurthestPage() {
         co_return;
     }
     emit furthestPageSaved(furthest);
-    co_await m_peers->reload();
-    Q_UNUSED(self);
+    // The cards of the collection and the offline library show the new furthest page.
+    if (self)
+        session()->localBooks()->rowWritten();
 }
 
 void BookReaderController::flushPendingSave() {

@@ -18,7 +18,6 @@
 #include <memory>
 #include <optional>
 
-struct ReaderPeers;
 
 // What every reader of a book shares: the opening sequence (the book, its PDF downloaded once,
 // its local row, the furthest page, the starred pages), the viewer, page tracking with its
@@ -83,8 +82,7 @@ public:
     static const QString kTextConnection;
     static const QString kTextNotAPdf;
 
-    explicit BookReaderController(Navigator *navigator = nullptr, ReaderClock *clock = nullptr,
-                                  const ReaderPeers *peers = nullptr, QObject *parent = nullptr);
+    explicit BookReaderController(Navigator *navigator = nullptr, ReaderClock *clock = nullptr, QObject *parent = nullptr);
     ~BookReaderController() override;
 
     void onInit() override;
@@ -235,7 +233,6 @@ private:
     [[nodiscard]] QString rowBookId() const;
 
     ReaderClock *m_clock;
-    const ReaderPeers *m_peers;
     std::unique_ptr<PdfViewerController> m_viewer;
     std::unique_ptr<ClockTimer> m_tickTimer;
     std::unique_ptr<ClockTimer> m_saveTimer;

@@ -8,8 +8,11 @@
 
 void SplashBinding::dependencies(Registry &registry) {
     // A second run of the binding keeps the first controller; the new one is dropped unused.
-    QPointer<SplashController> controller = new SplashController;
-    registry.putPermanent(controller.data());
+    // Every entry of the route checks again: that is how a switch of library, the way back from
+    // the offline library or a reload start over.
+    if (!registry.isRegistered<SplashController>())
+        registry.putPermanent(new SplashController);
+    QPointer<SplashController> controller = registry.find<SplashController>();
     if (!controller)
         return;
     // The check starts once the route is on the stack: the binding runs before the navigator

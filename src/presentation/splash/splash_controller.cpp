@@ -5,6 +5,7 @@
 #include "prefs/pref_key.h"
 #include "prefs/shared_preferences_manager.h"
 #include "presentation/auth/signin_log.h"
+#include "session/session.h"
 #include "shared/snackbar.h"
 #include "shell/navigator.h"
 #include "shell/routes.h"
@@ -68,7 +69,7 @@ QCoro::Task<SplashController::Outcome> SplashController::check() {
         co_return Outcome::Superseded;
 
     if (response.data) {
-        m_validation = std::move(response.data);
+        session()->setValidation(std::move(response.data));
         co_await applyStoredTheme();
         if (!stillCurrent())
             co_return Outcome::Superseded;

@@ -15,7 +15,8 @@ class Navigator;
 // The start-up check of the stored sign-in. It asks the service whether the stored sign-in is
 // still valid and goes on to the home route (valid), to library sign-in (refused) or to the
 // error dialog that offers a retry or the offline library (no connection). Kept for the whole
-// run: callers that want the check again clear the stack to "/splash" and call onInit().
+// run; each time "/splash" is entered the check runs again (the session's restartFromSplash).
+// A valid check's answer is kept by the session.
 class SplashController : public Controller {
     Q_OBJECT
     QML_ELEMENT
@@ -47,10 +48,6 @@ public:
 
     [[nodiscard]] bool isChecking() const { return m_checking; }
     [[nodiscard]] QString versionText() const;
-    // The answer of the last valid check.
-    [[nodiscard]] const std::optional<api::auth::AuthValidate> &validation() const {
-        return m_validation;
-    }
 
 signals:
     void checkingChanged();
@@ -58,7 +55,6 @@ signals:
 private:
     void setChecking(bool checking);
 
-    std::optional<api::auth::AuthValidate> m_validation;
     quint64 m_run = 0;
     bool m_checking = false;
 };

@@ -2,14 +2,12 @@
 
 #include "api/voucher/voucher_data.h"
 #include "config/settings.h"
-#include "presentation/index/index_controller.h"
-#include "presentation/profile/profile_controller.h"
+#include "session/session.h"
 #include "shared/failure_snack.h"
 #include "shared/launch_url.h"
 #include "shared/shared_utils.h"
 #include "shared/snackbar.h"
 #include "shell/navigator.h"
-#include "shell/registry.h"
 #include "shell/routes.h"
 
 #include <QUrlQuery>
@@ -22,43 +20,15 @@ QVariantMap place(const QString &name, const QString &link, const QUrl &logo) {
 }
 } // namespace
 
-TokenController::TokenController(Navigator *navigator, Registry *registry, QObject *parent)
-    : Controller(navigator, parent)
-    , m_registry(registry ? registry : Registry::instance()) {}
-
-void TokenController::setProfile(ProfileController *profile) {
-    if (m_profile == profile)
-        return;
-    if (m_profile)
-        disconnect(m_profile, nullptr, this, nullptr);
-    m_profile = profile;
-    if (m_profile) {
-        connect(m_profile, &ProfileController::profileChanged, this,
-                &TokenController::balanceChanged);
-        connect(m_profile, &ProfileController::profileChanged, this,
-                &TokenController::placesChanged);
-    }
-    emit balanceChanged();
-    emit placesChanged();
-}
-
-void TokenController::setHome(IndexController *home) {
-    if (m_home == home)
-        return;
-    if (m_home)
-        disconnect(m_home, nullptr, this, nullptr);
-    m_home = home;
-    if (m_home)
-        connect(m_home, &IndexController::perpustakaanChanged, this,
-                &TokenController::placesChanged);
-    emit placesChanged();
+TokenController::TokenController(Navigator *navigator, QObject *parent)
+    : Controller(navigator, parent) {
+    Session *s = session();
+    connect(s, &Session::profileChanged, this, &TokenController::balanceChanged);
+    connect(s, &Session::profileChanged, this, &TokenController::placesChanged);
+    connect(s, &Session::libraryChanged, this, &TokenController::placesChanged);
 }
 
 void TokenController::onInit() {
-    if (!m_profile && m_registry->isRegistered<ProfileController>())
-        setProfile(m_registry->find<ProfileController>());
-    if (!m_home && m_registry->isRegistered<IndexController>())
-        setHome(m_registry->find<IndexController>());
     start(loadVouchers());
 }
 
@@ -86,8 +56,9 @@ void TokenController::redeem() {
 
 QCoro::Task<> TokenController::redeemTask() {
     QPointer<TokenController> self(this);
-    // The profile outlives this screen; its refresh is asked for even when the member has left.
-    QPointer<ProfileController> profile = m_profile;
+    // The session outlives this screen; the balance is fetched again even when the member has
+    // left.
+    QPointer<Session> s = session();
     setRedeemState(ButtonState::Loading);
     // Sent exactly as typed: blanks belong to what the member typed.
     const auto response = co_await api::voucher::redeemVoucher(m_voucher);
@@ -104,8 +75,8 @@ QCoro::Task<> TokenController::redeemTask() {
         setRedeemState(ButtonState::Disable);
     }
     Snackbar::instance()->success(kRedeemed);
-    if (profile)
-        profile->onInit();
+    if (s)
+        s->refreshProfileLater();
 }
 
 void TokenController::showVoucherInfo() {
@@ -125,9 +96,7 @@ bool TokenController::openPlace(int index) {
 }
 
 QString TokenController::balanceText() const {
-    if (!m_profile || !m_profile->hasProfile())
-        return {};
-    return m_profile->token().section(u'.', 0, 0);
+    return session()->hasProfile() ? session()->balanceText() : QString();
 }
 
 QUrl TokenController::chatLink(const QString &phone) {
@@ -143,12 +112,12 @@ QUrl TokenController::chatLink(const QString &phone) {
 
 QVariantList TokenController::places() const {
     QVariantList out;
-    const auto &profile = m_profile ? m_profile->profile() : std::nullopt;
+    const auto &profile = session()->profile();
     const auto library = profile ? profile->perpustakaan : std::nullopt;
     out.append(
         place(library ? library->nama.value_or(QString()) : QString(),
               chatLink(library ? library->noTelepon.value_or(QString()) : QString()).toString(),
-              m_home ? m_home->logoUrl() : QUrl()));
+              session()->libraryLogoUrl()));
     if (m_vouchers) {
         for (const auto &v : *m_vouchers)
             out.append(

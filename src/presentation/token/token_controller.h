@@ -14,10 +14,7 @@
 
 #include <optional>
 
-class IndexController;
 class Navigator;
-class ProfileController;
-class Registry;
 
 // The token screen ("/token"): the member's balance, read from the shared profile, the
 // redemption of a voucher code, and the places that sell vouchers.
@@ -37,8 +34,8 @@ class TokenController : public Controller {
 public:
     static inline const QString kRedeemed = QStringLiteral("Voucher berhasil digunakan!");
 
-    // Without a navigator or a registry, the application's own.
-    explicit TokenController(Navigator *navigator = nullptr, Registry *registry = nullptr,
+    // Without a navigator, the application's own.
+    explicit TokenController(Navigator *navigator = nullptr,
                              QObject *parent = nullptr);
 
     // Loads the places that sell vouchers.
@@ -64,9 +61,6 @@ public:
     // WhatsApp's click-to-chat address for a phone number.
     [[nodiscard]] static QUrl chatLink(const QString &phone);
 
-    // Tests hand in their own; otherwise the registry's shared ones.
-    void setProfile(ProfileController *profile);
-    void setHome(IndexController *home);
 
 signals:
     void balanceChanged();
@@ -77,9 +71,6 @@ signals:
 private:
     void setRedeemState(int state);
 
-    Registry *m_registry;
-    QPointer<ProfileController> m_profile;
-    QPointer<IndexController> m_home;
     std::optional<QList<api::voucher::GetVoucher>> m_vouchers;
     QString m_voucher;
     int m_redeemState = ButtonState::Disable;

@@ -1,10 +1,9 @@
 #include "presentation/wishlist/wishlist_controller.h"
 
 #include "api/wishlist/wishlist_data.h"
-#include "presentation/index/index_controller.h"
+#include "session/session.h"
 #include "shared/record_argument.h"
 #include "shell/navigator.h"
-#include "shell/registry.h"
 #include "shell/routes.h"
 
 #include <QPointer>
@@ -16,9 +15,8 @@
 using namespace Qt::StringLiterals;
 using api::wishlist::Wishlist;
 
-WishlistController::WishlistController(Navigator *navigator, Registry *registry, QObject *parent)
+WishlistController::WishlistController(Navigator *navigator, QObject *parent)
     : Controller(navigator, parent)
-    , m_registry(registry ? registry : Registry::instance())
     , m_books(new BookListModel(this)) {
     m_debounce.setSingleShot(true);
     m_debounce.setInterval(kSearchDelayMs);
@@ -42,21 +40,10 @@ WishlistController::WishlistController(Navigator *navigator, Registry *registry,
         }
         announce();
     });
-}
-
-void WishlistController::setHome(IndexController *home) {
-    if (m_home == home)
-        return;
-    if (m_home)
-        disconnect(m_home, nullptr, this, nullptr);
-    m_home = home;
-    if (!m_home)
-        return;
-    takeLibrary();
     // Made before the library was known (the tab frame builds every tab at once): the wishlist
     // is loaded as soon as the library arrives.
-    connect(m_home, &IndexController::perpustakaanChanged, this, [this] {
-        if (m_perpustakaan || !m_home || !m_home->perpustakaan())
+    connect(session(), &Session::libraryChanged, this, [this] {
+        if (m_perpustakaan || !session()->library())
             return;
         takeLibrary();
         onInit();
@@ -64,8 +51,8 @@ void WishlistController::setHome(IndexController *home) {
 }
 
 void WishlistController::takeLibrary() {
-    if (!m_perpustakaan && m_home && m_home->perpustakaan())
-        m_perpustakaan = m_home->perpustakaan();
+    if (!m_perpustakaan && session()->library())
+        m_perpustakaan = session()->library();
 }
 
 QString WishlistController::perpustakaanId() const {
@@ -73,8 +60,6 @@ QString WishlistController::perpustakaanId() const {
 }
 
 void WishlistController::onInit() {
-    if (!m_home && m_registry && m_registry->isRegistered<IndexController>())
-        setHome(m_registry->find<IndexController>());
     start(load());
 }
 
@@ -87,9 +72,9 @@ QCoro::Task<> WishlistController::load() {
     emit searchCleared();
     m_debounce.stop();
 
-    // The home screen is still fetching the library: the load waits for it (setHome), rather
-    // than asking for the wishlist of no library.
-    if (!m_perpustakaan && m_home && !m_home->hasLibrary())
+    // The library is still on its way: the load waits for it, rather than asking for the
+    // wishlist of no library.
+    if (!m_perpustakaan)
         co_return;
 
     m_cancel.cancel();

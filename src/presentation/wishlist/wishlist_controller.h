@@ -16,9 +16,7 @@
 
 #include <optional>
 
-class IndexController;
 class Navigator;
-class Registry;
 
 // The member's wishlist in the current library, shared by the wishlist screen and every
 // bookmark button. `allWishlist` holds every visible entry as the service last sent it;
@@ -48,8 +46,8 @@ public:
 
     using Entries = QList<api::wishlist::Wishlist>;
 
-    // Without a navigator or a registry, the application's own.
-    explicit WishlistController(Navigator *navigator = nullptr, Registry *registry = nullptr,
+    // Without a navigator, the application's own.
+    explicit WishlistController(Navigator *navigator = nullptr,
                                 QObject *parent = nullptr);
 
     // Loads the wishlist; also pull-to-refresh, and what follows every add or remove.
@@ -86,8 +84,6 @@ public:
     [[nodiscard]] QString pendingTitle() const { return m_pendingTitle; }
     [[nodiscard]] QString pendingTitleHtml() const { return m_pendingTitle.toHtmlEscaped(); }
 
-    // Tests hand in their own home controller; otherwise the registry's.
-    void setHome(IndexController *home);
 
 signals:
     // Every change of the lists.
@@ -105,8 +101,6 @@ private:
     [[nodiscard]] static QString idOf(const api::wishlist::Wishlist &entry);
     Entries &shownList();
 
-    Registry *m_registry;
-    QPointer<IndexController> m_home;
     std::optional<api::perpustakaan::Perpustakaan> m_perpustakaan;
     CancelToken m_cancel;
     QTimer m_debounce;

@@ -5,6 +5,8 @@
 #include <QSettings>
 #include <QtTest>
 
+using namespace Qt::StringLiterals;
+
 class TestSettings : public QObject {
     Q_OBJECT
 
@@ -79,6 +81,56 @@ private slots:
         for (const char *opt :
              {"--api-url", "--support-phone", "--chat-host", "--website-host", "--update-url"})
             QVERIFY2(Settings::helpText().contains(QLatin1String(opt)), opt);
+    }
+
+    // A lab computer is set up by a switch on the command line, its variable or the file; the
+    // idle time is a number of minutes, and a value that means nothing is refused at start.
+    void sharedComputerAndIdleMinutes_data() {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QByteArray>("env");
+        QTest::addColumn<bool>("accepted");
+        QTest::addColumn<bool>("shared");
+        QTest::addColumn<int>("minutes");
+        QTest::newRow("default") << QStringList() << QByteArray() << true << false << 15;
+        QTest::newRow("switch alone")
+            << QStringList{u"--shared-computer"_s} << QByteArray() << true << true << 15;
+        QTest::newRow("switch before another option")
+            << QStringList{u"--shared-computer"_s, u"--idle-sign-out-minutes"_s, u"5"_s}
+            << QByteArray() << true << true << 5;
+        QTest::newRow("switch with =0")
+            << QStringList{u"--shared-computer=0"_s} << QByteArray("1") << true << false << 15;
+        QTest::newRow("environment") << QStringList() << QByteArray("1") << true << true << 15;
+        QTest::newRow("environment yes")
+            << QStringList() << QByteArray("yes") << true << true << 15;
+        QTest::newRow("nonsense switch")
+            << QStringList{u"--shared-computer=maybe"_s} << QByteArray() << false << false << 15;
+        QTest::newRow("no minutes")
+            << QStringList{u"--idle-sign-out-minutes=0"_s} << QByteArray() << false << false
+            << 15;
+        QTest::newRow("words for minutes")
+            << QStringList{u"--idle-sign-out-minutes"_s, u"lima"_s} << QByteArray() << false
+            << false << 15;
+    }
+    void sharedComputerAndIdleMinutes() {
+        QFETCH(QStringList, args);
+        QFETCH(QByteArray, env);
+        QFETCH(bool, accepted);
+        QFETCH(bool, shared);
+        QFETCH(int, minutes);
+        auto *s = Settings::instance();
+        QVERIFY(s->load({}));
+        if (!env.isEmpty())
+            qputenv("TORAVI_SHARED_COMPUTER", env);
+        QString error;
+        QCOMPARE(s->load(args, &error), accepted);
+        qunsetenv("TORAVI_SHARED_COMPUTER");
+        QCOMPARE(error.isEmpty(), accepted);
+        QCOMPARE(s->sharedComputer(), shared);
+        QCOMPARE(s->idleSignOutMinutes(), minutes);
+        // The application's own options are not handed on to Qt.
+        QVERIFY(Settings::withoutOwnOptions(args).isEmpty());
+        QVERIFY(Settings::helpText().contains(u"--shared-computer"_s));
+        QVERIFY(Settings::helpText().contains(u"--idle-sign-out-minutes VALUE"_s));
     }
 
     void missingValueIsAnErrorAndChangesNothing() {

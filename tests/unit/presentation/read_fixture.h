@@ -1,12 +1,12 @@
 #pragma once
 
 // What the reader tests share: a loopback server that serves books, copies and PDFs, a fresh
-// local database, a cache folder, a fake clock and peers that count the collection reloads.
+// local database, a cache folder, a fake clock and a member whose written rows are counted.
 
 #include "../reader/fake_reader_clock.h"
 #include "../reader/test_pdf.h"
 #include "app/app_setup.h"
-#include "presentation/read/reader_peers.h"
+#include "session/session.h"
 #include "scoped_database_home.h"
 #include "sign_in_fixture.h"
 
@@ -39,16 +39,15 @@ inline Reply result(const nlohmann::ordered_json &record) {
     return Reply::json(200, {{"result", record}});
 }
 
-// Peers that name the member and count how often the collection was asked to reload.
+// Names the member of the session ("u-1") and counts how often a screen told the others that
+// it wrote one of the member's rows.
 struct CountingPeers {
-    ReaderPeers peers;
     int reloads = 0;
-    CountingPeers() {
-        peers.profileMemberId = [] { return std::optional<QString>(u"u-1"_s); };
-        peers.reloadCollection = [this]() -> QCoro::Task<> {
-            ++reloads;
-            co_return;
-        };
+    explicit CountingPeers(Session *session) {
+        api::auth::AuthProfile member;
+        member.id = u"u-1"_s;
+        session->setProfile(member);
+        QObject::connect(session->localBooks(), &LocalBooks::changed, [this] { ++reloads; });
     }
 };
 

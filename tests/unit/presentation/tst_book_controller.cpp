@@ -23,7 +23,7 @@ class TestBookController : public QObject {
 
     std::unique_ptr<BookController> open(const QVariantMap &arg = argument()) {
         nav->push(Routes::book, arg);
-        auto c = std::make_unique<BookController>(nav.get(), registry.get());
+        auto c = std::make_unique<BookController>(nav.get());
         c->setProfile(profile.get());
         c->setRouteArgument(arg);
         QCoro::waitFor(c->load());

@@ -109,7 +109,7 @@ class TestBookListControllers : public QObject {
     }
 
     template <class C> C &open(const QVariant &argument = {}) {
-        auto *c = new C(nav.get(), registry.get());
+        auto *c = new C(nav.get());
         c->setLibrary(library());
         c->setArgument(argument);
         screen.reset(c);
@@ -702,7 +702,7 @@ private slots:
         registry->lazyPut<IndexController>(
             std::function<IndexController *()>([r, n] { return new IndexController(n, r); }));
 
-        auto *books = new BooksController(nav.get(), registry.get());
+        auto *books = new BooksController(nav.get());
         screen.reset(books);
         QVERIFY(!books->library());
         books->onInit();

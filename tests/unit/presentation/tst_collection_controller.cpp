@@ -3,6 +3,7 @@
 // filter, the debounced search and its failures, the reading sheet and the time left.
 #include "collection_fixture.h"
 #include "presentation/collection/collection_controller.h"
+#include "session/session.h"
 #include "shared/snackbar.h"
 #include "shared/time_left.h"
 
@@ -22,10 +23,10 @@ class TestCollectionController : public QObject {
     std::unique_ptr<Navigator> nav;
 
     std::unique_ptr<CollectionController> make(const QString &library = u"lib-1"_s) {
-        auto c = std::make_unique<CollectionController>(nav.get(), registry.get());
+        auto c = std::make_unique<CollectionController>(nav.get());
         if (!library.isNull())
-            c->setPerpustakaanId(library);
-        c->setCacheFolder(cache->path());
+            registry->session()->setStoredLibraryId(library);
+        registry->session()->setCacheFolder(cache->path());
         return c;
     }
     // The first page and every cover of its new rows.

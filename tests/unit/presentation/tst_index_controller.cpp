@@ -55,7 +55,7 @@ class TestIndexController : public QObject {
     std::unique_ptr<IndexController> ctl;
 
     IndexController &startHome() {
-        ctl = std::make_unique<IndexController>(nav.get(), registry.get());
+        ctl = std::make_unique<IndexController>(nav.get());
         QCoro::waitFor(ctl->startUp());
         return *ctl;
     }
@@ -304,7 +304,7 @@ private slots:
         // before the second's own answer.
         server->onSequence(kLibrary, {result(library("Lama", "Zodedo")).delayed(300),
                                       result(library("Baru", "Vovad")).delayed(600)});
-        ctl = std::make_unique<IndexController>(nav.get(), registry.get());
+        ctl = std::make_unique<IndexController>(nav.get());
         QStringList applied;
         connect(ctl.get(), &IndexController::perpustakaanChanged, this, [&] {
             if (ctl->hasLibrary())
@@ -347,8 +347,7 @@ private slots:
                        result({{"nama", "Siswa"}, {"token", token.toStdString()}}));
             QVERIFY(QCoro::waitFor(profile.fetchProfile()));
         }
-        IndexController home(nav.get(), registry.get());
-        home.setProfile(&profile);
+        IndexController home(nav.get());
         QCOMPARE(home.isBalanceVisible(), false);
         QCOMPARE(home.balanceText(), u"• • • •"_s);
         QSignalSpy changed(&home, &IndexController::balanceChanged);
@@ -361,8 +360,7 @@ private slots:
 
     void balanceFollowsANewProfile() {
         ProfileController profile(nav.get());
-        IndexController home(nav.get(), registry.get());
-        home.setProfile(&profile);
+        IndexController home(nav.get());
         home.toggleBalance();
         QCOMPARE(home.balanceText(), u"0"_s);
         server->on("/auth/profile", result({{"token", "90.5"}}));
@@ -516,8 +514,7 @@ private slots:
 
     void refreshAllAlsoFetchesTheProfile() {
         ProfileController profile(nav.get());
-        IndexController home(nav.get(), registry.get());
-        home.setProfile(&profile);
+        IndexController home(nav.get());
         home.refreshAll();
         QTRY_VERIFY(profile.hasProfile());
         QTRY_VERIFY(home.hasLibrary());

@@ -8,6 +8,7 @@
 #include "app/app_setup.h"
 #include "collection_fixture.h"
 #include "presentation/collection/collection_controller.h"
+#include "session/session.h"
 #include "presentation/offline/offline_page_controller.h"
 #include "presentation/offline/offline_read_controller.h"
 #include "presentation/read_collection/read_collection_controller.h"
@@ -53,10 +54,10 @@ class TestOfflineController : public QObject {
         QVERIFY(QFile::copy(pdfDir.filePath(u"book.pdf"_s), cache->filePath(id + u".pdf"_s)));
     }
     std::unique_ptr<OfflinePageController> makeList() {
-        return std::make_unique<OfflinePageController>(nav.get(), registry.get());
+        return std::make_unique<OfflinePageController>(nav.get());
     }
     std::unique_ptr<OfflineReadController> openReader(const QString &id) {
-        auto c = std::make_unique<OfflineReadController>(nav.get(), clock.get(), registry.get());
+        auto c = std::make_unique<OfflineReadController>(nav.get(), clock.get());
         c->setRouteArgument(id);
         c->setCacheFolder(cache->path());
         QCoro::waitFor(c->open());
@@ -176,7 +177,7 @@ private slots:
     void readingOfflineSavesTheFurthestPage() {
         putBook(u"ba-1"_s);
         registry->lazyPut<OfflinePageController>(std::function<OfflinePageController *()>(
-            [this] { return new OfflinePageController(nav.get(), registry.get()); }));
+            [this] { return new OfflinePageController(nav.get()); }));
         auto *list = registry->find<OfflinePageController>();
         QTRY_VERIFY(!list->offlineBooks()->isLoading());
 
@@ -241,9 +242,9 @@ private slots:
         online.on("/koleksi/lib-1", page({entry}));
         online.on("/buku-anggota/ba-1",
                   Reply::json(200, {{"result", copyJson("ba-1", "Kisah Kancil", 12)}}));
-        auto collection = std::make_unique<CollectionController>(nav.get(), registry.get());
-        collection->setPerpustakaanId(u"lib-1"_s);
-        collection->setCacheFolder(cache->path());
+        auto collection = std::make_unique<CollectionController>(nav.get());
+        registry->session()->setStoredLibraryId(u"lib-1"_s);
+        registry->session()->setCacheFolder(cache->path());
         QVERIFY(QCoro::waitFor(collection->loadCollections()));
         QCOMPARE(rowOf(u"ba-1"_s)->lastPageSeen, 9);
         QCOMPARE(rowsOf().size(), 1);

@@ -32,7 +32,7 @@ class TestReadController : public QObject {
     std::unique_ptr<Navigator> nav;
 
     template <class C> std::unique_ptr<C> opened(const QVariantMap &argument) {
-        auto c = std::make_unique<C>(nav.get(), clock.get(), &peers->peers);
+        auto c = std::make_unique<C>(nav.get(), clock.get());
         c->setRouteArgument(argument);
         c->setCacheFolder(cache->path());
         QCoro::waitFor(c->open());
@@ -73,9 +73,9 @@ private slots:
         db = std::make_unique<ScopedDatabaseHome>();
         cache = std::make_unique<QTemporaryDir>();
         clock = std::make_unique<FakeReaderClock>();
-        peers = std::make_unique<CountingPeers>();
         registry = std::make_unique<Registry>(nullptr);
         nav = std::make_unique<Navigator>(registry.get());
+        peers = std::make_unique<CountingPeers>(registry->session());
         nav->setRoutes(AppRoutes::pages());
         nav->setOverlays(AppRoutes::overlays());
         server->on("/buku/b-1", result(bookJson("b-1")));
@@ -434,7 +434,7 @@ private slots:
     // Leaving the reader while the book is still on its way drops the answer quietly.
     void leavingDuringTheDownloadIsSafe() {
         server->on("/asset/pdf-1", pdfReply(bookPdf).delayed(300));
-        auto c = std::make_unique<ReadController>(nav.get(), clock.get(), &peers->peers);
+        auto c = std::make_unique<ReadController>(nav.get(), clock.get());
         c->setRouteArgument(QVariantMap{{u"asset"_s, u"b-1"_s}, {u"type"_s, u"read"_s}});
         c->setCacheFolder(cache->path());
         c->onInit();

@@ -39,7 +39,7 @@ class TestTokenController : public QObject {
     std::unique_ptr<TokenController> ctl;
 
     TokenController &opened() {
-        ctl = std::make_unique<TokenController>(nav.get(), registry.get());
+        ctl = std::make_unique<TokenController>(nav.get());
         ctl->setProfile(profile.get());
         QCoro::waitFor(ctl->loadVouchers());
         return *ctl;

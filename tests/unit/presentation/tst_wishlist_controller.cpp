@@ -62,7 +62,7 @@ class TestWishlistController : public QObject {
     std::unique_ptr<WishlistController> ctl;
 
     WishlistController &loaded() {
-        ctl = std::make_unique<WishlistController>(nav.get(), registry.get());
+        ctl = std::make_unique<WishlistController>(nav.get());
         ctl->setHome(home.get());
         QCoro::waitFor(ctl->load());
         return *ctl;
@@ -90,7 +90,7 @@ private slots:
         registry = std::make_unique<Registry>(nullptr);
         nav = appNavigator(registry.get(), Routes::home);
         QVERIFY(storeSignedIn());
-        home = std::make_unique<IndexController>(nav.get(), registry.get());
+        home = std::make_unique<IndexController>(nav.get());
         QCoro::waitFor(home->startUp());
         QTRY_VERIFY(home->hasLibrary());
         server->clearRequests();
@@ -121,9 +121,8 @@ private slots:
 
     // Made before the home screen knows its library, the wishlist loads once it does.
     void aWishlistMadeBeforeTheLibraryLoadsWhenItArrives() {
-        IndexController early(nav.get(), registry.get());
-        WishlistController c(nav.get(), registry.get());
-        c.setHome(&early);
+        IndexController early(nav.get());
+        WishlistController c(nav.get());
         QVERIFY(c.perpustakaanId().isEmpty());
         // Started by the registry as it is made: nothing to ask for yet.
         QCoro::waitFor(c.load());

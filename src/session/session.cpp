@@ -1,0 +1,228 @@
+#include "session/session.h"
+
+#include "api/auth/auth_data.h"
+#include "api/hak_akses/hak_akses_data.h"
+#include "api/koleksi/koleksi_data.h"
+#include "prefs/pref_key.h"
+#include "prefs/shared_preferences_manager.h"
+#include "reader/book_files.h"
+#include "shared/failure_snack.h"
+#include "shared/shared_utils.h"
+#include "shell/navigator.h"
+#include "shell/routes.h"
+#include "theme/app_theme.h"
+
+#include <QLoggingCategory>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+Q_LOGGING_CATEGORY(lcSession, "toravi.session")
+
+PrefValue textOrNothing(const std::optional<QString> &value) {
+    return value ? PrefValue(*value) : PrefValue();
+}
+
+// The library a switch leads to, as stored for the next start; an absent value removes its key.
+PrefEntries libraryPrefs(const api::hak_akses::Perpustakaan &library) {
+    PrefEntries entries;
+    entries.append({PrefKey::kodePerpustakaan, textOrNothing(library.kode)});
+    entries.append({PrefKey::idPerpustakaan, textOrNothing(library.id)});
+    entries.append({PrefKey::color, textOrNothing(library.warnaDasar)});
+    return entries;
+}
+
+// Signed out on this computer; the library and the member's id stay for the next sign-in.
+PrefEntries signedOutPrefs() {
+    PrefEntries entries;
+    entries.append({PrefKey::isLogin, false});
+    entries.append({PrefKey::access, u""_s});
+    entries.append({PrefKey::refresh, u""_s});
+    return entries;
+}
+} // namespace
+
+Session::Session(QObject *parent)
+    : QObject(parent) {}
+
+Navigator *Session::navigator() const {
+    return m_navigator ? m_navigator.data() : Navigator::instance();
+}
+
+// The library ---------------------------------------------------------------------------------
+
+void Session::setLibrary(std::optional<api::perpustakaan::Perpustakaan> library) {
+    if (!library && !m_library)
+        return;
+    m_library = std::move(library);
+    emit libraryChanged();
+}
+
+void Session::setStoredLibraryId(const QString &id) {
+    if (id == m_storedLibraryId)
+        return;
+    m_storedLibraryId = id;
+    // Lists that wait for a library may start with the stored one.
+    emit libraryChanged();
+}
+
+QString Session::libraryId() const {
+    if (m_library && m_library->id && !m_library->id->isEmpty())
+        return *m_library->id;
+    return m_storedLibraryId;
+}
+
+QUrl Session::libraryLogoUrl() const {
+    if (!m_library || !m_library->assetLogo)
+        return {};
+    return Utils::publicAssetUrl(m_library->assetLogo->id.value_or(QString()));
+}
+
+QCoro::Task<bool> Session::switchLibrary(api::hak_akses::Perpustakaan library) {
+    QPointer<Session> self(this);
+    auto response = co_await api::hak_akses::changeAccess(library.id.value_or(QString()));
+    if (!self)
+        co_return false;
+    if (!response.data) {
+        FailureSnack::show(response);
+        co_return false;
+    }
+    const auto written = co_await SharedPreferencesManager::writePrefs(libraryPrefs(library));
+    if (!self)
+        co_return false;
+    if (!written.ok) {
+        // The service moved on, but this computer would start in the old library.
+        Snackbar::instance()->failure(written.error);
+        co_return false;
+    }
+    setStoredLibraryId(library.id.value_or(QString()));
+    restartFromSplash();
+    co_return true;
+}
+
+// The member ----------------------------------------------------------------------------------
+
+void Session::setProfile(std::optional<api::auth::AuthProfile> profile) {
+    m_profile = std::move(profile);
+    if (m_profile && m_profile->id && !m_profile->id->isEmpty())
+        m_localBooks.setMemberId(*m_profile->id);
+    emit profileChanged();
+}
+
+QCoro::Task<bool> Session::refreshProfile() {
+    QPointer<Session> self(this);
+    const quint64 fetch = ++m_profileFetch;
+    auto response = co_await api::auth::authProfile();
+    // A newer fetch answers for the member; this one's answer is out of date.
+    if (!self || fetch != m_profileFetch)
+        co_return false;
+    if (!response.data) {
+        FailureSnack::show(response);
+        co_return false;
+    }
+    setProfile(std::move(response.data));
+    co_return true;
+}
+
+void Session::refreshProfileLater() {
+    [](QCoro::Task<bool> running) -> QCoro::Task<> {
+        co_await std::move(running);
+    }(refreshProfile());
+}
+
+QString Session::balance() const {
+    return m_profile ? m_profile->token.value_or(QString()) : QString();
+}
+
+QString Session::balanceText() const {
+    return balanceTextOf(balance());
+}
+
+QString Session::balanceTextOf(const QString &balance) {
+    if (balance.isEmpty())
+        return u"0"_s;
+    return balance.section(u'.', 0, 0);
+}
+
+QCoro::Task<QString> Session::memberId() {
+    QPointer<Session> self(this);
+    if (m_profile && m_profile->id && !m_profile->id->isEmpty())
+        co_return *m_profile->id;
+    const auto stored = co_await SharedPreferencesManager::readPref<QString>(PrefKey::idUser);
+    const QString id = stored.value_or(QString());
+    if (self && !m_profile)
+        m_localBooks.setMemberId(id);
+    co_return id;
+}
+
+void Session::setValidation(std::optional<api::auth::AuthValidate> validation) {
+    m_validation = std::move(validation);
+    emit validationChanged();
+}
+
+// The member's books --------------------------------------------------------------------------
+
+QString Session::cacheFolder() const {
+    return m_cacheFolder.isEmpty() ? BookFiles::cacheFolder() : m_cacheFolder;
+}
+
+QCoro::Task<bool> Session::collectionChangedOnService() {
+    QPointer<Session> self(this);
+    const QString member = co_await memberId();
+    if (!self)
+        co_return false;
+    const QString library = libraryId();
+    bool written = false;
+    if (!library.isEmpty() && !member.isEmpty()) {
+        m_localBooks.setMemberId(member);
+        auto response = co_await api::koleksi::getCollections(library);
+        if (!self)
+            co_return false;
+        if (response.data) {
+            const QString folder = cacheFolder();
+            auto jobs = m_localBooks.synchronize(response.data->payload, folder,
+                                                 QDateTime::currentDateTime());
+            written = bool(jobs);
+            if (!jobs)
+                qCWarning(lcSession) << "The collection could not be kept:" << jobs.error();
+            // Lists of the collection load again, with the rows already written.
+            emit collectionChanged();
+            if (jobs)
+                co_await LocalBooks::downloadCovers(std::move(jobs).value(), folder);
+            co_return written;
+        }
+        qCInfo(lcSession) << "The collection could not be fetched, status"
+                          << response.statusCode.value_or(0);
+    }
+    if (self)
+        emit collectionChanged();
+    co_return written;
+}
+
+// Leaving -------------------------------------------------------------------------------------
+
+void Session::restartFromSplash() {
+    // The splash's route runs the start-up check each time it is entered.
+    navigator()->clearAndOpen(Routes::splash);
+}
+
+QCoro::Task<> Session::signOut() {
+    QPointer<Session> self(this);
+    QPointer<Navigator> nav = navigator();
+    // The service's answer changes nothing: the member leaves this computer in any case.
+    co_await api::auth::logout();
+    co_await AppTheme::instance()->changePerpusThemeAsync();
+    const auto written = co_await SharedPreferencesManager::writePrefs(signedOutPrefs());
+    if (!written.ok)
+        qCWarning(lcSession) << "Sign-out could not store the ended sign-in:" << written.error;
+    if (self) {
+        ++m_profileFetch; // a profile still on its way is the signed-out member's
+        setProfile(std::nullopt);
+        setLibrary(std::nullopt);
+        setStoredLibraryId(QString());
+        m_localBooks.setMemberId(QString());
+        emit signedOut();
+    }
+    if (nav)
+        nav->clearAndOpen(Routes::authLibrary);
+}
