@@ -2,7 +2,9 @@
 
 #include "config/app_info.h"
 #include "config/settings.h"
-#include "presentation/splash/splash_controller.h"
+#include "presentation/idle_sign_out/idle_sign_out_controller.h"
+#include "session/session.h"
+#include "session/shared_computer.h"
 #include "shared/snackbar.h"
 #include "shell/api_shell.h"
 #include "shell/app_routes.h"
@@ -42,6 +44,13 @@ void AppFrame::start(const QString &errorText, Navigator *navigator, Registry *r
     if (hasError())
         navigator->overrideScreen(Routes::home, QStringLiteral("app/ErrorHandler.qml"));
     AppBindings::dependencies(*registry);
+    if (SharedComputer::isOn() && !registry->isRegistered<IdleSignOutController>()) {
+        // Input anywhere in the application counts as the student's presence.
+        auto *idle = new IdleSignOutController(Settings::instance()->idleSignOutMinutes() * 60000,
+                                               navigator);
+        registry->putPermanent(idle);
+        QCoreApplication::instance()->installEventFilter(idle);
+    }
     navigator->clearAndOpen(initialRoute);
 }
 
@@ -57,12 +66,7 @@ void AppFrame::copyError() {
 void AppFrame::continueAfterError() {
     if (!m_navigator || !m_registry)
         return;
-    m_navigator->clearAndOpen(Routes::splash);
-    // Re-entering "/splash" keeps its permanent controller, so the check is started explicitly.
-    const QString splashType = QString::fromLatin1(SplashController::staticMetaObject.className());
-    if (m_registry->isRegistered(splashType))
-        if (Controller *splash = m_registry->find(splashType))
-            splash->onInit();
+    m_registry->session()->restartFromSplash();
 }
 
 void AppFrame::exitApp() {

@@ -135,3 +135,17 @@ DbResult<void> LocalBooks::forgetMember(const QString &memberId) {
     }
     return done;
 }
+
+DbResult<void> LocalBooks::removeBook(const QString &idBuku) {
+    const SQLConstants &c = sqlHelper().constants;
+    return sqlHelper().transaction([&]() -> DbResult<void> {
+        for (const QString &table : {c.tables.bukuHalamanBintang, c.tables.buku}) {
+            auto removed = sqlHelper().remove({.table = table,
+                                               .where = u"id_buku = ? AND id_user = ?"_s,
+                                               .whereArgs = QVariantList{idBuku, m_memberId}});
+            if (!removed)
+                return removed.failure();
+        }
+        return {};
+    });
+}

@@ -51,8 +51,10 @@ public:
     // Fetches the covers one after the other; a cover that does not come is no loss.
     static QCoro::Task<> downloadCovers(QList<CoverJob> jobs, QString folder);
 
-    // The member's rows leave this computer (a shared computer after sign-out).
+    // The member's rows and starred pages leave this computer (a shared computer after sign-out).
     DbResult<void> forgetMember(const QString &memberId);
+    // One book of the current member leaves this computer, with its starred pages.
+    DbResult<void> removeBook(const QString &idBuku);
 
 signals:
     void changed();

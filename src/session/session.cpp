@@ -6,6 +6,8 @@
 #include "prefs/pref_key.h"
 #include "prefs/shared_preferences_manager.h"
 #include "reader/book_files.h"
+#include "session/shared_computer.h"
+#include "sql/books/buku_sqlite.h"
 #include "shared/failure_snack.h"
 #include "shared/shared_utils.h"
 #include "shell/navigator.h"
@@ -43,7 +45,21 @@ PrefEntries signedOutPrefs() {
 } // namespace
 
 Session::Session(QObject *parent)
-    : QObject(parent) {}
+    : QObject(parent) {
+    m_endedBooksTimer.setInterval(kEndedBooksCheckMs);
+    connect(&m_endedBooksTimer, &QTimer::timeout, this, [this] { removeEndedBooks(); });
+    if (SharedComputer::isOn())
+        m_endedBooksTimer.start();
+}
+
+void Session::clear() {
+    ++m_profileFetch;
+    setProfile(std::nullopt);
+    setLibrary(std::nullopt);
+    setStoredLibraryId(QString());
+    setValidation(std::nullopt);
+    m_localBooks.setMemberId(QString());
+}
 
 Navigator *Session::navigator() const {
     return m_navigator ? m_navigator.data() : Navigator::instance();
@@ -103,10 +119,13 @@ QCoro::Task<bool> Session::switchLibrary(api::hak_akses::Perpustakaan library) {
 // The member ----------------------------------------------------------------------------------
 
 void Session::setProfile(std::optional<api::auth::AuthProfile> profile) {
+    const bool arrived = profile && !m_profile;
     m_profile = std::move(profile);
     if (m_profile && m_profile->id && !m_profile->id->isEmpty())
         m_localBooks.setMemberId(*m_profile->id);
     emit profileChanged();
+    if (arrived && SharedComputer::isOn())
+        removeEndedBooks();
 }
 
 QCoro::Task<bool> Session::refreshProfile() {
@@ -209,20 +228,100 @@ void Session::restartFromSplash() {
 QCoro::Task<> Session::signOut() {
     QPointer<Session> self(this);
     QPointer<Navigator> nav = navigator();
+    const QString member = co_await memberId();
     // The service's answer changes nothing: the member leaves this computer in any case.
     co_await api::auth::logout();
+    if (!self)
+        co_return;
+    co_await endSignIn(member);
+    if (nav)
+        nav->clearAndOpen(Routes::authLibrary);
+}
+
+QCoro::Task<> Session::signInEndedByService() {
+    QPointer<Session> self(this);
+    // The member leaves the screens at once; the signed-out state is written behind them.
+    navigator()->clearAndOpen(Routes::authLibrary);
+    const QString member = co_await memberId();
+    if (!self)
+        co_return;
+    co_await endSignIn(member);
+}
+
+QCoro::Task<bool> Session::endStaleSignIn() {
+    if (!SharedComputer::isOn())
+        co_return false;
+    QPointer<Session> self(this);
+    const auto login = co_await SharedPreferencesManager::readPref<bool>(PrefKey::isLogin);
+    const auto access = co_await SharedPreferencesManager::readPref<QString>(PrefKey::access);
+    const auto member = co_await SharedPreferencesManager::readPref<QString>(PrefKey::idUser);
+    if (!self)
+        co_return false;
+    const bool stored = login.value_or(false) || !access.value_or(QString()).isEmpty();
+    // Files left by a student whose sign-in was already ended (a removal that failed) go too.
+    if (!stored && !member.value_or(QString()).isEmpty()) {
+        co_await forgetStudent(member.value_or(QString()));
+        co_return false;
+    }
+    if (!stored)
+        co_return false;
+    qCInfo(lcSession) << "A sign-in left on this shared computer is ended";
+    co_await endSignIn(member.value_or(QString()));
+    co_return true;
+}
+
+QCoro::Task<> Session::endSignIn(QString member) {
+    QPointer<Session> self(this);
     co_await AppTheme::instance()->changePerpusThemeAsync();
     const auto written = co_await SharedPreferencesManager::writePrefs(signedOutPrefs());
     if (!written.ok)
         qCWarning(lcSession) << "Sign-out could not store the ended sign-in:" << written.error;
-    if (self) {
-        ++m_profileFetch; // a profile still on its way is the signed-out member's
-        setProfile(std::nullopt);
-        setLibrary(std::nullopt);
-        setStoredLibraryId(QString());
-        m_localBooks.setMemberId(QString());
-        emit signedOut();
+    if (!self)
+        co_return;
+    ++m_profileFetch; // a profile still on its way is the signed-out member's
+    setProfile(std::nullopt);
+    setLibrary(std::nullopt);
+    setStoredLibraryId(QString());
+    co_await forgetStudent(member);
+    if (!self)
+        co_return;
+    m_localBooks.setMemberId(QString());
+    emit signedOut();
+}
+
+QCoro::Task<> Session::forgetStudent(QString member) {
+    if (!SharedComputer::isOn())
+        co_return;
+    QPointer<Session> self(this);
+    if (!member.isEmpty()) {
+        if (auto forgotten = m_localBooks.forgetMember(member); !forgotten)
+            qCWarning(lcSession) << "The student's books could not be removed:"
+                                 << forgotten.error();
     }
-    if (nav)
-        nav->clearAndOpen(Routes::authLibrary);
+    if (const int failed = SharedComputer::removeBookFiles(cacheFolder()); failed > 0)
+        qCWarning(lcSession) << failed << "book files of the student could not be removed";
+    // The library may stay for the next student of the same school; the student's name goes.
+    PrefEntries forget;
+    forget.append({PrefKey::username, PrefValue()});
+    forget.append({PrefKey::idUser, PrefValue()});
+    const auto written = co_await SharedPreferencesManager::writePrefs(forget);
+    if (self && !written.ok)
+        qCWarning(lcSession) << "The student's name could not be removed:" << written.error;
+}
+
+int Session::removeEndedBooks(const QDateTime &now) {
+    if (!SharedComputer::isOn() || m_localBooks.memberId().isEmpty())
+        return 0;
+    auto rows = getBukuSQLite(m_localBooks.memberId());
+    if (!rows)
+        return 0;
+    const QList<ModelBukuSql> gone = SharedComputer::ended(rows.value(), now);
+    for (const ModelBukuSql &row : gone) {
+        SharedComputer::removeFilesOf(row, cacheFolder());
+        if (auto removed = m_localBooks.removeBook(row.idBuku); !removed)
+            qCWarning(lcSession) << "An ended book could not be removed:" << removed.error();
+    }
+    if (!gone.isEmpty())
+        m_localBooks.rowWritten();
+    return int(gone.size());
 }

@@ -7,6 +7,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QTimer>
 #include <QString>
 #include <QUrl>
 #include <QtQml/qqmlregistration.h>
@@ -34,7 +35,13 @@ class Session : public QObject {
     Q_PROPERTY(QString balanceText READ balanceText NOTIFY profileChanged)
 
 public:
+    // On a shared computer, books whose access ended are looked for this often.
+    static constexpr int kEndedBooksCheckMs = 15 * 60 * 1000;
+
     explicit Session(QObject *parent = nullptr);
+
+    // Forgets everything it holds, as at a new start (the registry's reset).
+    void clear();
 
     // The route stack the session's operations lead on (the navigator over the same registry).
     void setNavigator(Navigator *navigator) { m_navigator = navigator; }
@@ -96,6 +103,16 @@ public:
     void restartFromSplash();
     // Signs out on this computer whatever the service answers, then opens library sign-in.
     QCoro::Task<> signOut();
+    // The service ended the sign-in (an expired sign-in, a library no longer active, access
+    // withdrawn): the same as a sign-out, without asking the service.
+    QCoro::Task<> signInEndedByService();
+    // On a shared computer, a sign-in still stored at start was left by a crash, a power cut or a
+    // window closed without "Keluar": it is ended, with everything of its student, before the
+    // start-up check. True when one was ended.
+    QCoro::Task<bool> endStaleSignIn();
+    // On a shared computer, the books whose loan or rental ended leave the computer (their files
+    // and rows). How many went.
+    int removeEndedBooks(const QDateTime &now = QDateTime::currentDateTime());
 
 signals:
     void libraryChanged();
@@ -106,6 +123,12 @@ signals:
     void signedOut();
 
 private:
+    // Writes the signed-out state and empties the session; on a shared computer also removes
+    // everything of `member`.
+    QCoro::Task<> endSignIn(QString member);
+    // On a shared computer: the student's rows, stars, book files and remembered name go.
+    QCoro::Task<> forgetStudent(QString member);
+
     QPointer<Navigator> m_navigator;
     std::optional<api::perpustakaan::Perpustakaan> m_library;
     QString m_storedLibraryId;
@@ -114,4 +137,5 @@ private:
     LocalBooks m_localBooks;
     QString m_cacheFolder;
     quint64 m_profileFetch = 0;
+    QTimer m_endedBooksTimer;
 };

@@ -4,8 +4,11 @@
 #include "api/api_interceptor.h"
 #include "api/api_path.h"
 #include "config/settings.h"
+#include "session/session.h"
 #include "shell/navigator.h"
 #include "shell/routes.h"
+
+#include <QPointer>
 
 void ApiShell::connectSettings(Settings *settings) {
     APIPath::setBaseUrl(settings->apiUrl());
@@ -27,6 +30,12 @@ void ApiShell::connectNavigator(APIInterceptor *interceptor, Navigator *navigato
     // One navigator answers for the client: wiring again replaces the earlier connection.
     static QMetaObject::Connection leave;
     QObject::disconnect(leave);
-    leave = QObject::connect(interceptor, &APIInterceptor::signInEnded, navigator,
-                             [navigator] { navigator->clearAndOpen(Routes::authLibrary); });
+    // An ended sign-in is a sign-out: the session writes the signed-out state (and on a shared
+    // computer removes the student's books) and leads to library sign-in.
+    leave = QObject::connect(interceptor, &APIInterceptor::signInEnded, navigator, [navigator] {
+        [](QPointer<Session> session) -> QCoro::Task<> {
+            if (session)
+                co_await session->signInEndedByService();
+        }(navigator->registry()->session());
+    });
 }

@@ -12,6 +12,7 @@
 #include "presentation/change_password/change_password_controller.h"
 #include "presentation/collection/collection_controller.h"
 #include "presentation/faq/faq_controller.h"
+#include "presentation/idle_sign_out/idle_sign_out_controller.h"
 #include "presentation/index/index_controller.h"
 #include "presentation/navigator/navigator_controller.h"
 #include "presentation/notification/notifications_controller.h"
@@ -161,6 +162,10 @@ RouteTable AppRoutes::overlays() {
          {}},
         {Routes::bookReadOptions, Routes::bookReadOptions, &BookController::staticMetaObject, {}},
         {Routes::tokenInfoSheet, Routes::tokenInfoSheet, &TokenController::staticMetaObject, {}},
+        {Routes::idleSignOutDialog,
+         Routes::idleSignOutDialog,
+         &IdleSignOutController::staticMetaObject,
+         {}},
         {Routes::wishlistRemoveDialog,
          Routes::wishlistRemoveDialog,
          &WishlistController::staticMetaObject,

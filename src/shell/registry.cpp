@@ -153,4 +153,5 @@ void Registry::reset() {
         c->onClose();
         delete c;
     }
+    m_session->clear();
 }

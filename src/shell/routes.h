@@ -61,6 +61,8 @@ inline const QString offlineReadGoToPage =
     QStringLiteral("presentation/offline/OfflineReadGoToPage.qml");
 inline const QString bookReadOptions = QStringLiteral("presentation/book/BookReadOptions.qml");
 inline const QString tokenInfoSheet = QStringLiteral("presentation/token/TokenInfo.qml");
+inline const QString idleSignOutDialog =
+    QStringLiteral("presentation/idle_sign_out/IdleSignOutDialog.qml");
 inline const QString wishlistRemoveDialog =
     QStringLiteral("presentation/wishlist/WishlistRemoveDialog.qml");
 

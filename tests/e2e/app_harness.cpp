@@ -56,6 +56,7 @@ bool AppHarness::open(bool withService, int width, int height, bool serviceStopp
     } else {
         values.apiUrl = QStringLiteral("http://127.0.0.1:9"); // nothing listens there
     }
+    values.sharedComputer = m_shared ? QStringLiteral("1") : QStringLiteral("0");
     Settings::instance()->setValues(values);
     ApiShell::connectSettings(Settings::instance());
 

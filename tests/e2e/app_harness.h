@@ -28,6 +28,8 @@ public:
     bool restart(bool withService);
     ~AppHarness() { stop(); }
 
+    // The next start (or restart) runs as on a computer shared by a class.
+    void setSharedComputer(bool on) { m_shared = on; }
     [[nodiscard]] QString error() const { return m_error; }
     [[nodiscard]] svctest::Service &service() { return m_service; }
     [[nodiscard]] QQuickWindow *window() const { return m_window; }
@@ -66,4 +68,5 @@ private:
     std::unique_ptr<QQmlApplicationEngine> m_engine;
     QPointer<QQuickWindow> m_window;
     QString m_error;
+    bool m_shared = false;
 };

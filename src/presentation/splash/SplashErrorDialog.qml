@@ -2,8 +2,9 @@ import QtQuick
 import QtQuick.Layouts
 import Toravi
 
-// The service cannot be reached at start: retry, or read the downloaded books offline. Neither a
-// tap outside nor Escape closes it; one of the two actions must be chosen.
+// The service cannot be reached at start: retry, or read the downloaded books offline (not on a
+// computer shared by a class). Neither a tap outside nor Escape closes it; an action must be
+// chosen.
 AppDialog {
     id: dialog
     objectName: "splashErrorDialog"
@@ -31,7 +32,7 @@ AppDialog {
 
     contentItem: Text {
         objectName: "splashErrorText"
-        text: "Sistem sedang dalam pemeliharaan, atau periksa koneksi Anda. Tunggu beberapa saat lalu tekan \"Muat Ulang\", atau Anda ingin masuk ke mode offline? tekan \"Mode Offline\""
+        text: dialog.controller.errorText
         font: AppTextStyle.ts14Reg
         color: AppTheme.onSurfaceVariant
         wrapMode: Text.Wrap
@@ -54,6 +55,7 @@ AppDialog {
         }
         AppButton {
             objectName: "modeOfflineButton"
+            visible: dialog.controller.offlineOffered
             Layout.fillWidth: false
             Layout.bottomMargin: 16
             Layout.rightMargin: 16

@@ -6,6 +6,7 @@
 #include "prefs/shared_preferences_manager.h"
 #include "presentation/auth/signin_log.h"
 #include "session/session.h"
+#include "session/shared_computer.h"
 #include "shared/snackbar.h"
 #include "shell/navigator.h"
 #include "shell/routes.h"
@@ -64,6 +65,12 @@ QCoro::Task<SplashController::Outcome> SplashController::check() {
         return true;
     };
 
+    // A student who left a shared computer without signing out is signed out before anything
+    // of theirs can be reached.
+    co_await session()->endStaleSignIn();
+    if (!stillCurrent())
+        co_return Outcome::Superseded;
+
     auto response = co_await api::auth::authValidate();
     if (!stillCurrent())
         co_return Outcome::Superseded;
@@ -102,5 +109,17 @@ void SplashController::reload() {
 }
 
 void SplashController::openOffline() {
+    if (!offlineOffered())
+        return;
     navigator()->clearAndOpen(Routes::offline);
+}
+
+bool SplashController::offlineOffered() {
+    return !SharedComputer::isOn();
+}
+
+QString SplashController::errorText() {
+    if (!offlineOffered())
+        return u"Sistem sedang dalam pemeliharaan, atau periksa koneksi Anda. Tunggu beberapa saat lalu tekan \"Muat Ulang\"."_s;
+    return u"Sistem sedang dalam pemeliharaan, atau periksa koneksi Anda. Tunggu beberapa saat lalu tekan \"Muat Ulang\", atau Anda ingin masuk ke mode offline? tekan \"Mode Offline\""_s;
 }

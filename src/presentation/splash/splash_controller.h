@@ -23,6 +23,10 @@ class SplashController : public Controller {
     QML_UNCREATABLE("SplashBinding registers the one SplashController")
     Q_PROPERTY(bool checking READ isChecking NOTIFY checkingChanged)
     Q_PROPERTY(QString versionText READ versionText CONSTANT)
+    // A shared computer offers no offline library: without a signed-in student, the books on it
+    // are nobody's to read.
+    Q_PROPERTY(bool offlineOffered READ offlineOffered CONSTANT)
+    Q_PROPERTY(QString errorText READ errorText CONSTANT)
 
 public:
     enum class Outcome {
@@ -48,6 +52,8 @@ public:
 
     [[nodiscard]] bool isChecking() const { return m_checking; }
     [[nodiscard]] QString versionText() const;
+    [[nodiscard]] static bool offlineOffered();
+    [[nodiscard]] static QString errorText();
 
 signals:
     void checkingChanged();
