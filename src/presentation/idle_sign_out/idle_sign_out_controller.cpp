@@ -47,6 +47,7 @@ bool IdleSignOutController::signedInScreenShows() const {
 }
 
 void IdleSignOutController::idle() {
+    emit idleReached();
     // Nobody is signed in: nothing to protect, the wait starts again.
     if (!signedInScreenShows()) {
         m_idle.start();

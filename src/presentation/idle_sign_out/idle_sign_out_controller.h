@@ -36,11 +36,14 @@ public:
     [[nodiscard]] int secondsLeft() const { return m_secondsLeft; }
     [[nodiscard]] QString countdownText() const;
     [[nodiscard]] bool isAsking() const { return m_secondsLeft > 0; }
+    [[nodiscard]] bool isCountingDown() const { return m_tick.isActive(); }
     // Tests shorten the count (a real second each).
     void setCountdownSeconds(int seconds) { m_countdown = seconds; }
 
 signals:
     void secondsLeftChanged();
+    // The wait without input ran out (whether or not there was anyone to ask).
+    void idleReached();
 
 private:
     void idle();

@@ -1,6 +1,9 @@
 // The book screen's controller against a loopback server: loading, the collection check, the
 // read options and what a borrowing or a rental leads to, refusals and a member who leaves.
 #include "book_world.h"
+#include "collection_fixture.h"
+#include "presentation/collection/collection_controller.h"
+#include "session/session.h"
 #include "presentation/book/book_controller.h"
 #include "presentation/profile/profile_controller.h"
 #include "shared/snackbar.h"
@@ -24,7 +27,6 @@ class TestBookController : public QObject {
     std::unique_ptr<BookController> open(const QVariantMap &arg = argument()) {
         nav->push(Routes::book, arg);
         auto c = std::make_unique<BookController>(nav.get());
-        c->setProfile(profile.get());
         c->setRouteArgument(arg);
         QCoro::waitFor(c->load());
         return c;
@@ -216,6 +218,34 @@ private slots:
         // Closing the reader leads back to the book screen.
         nav->back();
         QCOMPARE(nav->currentName(), Routes::book);
+    }
+
+    // The collection tab was never opened: the loan still reaches the member's local rows at once,
+    // and a collection opened afterwards finds them before its own first request.
+    void aBorrowingReachesTheLocalRowsWithTheCollectionNeverShown() {
+        ScopedDatabaseHome db;
+        QTemporaryDir cache;
+        registry->session()->setCacheFolder(cache.path());
+        QVERIFY(storePrefs({{PrefKey::idUser, u"u-1"_s}}));
+        registry->session()->setStoredLibraryId(QString::fromLatin1(kLibraryId));
+        const QByteArray collection = "/koleksi/" + QByteArray(kLibraryId);
+        server->on(collection, collection_test::page({collection_test::entryJson("ba-1")}));
+        server->onSequence(kCollectionCheck, {message(404, "Tidak ada"), result({{"id", "k-1"}})});
+        auto c = open();
+        c->showOptions();
+        c->chooseOption(BookController::kPinjam);
+        QCoro::waitFor(c->submit());
+
+        QTRY_COMPARE(collection_test::rowsOf().size(), 1);
+        const ModelBukuSql row = collection_test::rowsOf().first();
+        QCOMPARE(row.idBuku, u"ba-1"_s);
+        QCOMPARE(row.tipe, u"Pinjam"_s);
+        QCOMPARE(server->requestsTo(collection).size(), 1);
+
+        CollectionController tab(nav.get());
+        QVERIFY(tab.localRows());
+        QCOMPARE(tab.localRows()->size(), 1);
+        QCOMPARE(tab.localRows()->first().idBuku, u"ba-1"_s);
     }
 
     void aRefusalKeepsTheSheet_data() {

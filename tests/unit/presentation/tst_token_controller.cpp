@@ -40,7 +40,6 @@ class TestTokenController : public QObject {
 
     TokenController &opened() {
         ctl = std::make_unique<TokenController>(nav.get());
-        ctl->setProfile(profile.get());
         QCoro::waitFor(ctl->loadVouchers());
         return *ctl;
     }

@@ -63,7 +63,6 @@ class TestWishlistController : public QObject {
 
     WishlistController &loaded() {
         ctl = std::make_unique<WishlistController>(nav.get());
-        ctl->setHome(home.get());
         QCoro::waitFor(ctl->load());
         return *ctl;
     }

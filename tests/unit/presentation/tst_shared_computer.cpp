@@ -1,0 +1,234 @@
+// A computer shared by a class: what "Keluar", an ended sign-in left at start, an ended loan and
+// a student who walked away leave on the disk, against what a personal computer keeps.
+#include "collection_fixture.h"
+#include "presentation/idle_sign_out/idle_sign_out_controller.h"
+#include "session/session.h"
+#include "sql/stared_pages/stared_pages_sqlite.h"
+
+#include <QDir>
+#include <QSignalSpy>
+
+using namespace collection_test;
+
+class TestSharedComputer : public QObject {
+    Q_OBJECT
+
+    TempPreferences prefs;
+    std::unique_ptr<ScriptServer> server;
+    std::unique_ptr<ScopedDatabaseHome> db;
+    std::unique_ptr<QTemporaryDir> cache;
+    std::unique_ptr<Registry> registry;
+    std::unique_ptr<Navigator> nav;
+
+    static void setShared(bool on) {
+        Settings::Values values = Settings::instance()->values();
+        values.sharedComputer = on ? u"1"_s : u"0"_s;
+        Settings::instance()->setValues(values);
+    }
+    // Made after the setting, as the application makes it.
+    void makeSession() {
+        registry = std::make_unique<Registry>(nullptr);
+        nav = appNavigator(registry.get(), Routes::home);
+        session()->setCacheFolder(cache->path());
+    }
+    Session *session() const { return registry->session(); }
+
+    static bool putRow(const QString &id, const QString &member, const QDateTime &expired) {
+        ModelBukuSql row;
+        row.idBuku = id;
+        row.idUser = member;
+        row.totalPages = 12;
+        row.expired = SqlDateTime(expired);
+        row.judul = u"Judul "_s + id;
+        row.penulis = u"Ani"_s;
+        row.tipe = u"Pinjam"_s;
+        return bool(insertBukuSQLite(row)) && bool(insertStaredPageSQLite(3, id, member));
+    }
+    bool putFile(const QString &name) const {
+        QDir().mkpath(QFileInfo(cache->filePath(name)).path());
+        QFile f(cache->filePath(name));
+        return f.open(QIODevice::WriteOnly) && f.write("x") == 1;
+    }
+    QStringList files() const { return QDir(cache->path()).entryList(QDir::Files); }
+    static QString textPref(const QString &key) {
+        return QCoro::waitFor(SharedPreferencesManager::readPref<QString>(key)).value_or(QString());
+    }
+    static bool signedIn() {
+        return QCoro::waitFor(SharedPreferencesManager::readPref<bool>(PrefKey::isLogin))
+            .value_or(false);
+    }
+    static int stars(const QString &id, const QString &member) {
+        auto s = getStaredPagesSQLite(id, member);
+        return s ? int(s.value().size()) : -1;
+    }
+    // A student of this computer, signed in, with two books on it, and another student's book.
+    void studentAtWork() {
+        QVERIFY(storePrefs({{PrefKey::isLogin, true},
+                            {PrefKey::access, u"access-1"_s},
+                            {PrefKey::refresh, u"refresh-1"_s},
+                            {PrefKey::username, u"siswa"_s},
+                            {PrefKey::idUser, u"u-1"_s},
+                            {PrefKey::kodePerpustakaan, u"KODE1"_s}}));
+        const QDateTime later = QDateTime::currentDateTime().addDays(3);
+        QVERIFY(putRow(u"ba-1"_s, u"u-1"_s, later));
+        QVERIFY(putRow(u"ba-2"_s, u"u-1"_s, later));
+        QVERIFY(putRow(u"ba-9"_s, u"u-2"_s, later));
+        for (const char *name : {"ba-1.pdf", "ba-1.pdf.text", "ba-2.sample.pdf", "ba-1.png",
+                                 "ba-1", "ba-2.pdf.part", "covers/catalogue.png"})
+            QVERIFY(putFile(QString::fromLatin1(name)));
+    }
+
+private slots:
+    void init() {
+        prefs.reset();
+        server = std::make_unique<ScriptServer>();
+        pointApiAt(server->url());
+        server->on("/auth/logout", Reply::json(200, {{"message", "ok"}}));
+        db = std::make_unique<ScopedDatabaseHome>();
+        cache = std::make_unique<QTemporaryDir>();
+    }
+
+    void cleanup() {
+        nav.reset();
+        registry.reset();
+        server.reset();
+        db.reset();
+        setShared(false);
+    }
+
+    // "Keluar" on a shared computer takes the student's books, text, covers, rows, stars and
+    // name away; the other student's row and the library's picture cache stay. A personal
+    // computer keeps its offline library.
+    void signingOutLeavesNothingOfTheStudent_data() {
+        QTest::addColumn<bool>("shared");
+        QTest::newRow("shared computer") << true;
+        QTest::newRow("personal computer") << false;
+    }
+    void signingOutLeavesNothingOfTheStudent() {
+        QFETCH(bool, shared);
+        setShared(shared);
+        makeSession();
+        studentAtWork();
+        QCoro::waitFor(session()->signOut());
+
+        QCOMPARE(nav->names(), QStringList{Routes::authLibrary});
+        QVERIFY(!signedIn());
+        QCOMPARE(rowsOf(u"u-1"_s).size(), shared ? 0 : 2);
+        QCOMPARE(stars(u"ba-1"_s, u"u-1"_s), shared ? 0 : 1);
+        QCOMPARE(files().isEmpty(), shared);
+        QCOMPARE(textPref(PrefKey::username).isEmpty(), shared);
+        QCOMPARE(textPref(PrefKey::idUser).isEmpty(), shared);
+        // Not the student's: another student's row and the catalogue's pictures, the library.
+        QCOMPARE(rowsOf(u"u-2"_s).size(), 1);
+        QCOMPARE(stars(u"ba-9"_s, u"u-2"_s), 1);
+        QVERIFY(QFile::exists(cache->filePath(u"covers/catalogue.png"_s)));
+        QCOMPARE(textPref(PrefKey::kodePerpustakaan), u"KODE1"_s);
+    }
+
+    // A sign-in the service ended is a sign-out too.
+    void anEndedSignInLeavesNothingOfTheStudent() {
+        setShared(true);
+        makeSession();
+        studentAtWork();
+        QCoro::waitFor(session()->signInEndedByService());
+        QCOMPARE(nav->names(), QStringList{Routes::authLibrary});
+        QVERIFY(!signedIn());
+        QVERIFY(rowsOf(u"u-1"_s).isEmpty());
+        QVERIFY(files().isEmpty());
+        QVERIFY(textPref(PrefKey::username).isEmpty());
+    }
+
+    // A sign-in still stored when a shared computer starts was left by a crash or a power cut.
+    void aSignInLeftAtStartIsEnded_data() {
+        QTest::addColumn<bool>("shared");
+        QTest::addColumn<bool>("ended");
+        QTest::newRow("shared computer") << true << true;
+        QTest::newRow("personal computer") << false << false;
+    }
+    void aSignInLeftAtStartIsEnded() {
+        QFETCH(bool, shared);
+        QFETCH(bool, ended);
+        setShared(shared);
+        makeSession();
+        studentAtWork();
+        QCOMPARE(QCoro::waitFor(session()->endStaleSignIn()), ended);
+        QCOMPARE(signedIn(), !ended);
+        QCOMPARE(rowsOf(u"u-1"_s).isEmpty(), ended);
+        QCOMPARE(files().isEmpty(), ended);
+        // No request: the service may well be down at start.
+        QVERIFY(server->requests().isEmpty());
+    }
+
+    // A loan that ended takes its book off a shared computer; one still running stays.
+    void anEndedLoanLeavesTheComputer() {
+        setShared(true);
+        makeSession();
+        const QDateTime now = QDateTime::currentDateTime();
+        QVERIFY(putRow(u"old"_s, u"u-1"_s, now.addSecs(-60)));
+        QVERIFY(putRow(u"new"_s, u"u-1"_s, now.addSecs(3600)));
+        for (const char *name : {"old.pdf", "old.pdf.text", "old.sample.pdf", "old.png", "new.pdf"})
+            QVERIFY(putFile(QString::fromLatin1(name)));
+        session()->localBooks()->setMemberId(u"u-1"_s);
+        QCOMPARE(session()->removeEndedBooks(now), 1);
+        QCOMPARE(rowsOf(u"u-1"_s).size(), 1);
+        QCOMPARE(rowsOf(u"u-1"_s).first().idBuku, u"new"_s);
+        QCOMPARE(stars(u"old"_s, u"u-1"_s), 0);
+        QCOMPARE(files(), QStringList{u"new.pdf"_s});
+        // Nothing is removed on a personal computer.
+        setShared(false);
+        QCOMPARE(session()->removeEndedBooks(now.addDays(30)), 0);
+        QCOMPARE(rowsOf(u"u-1"_s).size(), 1);
+    }
+
+    // Nobody at the computer: the question counts down and the student is signed out, unless
+    // "Tetap Masuk" is pressed. With nobody signed in there is nothing to ask.
+    void aStudentWhoWalkedAwayIsSignedOut_data() {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<bool>("stays");
+        QTest::addColumn<bool>("asked");
+        QTest::addColumn<bool>("signedOut");
+        QTest::newRow("gone") << Routes::home << false << true << true;
+        QTest::newRow("stays") << Routes::home << true << true << false;
+        QTest::newRow("nobody signed in") << Routes::authLibrary << false << false << false;
+    }
+    void aStudentWhoWalkedAwayIsSignedOut() {
+        QFETCH(QString, page);
+        QFETCH(bool, stays);
+        QFETCH(bool, asked);
+        QFETCH(bool, signedOut);
+        setShared(true);
+        makeSession();
+        studentAtWork();
+        nav->clearAndOpen(page);
+        IdleSignOutController idle(50, nav.get());
+        idle.setCountdownSeconds(1);
+        QSignalSpy reached(&idle, &IdleSignOutController::idleReached);
+        QTRY_VERIFY(reached.size() > 0);
+        if (!asked) {
+            QCOMPARE(nav->names(), QStringList{page});
+            QVERIFY(!idle.isAsking());
+            return;
+        }
+        QCOMPARE(nav->currentName(), Routes::idleSignOutDialog);
+        QCOMPARE(idle.secondsLeft(), 1);
+        QVERIFY(idle.countdownText().contains(u"1 detik"_s));
+        // Moving the mouse does not answer the question.
+        idle.noteInput();
+        QVERIFY(idle.isAsking());
+        if (stays) {
+            idle.stay();
+            QCOMPARE(nav->names(), QStringList{page});
+            QVERIFY(!idle.isCountingDown());
+            QVERIFY(signedIn());
+            return;
+        }
+        QVERIFY(signedOut);
+        QTRY_COMPARE(nav->names(), QStringList{Routes::authLibrary});
+        QTRY_VERIFY(!signedIn());
+        QVERIFY(rowsOf(u"u-1"_s).isEmpty());
+        QCOMPARE(server->requestsTo("/auth/logout").size(), 1);
+    }
+};
+
+QTEST_MAIN(TestSharedComputer)
+#include "tst_shared_computer.moc"
