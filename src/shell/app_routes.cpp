@@ -20,7 +20,7 @@
 #include "presentation/offline/offline_read_controller.h"
 #include "presentation/profile/profile_controller.h"
 #include "presentation/read/read_controller.h"
-#include "presentation/read_collection/read_collection_controller.h"
+#include "presentation/read/read_collection_controller.h"
 #include "presentation/splash/splash_binding.h"
 #include "presentation/splash/splash_controller.h"
 #include "presentation/token/token_controller.h"
@@ -52,7 +52,7 @@ RouteTable AppRoutes::pages() {
          &SplashController::staticMetaObject, SplashBinding::dependencies},
         lazyRoute<OfflinePageController>(Routes::offline,
                                          QStringLiteral("presentation/offline/OfflinePage.qml")),
-        {Routes::offlineRead, QStringLiteral("presentation/offline/OfflineReadPage.qml"),
+        {Routes::offlineRead, QStringLiteral("presentation/read/OfflineReadPage.qml"),
          &OfflineReadController::staticMetaObject,
          [](Registry &r) {
              r.lazyPut<OfflineReadController>();
@@ -87,7 +87,7 @@ RouteTable AppRoutes::pages() {
         lazyRoute<ReadController>(Routes::read, QStringLiteral("presentation/read/ReadPage.qml")),
         lazyRoute<ReadCollectionController>(
             Routes::readCollection,
-            QStringLiteral("presentation/read_collection/ReadCollectionPage.qml")),
+            QStringLiteral("presentation/read/ReadCollectionPage.qml")),
         bookListRoute<CategoryController>(Routes::category,
                                           QStringLiteral("presentation/books/CategoryPage.qml")),
         bookListRoute<RecommendationController>(
@@ -108,68 +108,44 @@ RouteTable AppRoutes::pages() {
 }
 
 RouteTable AppRoutes::overlays() {
-    // An overlay's binding is its page's: it only names the controller it is handed.
+    // An overlay's binding is its page's. It is handed the controller of the entry under it whose
+    // type is (or derives from) the one named here, else the registry's of that type: the three
+    // readers share their dialogs this way.
+    const auto overlay = [](const QString &name, const char *screen, const QMetaObject *type) {
+        return RouteDef{name, QString::fromLatin1(screen), type, {}};
+    };
     return {
-        {Routes::splashErrorDialog,
-         Routes::splashErrorDialog,
-         &SplashController::staticMetaObject,
-         {}},
-        {Routes::registerInfoSheet,
-         Routes::registerInfoSheet,
-         &AuthLibraryController::staticMetaObject,
-         {}},
-        {Routes::markAllReadDialog,
-         Routes::markAllReadDialog,
-         &NotificationsController::staticMetaObject,
-         {}},
-        {Routes::readGoToPage, Routes::readGoToPage, &ReadController::staticMetaObject, {}},
-        {Routes::readReview, Routes::readReview, &ReadController::staticMetaObject, {}},
-        {Routes::readCollectionGoToPage,
-         Routes::readCollectionGoToPage,
-         &ReadCollectionController::staticMetaObject,
-         {}},
-        {Routes::readCollectionReview,
-         Routes::readCollectionReview,
-         &ReadCollectionController::staticMetaObject,
-         {}},
-        {Routes::indexSwitchDialog,
-         Routes::indexSwitchDialog,
-         &IndexController::staticMetaObject,
-         {}},
-        {Routes::indexCategoriesSheet,
-         Routes::indexCategoriesSheet,
-         &IndexController::staticMetaObject,
-         {}},
-        {Routes::booksCategoryFilter,
-         Routes::booksCategoryFilter,
-         &BooksController::staticMetaObject,
-         {}},
-        {Routes::profileLogoutSheet,
-         Routes::profileLogoutSheet,
-         &ProfileController::staticMetaObject,
-         {}},
-        {Routes::collectionReadSheet,
-         Routes::collectionReadSheet,
-         &CollectionController::staticMetaObject,
-         {}},
-        {Routes::offlineReadSheet,
-         Routes::offlineReadSheet,
-         &OfflinePageController::staticMetaObject,
-         {}},
-        {Routes::offlineReadGoToPage,
-         Routes::offlineReadGoToPage,
-         &OfflineReadController::staticMetaObject,
-         {}},
-        {Routes::bookReadOptions, Routes::bookReadOptions, &BookController::staticMetaObject, {}},
-        {Routes::tokenInfoSheet, Routes::tokenInfoSheet, &TokenController::staticMetaObject, {}},
-        {Routes::idleSignOutDialog,
-         Routes::idleSignOutDialog,
-         &IdleSignOutController::staticMetaObject,
-         {}},
-        {Routes::wishlistRemoveDialog,
-         Routes::wishlistRemoveDialog,
-         &WishlistController::staticMetaObject,
-         {}},
+        overlay(Routes::splashErrorDialog, "presentation/splash/SplashErrorDialog.qml",
+                &SplashController::staticMetaObject),
+        overlay(Routes::registerInfoSheet, "presentation/auth/RegisterInfo.qml",
+                &AuthLibraryController::staticMetaObject),
+        overlay(Routes::markAllReadDialog, "presentation/notification/MarkAllReadDialog.qml",
+                &NotificationsController::staticMetaObject),
+        overlay(Routes::readGoToPage, "presentation/read/ReadGoToPage.qml",
+                &BookReaderController::staticMetaObject),
+        overlay(Routes::readReview, "presentation/read/ReadReviewDialog.qml",
+                &BookReaderController::staticMetaObject),
+        overlay(Routes::indexSwitchDialog, "presentation/index/IndexSwitchDialog.qml",
+                &IndexController::staticMetaObject),
+        overlay(Routes::indexCategoriesSheet, "presentation/index/IndexCategoriesModal.qml",
+                &IndexController::staticMetaObject),
+        overlay(Routes::largeBanner, "presentation/index/LargeBanner.qml", nullptr),
+        overlay(Routes::booksCategoryFilter, "presentation/books/BooksCategoryFilter.qml",
+                &BooksController::staticMetaObject),
+        overlay(Routes::profileLogoutSheet, "presentation/profile/ProfileLogoutDialog.qml",
+                &ProfileController::staticMetaObject),
+        overlay(Routes::collectionReadSheet, "presentation/collection/CollectionReadDialog.qml",
+                &CollectionController::staticMetaObject),
+        overlay(Routes::offlineReadSheet, "presentation/offline/OfflineReadDialog.qml",
+                &OfflinePageController::staticMetaObject),
+        overlay(Routes::bookReadOptions, "presentation/book/BookReadOptions.qml",
+                &BookController::staticMetaObject),
+        overlay(Routes::tokenInfoSheet, "presentation/token/TokenInfo.qml",
+                &TokenController::staticMetaObject),
+        overlay(Routes::idleSignOutDialog, "presentation/idle_sign_out/IdleSignOutDialog.qml",
+                &IdleSignOutController::staticMetaObject),
+        overlay(Routes::wishlistRemoveDialog, "presentation/wishlist/WishlistRemoveDialog.qml",
+                &WishlistController::staticMetaObject),
     };
 }
 

@@ -93,15 +93,31 @@ void Navigator::removeFrom(qsizetype index, Registry::RouteId showing) {
 }
 
 Controller *Navigator::controllerFor(quint64 entryId) {
-    for (const Entry &e : std::as_const(m_stack)) {
+    for (qsizetype i = 0; i < m_stack.size(); ++i) {
+        const Entry &e = m_stack[i];
         if (e.id != entryId)
             continue;
         if (!e.controller)
             return nullptr;
+        if (e.kind != Kind::Page)
+            return openerController(i);
         return m_registry->find(QString::fromLatin1(e.controller->className()), e.id);
     }
     qCWarning(lcShell) << "No entry" << entryId << "on the stack for its controller";
     return nullptr;
+}
+
+Controller *Navigator::openerController(qsizetype index) {
+    const Entry &overlay = m_stack[index];
+    // The nearest entry below whose screen has a controller of the overlay's type: a dialog of
+    // the readers is handed whichever reader opened it.
+    for (qsizetype i = index - 1; i >= 0; --i) {
+        const Entry &below = m_stack[i];
+        if (below.controller && below.controller->inherits(overlay.controller))
+            return m_registry->find(QString::fromLatin1(below.controller->className()), below.id);
+    }
+    // Else the shared one of that type (the home screen's, within the tab frame).
+    return m_registry->find(QString::fromLatin1(overlay.controller->className()), overlay.id);
 }
 
 bool Navigator::push(const QString &name, const QVariant &argument) {
@@ -135,13 +151,19 @@ bool Navigator::clearAndOpen(const QString &name, const QVariant &argument) {
     return true;
 }
 
-void Navigator::openOverlay(Kind kind, const QString &screen, const QVariant &argument,
+void Navigator::openOverlay(Kind kind, const QString &name, const QVariant &argument,
                             bool dismissible) {
-    const QMetaObject *controller = nullptr;
+    const RouteDef *def = nullptr;
     for (const auto &o : std::as_const(m_overlays))
-        if (o.name == screen)
-            controller = o.controller;
-    Entry e{m_nextId++, screen, argument, kind, screenUrl(screen), dismissible, controller};
+        if (o.name == name)
+            def = &o;
+    if (!def) {
+        qCWarning(lcShell) << "Unknown dialog or sheet" << name;
+        emit unknownRoute(name);
+        return;
+    }
+    Entry e{m_nextId++,          name,        argument,       kind,
+            screenUrl(def->screen), dismissible, def->controller};
     m_registry->setCurrentRoute(e.id);
     beginInsertRows({}, int(m_stack.size()), int(m_stack.size()));
     m_stack.append(e);
@@ -149,12 +171,12 @@ void Navigator::openOverlay(Kind kind, const QString &screen, const QVariant &ar
     emit currentChanged();
 }
 
-void Navigator::openDialog(const QString &screen, const QVariant &argument, bool dismissible) {
-    openOverlay(Kind::Dialog, screen, argument, dismissible);
+void Navigator::openDialog(const QString &name, const QVariant &argument, bool dismissible) {
+    openOverlay(Kind::Dialog, name, argument, dismissible);
 }
 
-void Navigator::openSheet(const QString &screen, const QVariant &argument, bool dismissible) {
-    openOverlay(Kind::Sheet, screen, argument, dismissible);
+void Navigator::openSheet(const QString &name, const QVariant &argument, bool dismissible) {
+    openOverlay(Kind::Sheet, name, argument, dismissible);
 }
 
 void Navigator::back(bool closeOverlays) {

@@ -57,10 +57,10 @@ public:
     Q_INVOKABLE bool push(const QString &name, const QVariant &argument = {});
     Q_INVOKABLE bool replace(const QString &name, const QVariant &argument = {});
     Q_INVOKABLE bool clearAndOpen(const QString &name, const QVariant &argument = {});
-    // Opens a dialog or a bottom sheet (a QML file of the module) as a route of its own.
-    Q_INVOKABLE void openDialog(const QString &screen, const QVariant &argument = {},
+    // Opens a dialog or a bottom sheet (a route of the overlay table) over the top page.
+    Q_INVOKABLE void openDialog(const QString &name, const QVariant &argument = {},
                                 bool dismissible = true);
-    Q_INVOKABLE void openSheet(const QString &screen, const QVariant &argument = {},
+    Q_INVOKABLE void openSheet(const QString &name, const QVariant &argument = {},
                                bool dismissible = true);
     // Closes the top entry; with closeOverlays, first closes the snack bar and every dialog and
     // sheet above the top page, then the page.
@@ -101,7 +101,9 @@ private:
     // the one on top (the entry being entered, or the new top).
     void removeFrom(qsizetype index, Registry::RouteId showing);
     void removeFrom(qsizetype index);
-    void openOverlay(Kind kind, const QString &screen, const QVariant &argument, bool dismissible);
+    void openOverlay(Kind kind, const QString &name, const QVariant &argument, bool dismissible);
+    // The controller an overlay at `index` is handed: its opener's, by type.
+    Controller *openerController(qsizetype index);
     QUrl screenUrl(const QString &screen) const;
 
     Registry *m_registry;

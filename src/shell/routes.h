@@ -33,38 +33,24 @@ inline const QString faq = QStringLiteral("/faq");
 inline const QString aboutApp = QStringLiteral("/about-app");
 inline const QString aboutLibrary = QStringLiteral("/about-library");
 
-// Dialogs and sheets, named by their screen in the QML module.
-inline const QString splashErrorDialog =
-    QStringLiteral("presentation/splash/SplashErrorDialog.qml");
-inline const QString registerInfoSheet = QStringLiteral("presentation/auth/RegisterInfo.qml");
-inline const QString markAllReadDialog =
-    QStringLiteral("presentation/notification/MarkAllReadDialog.qml");
-inline const QString readGoToPage = QStringLiteral("presentation/read/ReadGoToPage.qml");
-inline const QString readReview = QStringLiteral("presentation/read/ReadReviewDialog.qml");
-inline const QString readCollectionGoToPage =
-    QStringLiteral("presentation/read_collection/ReadCollectionGoToPage.qml");
-inline const QString readCollectionReview =
-    QStringLiteral("presentation/read_collection/ReadCollectionReviewDialog.qml");
-inline const QString indexSwitchDialog = QStringLiteral("presentation/index/IndexSwitchDialog.qml");
-inline const QString indexCategoriesSheet =
-    QStringLiteral("presentation/index/IndexCategoriesModal.qml");
-inline const QString largeBanner = QStringLiteral("presentation/index/LargeBanner.qml");
-inline const QString booksCategoryFilter =
-    QStringLiteral("presentation/books/BooksCategoryFilter.qml");
-inline const QString profileLogoutSheet =
-    QStringLiteral("presentation/profile/ProfileLogoutDialog.qml");
-inline const QString collectionReadSheet =
-    QStringLiteral("presentation/collection/CollectionReadDialog.qml");
-inline const QString offlineReadSheet =
-    QStringLiteral("presentation/offline/OfflineReadDialog.qml");
-inline const QString offlineReadGoToPage =
-    QStringLiteral("presentation/offline/OfflineReadGoToPage.qml");
-inline const QString bookReadOptions = QStringLiteral("presentation/book/BookReadOptions.qml");
-inline const QString tokenInfoSheet = QStringLiteral("presentation/token/TokenInfo.qml");
-inline const QString idleSignOutDialog =
-    QStringLiteral("presentation/idle_sign_out/IdleSignOutDialog.qml");
-inline const QString wishlistRemoveDialog =
-    QStringLiteral("presentation/wishlist/WishlistRemoveDialog.qml");
+// Dialogs and sheets are routes too; the route table names the screen of each and the type of
+// the controller it is handed (its opener's).
+inline const QString splashErrorDialog = QStringLiteral("/splash/error");
+inline const QString registerInfoSheet = QStringLiteral("/auth-library/register-info");
+inline const QString markAllReadDialog = QStringLiteral("/notifications/mark-all-read");
+inline const QString readGoToPage = QStringLiteral("/reader/go-to-page");
+inline const QString readReview = QStringLiteral("/reader/review");
+inline const QString indexSwitchDialog = QStringLiteral("/index/switch-library");
+inline const QString indexCategoriesSheet = QStringLiteral("/index/categories");
+inline const QString largeBanner = QStringLiteral("/index/banner");
+inline const QString booksCategoryFilter = QStringLiteral("/books/category-filter");
+inline const QString profileLogoutSheet = QStringLiteral("/profile/logout");
+inline const QString collectionReadSheet = QStringLiteral("/collection/read");
+inline const QString offlineReadSheet = QStringLiteral("/offline/read");
+inline const QString bookReadOptions = QStringLiteral("/book/read-options");
+inline const QString tokenInfoSheet = QStringLiteral("/token/info");
+inline const QString idleSignOutDialog = QStringLiteral("/idle-sign-out");
+inline const QString wishlistRemoveDialog = QStringLiteral("/wishlist/remove");
 
 // While one of these is the top page, an ended sign-in is no reason to leave it: the sign-in
 // forms show it as their error, and the splash leads to sign-in by itself.

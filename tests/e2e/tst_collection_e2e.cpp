@@ -7,7 +7,7 @@
 #include "prefs/shared_preferences_manager.h"
 #include "presentation/offline/offline_page_controller.h"
 #include "presentation/offline/offline_read_controller.h"
-#include "presentation/read_collection/read_collection_controller.h"
+#include "presentation/read/read_collection_controller.h"
 #include "reader/book_files.h"
 #include "shell/navigator.h"
 #include "shell/registry.h"

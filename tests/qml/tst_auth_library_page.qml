@@ -110,7 +110,7 @@ Item {
             compare(s.c.submits, 1)
             mouseClick(s.daftar)
             compare(s.c.registerInfos, 1)
-            compare(s.c.routes, ["presentation/auth/RegisterInfo.qml"])
+            compare(s.c.routes, ["/auth-library/register-info"])
             s.c.force(ButtonState.Disable)
             mouseClick(s.lanjut)
             compare(s.c.submits, 1)

@@ -105,7 +105,7 @@ Item {
             const before = Navigator.depth
             mouseClick(findChild(page, "markAllReadRow"))
             tryCompare(Navigator, "depth", before + 1)
-            compare(Navigator.currentName, "presentation/notification/MarkAllReadDialog.qml")
+            compare(Navigator.currentName, "/notifications/mark-all-read")
             page.controller.closeMarkAsReadDialog()
             tryCompare(Navigator, "depth", before)
         }

@@ -120,8 +120,9 @@ AppSheet {
                 secondText: "(Gratis)"
                 rightText: sheet.available
                 optionEnabled: sheet.canBorrow
-                selected: sheet.controller !== null && sheet.controller.selectedOption === pinjam.label
-                onChosen: sheet.controller.chooseOption(pinjam.label)
+                selected: sheet.controller !== null
+                          && sheet.controller.selectedOption === BookController.ReadOption.Borrow
+                onChosen: sheet.controller.chooseOption(BookController.ReadOption.Borrow)
             }
             BookOptionCard {
                 id: sewa
@@ -130,8 +131,9 @@ AppSheet {
                 label: "Sewa"
                 secondText: sheet.rent
                 optionEnabled: true
-                selected: sheet.controller !== null && sheet.controller.selectedOption === sewa.label
-                onChosen: sheet.controller.chooseOption(sewa.label)
+                selected: sheet.controller !== null
+                          && sheet.controller.selectedOption === BookController.ReadOption.Rent
+                onChosen: sheet.controller.chooseOption(BookController.ReadOption.Rent)
             }
 
             AppButton {

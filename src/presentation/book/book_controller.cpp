@@ -122,22 +122,20 @@ void BookController::closeOptions() {
         navigator()->dismissTop();
 }
 
-void BookController::chooseOption(const QString &label) {
-    if (m_submitState == ButtonState::Loading)
+void BookController::chooseOption(ReadOption option) {
+    if (m_submitState == ButtonState::Loading || option == ReadOption::None)
         return;
-    if (label == kPinjam && !canBorrow())
+    if (option == ReadOption::Borrow && !canBorrow())
         return;
-    if (label != kPinjam && label != kSewa)
-        return;
-    if (m_selected != label) {
-        m_selected = label;
+    if (m_selected != option) {
+        m_selected = option;
         emit selectedOptionChanged();
     }
     setSubmitState(ButtonState::Enable);
 }
 
 void BookController::submitOption() {
-    if (m_submitState != ButtonState::Enable || m_selected.isEmpty())
+    if (m_submitState != ButtonState::Enable || m_selected == ReadOption::None)
         return;
     start(submit());
 }
@@ -153,9 +151,9 @@ QCoro::Task<> BookController::submit() {
     co_await pause;
     if (!self)
         co_return;
-    if (m_selected == kPinjam)
+    if (m_selected == ReadOption::Borrow)
         co_await pinjamBuku();
-    else if (m_selected == kSewa)
+    else if (m_selected == ReadOption::Rent)
         co_await sewaBuku();
     if (self)
         setSubmitState(ButtonState::Enable);

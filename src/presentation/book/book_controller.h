@@ -41,14 +41,17 @@ class BookController : public Controller {
     // The entry as the wishlist button reads it; an empty item when there is no entry.
     Q_PROPERTY(QVariant wishlistItem READ wishlistItem NOTIFY entryChanged)
     Q_PROPERTY(bool isInCollection READ isInCollection NOTIFY isInCollectionChanged)
-    Q_PROPERTY(QString selectedOption READ selectedOption NOTIFY selectedOptionChanged)
+    Q_PROPERTY(BookController::ReadOption selectedOption READ selectedOption NOTIFY
+                   selectedOptionChanged)
     Q_PROPERTY(int submitState READ submitState NOTIFY submitStateChanged)
     // The member's balance as the profile holds it, "0" without one.
     Q_PROPERTY(QString balanceText READ balanceText NOTIFY balanceChanged)
 
 public:
-    static inline const QString kPinjam = QStringLiteral("Pinjam");
-    static inline const QString kSewa = QStringLiteral("Sewa");
+    // How the member wants the book: "Pinjam" (free) or "Sewa" (tokens); none chosen yet.
+    enum class ReadOption { None, Borrow, Rent };
+    Q_ENUM(ReadOption)
+
     static inline const QString kLoadFailed = QStringLiteral("Terjadi kesalahan");
     static inline const QString kAdded = QStringLiteral("Buku berhasil ditambahkan ke Koleksi!");
     // A short pause before a borrowing or rental goes out, so a second thought can still stop
@@ -67,7 +70,7 @@ public:
     Q_INVOKABLE void showOptions();
     Q_INVOKABLE void closeOptions();
     // A tap on an option of the sheet.
-    Q_INVOKABLE void chooseOption(const QString &label);
+    Q_INVOKABLE void chooseOption(BookController::ReadOption option);
     Q_INVOKABLE void submitOption();
     QCoro::Task<> submit();
     QCoro::Task<bool> pinjamBuku();
@@ -97,7 +100,7 @@ public:
     [[nodiscard]] QString rentText() const;
     [[nodiscard]] QVariant wishlistItem() const { return m_wishlistItem; }
     [[nodiscard]] bool isInCollection() const { return m_inCollection; }
-    [[nodiscard]] QString selectedOption() const { return m_selected; }
+    [[nodiscard]] ReadOption selectedOption() const { return m_selected; }
     [[nodiscard]] int submitState() const { return m_submitState; }
     [[nodiscard]] QString balanceText() const;
 
@@ -125,6 +128,6 @@ private:
     std::optional<api::buku_perpustakaan::BukuPerpustakaan> m_buku;
     QVariant m_wishlistItem;
     bool m_inCollection = false;
-    QString m_selected;
+    ReadOption m_selected = ReadOption::None;
     int m_submitState = ButtonState::Disable;
 };

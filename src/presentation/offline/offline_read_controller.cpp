@@ -50,7 +50,3 @@ QCoro::Task<std::optional<QString>> OfflineReadController::downloadPdf() {
     setBookNotFound(false);
     co_return path;
 }
-
-QString OfflineReadController::goToPageDialog() const {
-    return Routes::offlineReadGoToPage;
-}

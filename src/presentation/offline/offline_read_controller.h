@@ -25,8 +25,6 @@ protected:
     QCoro::Task<std::optional<ReaderBook>> fetchBook(QString asset) override;
     [[nodiscard]] bool routeIsSample() const override { return false; }
     [[nodiscard]] std::optional<QString> reportBookId() const override { return std::nullopt; }
-    [[nodiscard]] QString goToPageDialog() const override;
-    [[nodiscard]] QString reviewDialog() const override { return {}; }
     [[nodiscard]] bool offersReview() const override { return false; }
     [[nodiscard]] QString notFoundText() const override { return kTextNoFile; }
 };

@@ -10,6 +10,7 @@
 #include "shared/snackbar.h"
 #include "shared/time_left.h"
 #include "shell/navigator.h"
+#include "shell/routes.h"
 #include "sql/books/buku_sqlite.h"
 #include "sql/stared_pages/stared_pages_sqlite.h"
 
@@ -438,12 +439,12 @@ void BookReaderController::goToLastPageSeen() {
 
 void BookReaderController::showPageSearchDiaog() {
     if (navigator())
-        navigator()->openDialog(goToPageDialog());
+        navigator()->openDialog(Routes::readGoToPage);
 }
 
 void BookReaderController::review() {
-    if (navigator())
-        navigator()->openDialog(reviewDialog());
+    if (navigator() && offersReview())
+        navigator()->openDialog(Routes::readReview);
 }
 
 // Modes -------------------------------------------------------------------------------------

@@ -199,8 +199,6 @@ protected:
     [[nodiscard]] virtual bool routeIsSample() const = 0;
     // The book id of the reading reports; nothing when this visit sends none.
     [[nodiscard]] virtual std::optional<QString> reportBookId() const = 0;
-    [[nodiscard]] virtual QString goToPageDialog() const = 0;
-    [[nodiscard]] virtual QString reviewDialog() const = 0;
 
     // Whether the menu offers "Beri Resensi" (a sample never does).
     [[nodiscard]] virtual bool offersReview() const { return true; }

@@ -24,11 +24,3 @@ std::optional<QString> ReadController::reportBookId() const {
 QString ReadController::reviewBookId() const {
     return book() ? book()->id.value_or(QString()) : QString();
 }
-
-QString ReadController::goToPageDialog() const {
-    return Routes::readGoToPage;
-}
-
-QString ReadController::reviewDialog() const {
-    return Routes::readReview;
-}

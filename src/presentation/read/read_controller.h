@@ -17,6 +17,4 @@ protected:
     QCoro::Task<std::optional<ReaderBook>> fetchBook(QString asset) override;
     [[nodiscard]] bool routeIsSample() const override;
     [[nodiscard]] std::optional<QString> reportBookId() const override;
-    [[nodiscard]] QString goToPageDialog() const override;
-    [[nodiscard]] QString reviewDialog() const override;
 };

@@ -70,7 +70,6 @@ QCoro::Task<> TokenController::redeemTask() {
     }
     if (self) {
         m_voucher.clear();
-        ++m_voucherClears;
         emit voucherCleared();
         setRedeemState(ButtonState::Disable);
     }

@@ -25,8 +25,6 @@ class TokenController : public Controller {
     // The balance up to its first "."; empty while the profile is not there.
     Q_PROPERTY(QString balanceText READ balanceText NOTIFY balanceChanged)
     Q_PROPERTY(int redeemState READ redeemState NOTIFY redeemStateChanged)
-    // Bumped whenever the code field is to be emptied.
-    Q_PROPERTY(int voucherClears READ voucherClears NOTIFY voucherCleared)
     // The member's own library first, then the service's places: maps of "name", "link",
     // "logoUrl".
     Q_PROPERTY(QVariantList places READ places NOTIFY placesChanged)
@@ -52,7 +50,6 @@ public:
 
     [[nodiscard]] QString balanceText() const;
     [[nodiscard]] int redeemState() const { return m_redeemState; }
-    [[nodiscard]] int voucherClears() const { return m_voucherClears; }
     [[nodiscard]] QString voucherText() const { return m_voucher; }
     [[nodiscard]] QVariantList places() const;
     [[nodiscard]] const std::optional<QList<api::voucher::GetVoucher>> &vouchers() const {
@@ -65,6 +62,7 @@ public:
 signals:
     void balanceChanged();
     void redeemStateChanged();
+    // The code field is to be emptied (a code was redeemed).
     void voucherCleared();
     void placesChanged();
 
@@ -74,5 +72,4 @@ private:
     std::optional<QList<api::voucher::GetVoucher>> m_vouchers;
     QString m_voucher;
     int m_redeemState = ButtonState::Disable;
-    int m_voucherClears = 0;
 };

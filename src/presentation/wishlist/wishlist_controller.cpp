@@ -68,7 +68,6 @@ QCoro::Task<> WishlistController::load() {
     m_started = true;
     takeLibrary();
     announce();
-    ++m_searchClears;
     emit searchCleared();
     m_debounce.stop();
 

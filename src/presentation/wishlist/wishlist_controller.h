@@ -34,8 +34,6 @@ class WishlistController : public Controller {
     // The text of the empty-list notice, "" while there are cards to show or nothing yet.
     Q_PROPERTY(QString emptyText READ emptyText NOTIFY wishlistChanged)
     Q_PROPERTY(bool sortToggle READ sortToggle NOTIFY wishlistChanged)
-    // Bumped whenever the search field is to be emptied (a load clears it).
-    Q_PROPERTY(int searchClears READ searchClears NOTIFY searchCleared)
     // The title the removal dialog asks about, "-" without one, escaped for rich text.
     Q_PROPERTY(QString pendingTitleHtml READ pendingTitleHtml NOTIFY pendingTitleChanged)
 
@@ -76,7 +74,6 @@ public:
     [[nodiscard]] bool isStarted() const { return m_started; }
     [[nodiscard]] QString emptyText() const;
     [[nodiscard]] bool sortToggle() const { return m_sortToggle; }
-    [[nodiscard]] int searchClears() const { return m_searchClears; }
     [[nodiscard]] const std::optional<Entries> &allWishlist() const { return m_all; }
     [[nodiscard]] const std::optional<Entries> &wishlist() const;
     [[nodiscard]] QString perpustakaanId() const;
@@ -88,6 +85,7 @@ public:
 signals:
     // Every change of the lists.
     void wishlistChanged();
+    // The search field is to be emptied (a load clears it).
     void searchCleared();
     void loaded();
     void removalAnswered(bool yes);
@@ -106,7 +104,6 @@ private:
     QTimer m_debounce;
     QString m_pendingSearch;
     bool m_sortToggle = false;
-    int m_searchClears = 0;
     bool m_started = false;
     quint64 m_run = 0;
 

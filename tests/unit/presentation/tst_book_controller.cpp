@@ -117,11 +117,11 @@ private slots:
         auto c = open();
         QCOMPARE(c->availableText(), u"Tersedia: 0"_s);
         QVERIFY(!c->canBorrow());
-        c->chooseOption(BookController::kPinjam);
-        QCOMPARE(c->selectedOption(), QString());
+        c->chooseOption(BookController::ReadOption::Borrow);
+        QCOMPARE(c->selectedOption(), BookController::ReadOption::None);
         QCOMPARE(c->submitState(), int(ButtonState::Disable));
-        c->chooseOption(BookController::kSewa);
-        QCOMPARE(c->selectedOption(), BookController::kSewa);
+        c->chooseOption(BookController::ReadOption::Rent);
+        QCOMPARE(c->selectedOption(), BookController::ReadOption::Rent);
         QCOMPARE(c->submitState(), int(ButtonState::Enable));
     }
 
@@ -160,7 +160,7 @@ private slots:
         c->submitOption();
         QCOMPARE(c->submitState(), int(ButtonState::Disable));
 
-        c->chooseOption(BookController::kPinjam);
+        c->chooseOption(BookController::ReadOption::Borrow);
         QCOMPARE(c->submitState(), int(ButtonState::Enable));
         QElapsedTimer clock;
         clock.start();
@@ -172,8 +172,8 @@ private slots:
         c->submitOption();
         QCOMPARE(c->submitState(), int(ButtonState::Loading));
         // While it is busy the options do not react, nor does a second tap.
-        c->chooseOption(BookController::kSewa);
-        QCOMPARE(c->selectedOption(), BookController::kPinjam);
+        c->chooseOption(BookController::ReadOption::Rent);
+        QCOMPARE(c->selectedOption(), BookController::ReadOption::Borrow);
         c->submitOption();
         QTRY_COMPARE(c->submitState(), int(ButtonState::Enable));
         QVERIFY2(sentAfter >= BookController::kSubmitPauseMs,
@@ -182,16 +182,16 @@ private slots:
     }
 
     void borrowingOpensTheReaderInPlaceOfTheSheet_data() {
-        QTest::addColumn<QString>("option");
+        QTest::addColumn<BookController::ReadOption>("option");
         QTest::addColumn<QByteArray>("path");
         QTest::addColumn<QByteArray>("body");
-        QTest::newRow("pinjam") << BookController::kPinjam << kPinjam
+        QTest::newRow("pinjam") << BookController::ReadOption::Borrow << kPinjam
                                 << QByteArray(R"({"bukuPerpustakaanId":"bp-1"})");
-        QTest::newRow("sewa") << BookController::kSewa << kSewa
+        QTest::newRow("sewa") << BookController::ReadOption::Rent << kSewa
                               << QByteArray(R"({"bukuId":"b-1"})");
     }
     void borrowingOpensTheReaderInPlaceOfTheSheet() {
-        QFETCH(QString, option);
+        QFETCH(BookController::ReadOption, option);
         QFETCH(QByteArray, path);
         QFETCH(QByteArray, body);
         // Held once acquired.
@@ -233,7 +233,7 @@ private slots:
         server->onSequence(kCollectionCheck, {message(404, "Tidak ada"), result({{"id", "k-1"}})});
         auto c = open();
         c->showOptions();
-        c->chooseOption(BookController::kPinjam);
+        c->chooseOption(BookController::ReadOption::Borrow);
         QCoro::waitFor(c->submit());
 
         QTRY_COMPARE(collection_test::rowsOf().size(), 1);
@@ -249,22 +249,22 @@ private slots:
     }
 
     void aRefusalKeepsTheSheet_data() {
-        QTest::addColumn<QString>("option");
+        QTest::addColumn<BookController::ReadOption>("option");
         QTest::addColumn<Reply>("answer");
         QTest::addColumn<QString>("text");
         QTest::newRow("not enough tokens")
-            << BookController::kSewa << message(400, "Token Anda tidak mencukupi")
+            << BookController::ReadOption::Rent << message(400, "Token Anda tidak mencukupi")
             << u"Token Anda tidak mencukupi"_s;
         QTest::newRow("no copies left")
-            << BookController::kPinjam << message(400, "Stok habis") << u"Stok habis"_s;
-        QTest::newRow("no message") << BookController::kPinjam << Reply::json(500, {{"error", "x"}})
+            << BookController::ReadOption::Borrow << message(400, "Stok habis") << u"Stok habis"_s;
+        QTest::newRow("no message") << BookController::ReadOption::Borrow << Reply::json(500, {{"error", "x"}})
                                     << u"Terjadi Kesalahan"_s;
         QTest::newRow("no answer")
-            << BookController::kSewa << Reply::json(201, {}).endingWith(Reply::Ending::Drop)
+            << BookController::ReadOption::Rent << Reply::json(201, {}).endingWith(Reply::Ending::Drop)
             << u"Terjadi kesalahan koneksi"_s;
     }
     void aRefusalKeepsTheSheet() {
-        QFETCH(QString, option);
+        QFETCH(BookController::ReadOption, option);
         QFETCH(Reply, answer);
         QFETCH(QString, text);
         server->on(kPinjam, answer);
@@ -287,7 +287,7 @@ private slots:
         server->on(kPinjam, Reply::json(201, {{"result", {{"id", "pj-1"}}}}).delayed(300));
         auto c = open();
         c->showOptions();
-        c->chooseOption(BookController::kPinjam);
+        c->chooseOption(BookController::ReadOption::Borrow);
         c->submitOption();
         c->closeOptions();
         QCOMPARE(nav->currentName(), Routes::book);
@@ -299,7 +299,7 @@ private slots:
     void leavingDuringThePauseSendsNothing() {
         auto c = open();
         c->showOptions();
-        c->chooseOption(BookController::kPinjam);
+        c->chooseOption(BookController::ReadOption::Borrow);
         c->submitOption();
         c.reset();
         QTest::qWait(BookController::kSubmitPauseMs + 300);

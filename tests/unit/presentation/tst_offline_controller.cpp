@@ -11,7 +11,7 @@
 #include "session/session.h"
 #include "presentation/offline/offline_page_controller.h"
 #include "presentation/offline/offline_read_controller.h"
-#include "presentation/read_collection/read_collection_controller.h"
+#include "presentation/read/read_collection_controller.h"
 #include "presentation/splash/splash_controller.h"
 #include "sql/stared_pages/stared_pages_sqlite.h"
 

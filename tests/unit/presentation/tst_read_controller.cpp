@@ -2,7 +2,7 @@
 // a temporary folder and a fake clock: opening, downloads and their failures, page tracking and
 // reports, the furthest page, samples, stars and the page clock.
 #include "presentation/read/read_controller.h"
-#include "presentation/read_collection/read_collection_controller.h"
+#include "presentation/read/read_collection_controller.h"
 #include "read_fixture.h"
 #include "reader/book_files.h"
 #include "shared/snackbar.h"
@@ -450,10 +450,10 @@ private slots:
         nav->push(u"/read"_s, QVariantMap{{u"asset"_s, u"b-1"_s}});
         auto c = openRead();
         c->showPageSearchDiaog();
-        QCOMPARE(nav->currentName(), u"presentation/read/ReadGoToPage.qml"_s);
+        QCOMPARE(nav->currentName(), Routes::readGoToPage);
         nav->back();
         c->review();
-        QCOMPARE(nav->currentName(), u"presentation/read/ReadReviewDialog.qml"_s);
+        QCOMPARE(nav->currentName(), Routes::readReview);
     }
 };
 

@@ -32,6 +32,24 @@ public:
     explicit BookCtl(QStringList *j)
         : FakeController(QStringLiteral("Book"), j) {}
 };
+// Two screens whose controllers share a base, and a dialog that both open.
+class ReaderCtl : public FakeController {
+    Q_OBJECT
+public:
+    using FakeController::FakeController;
+};
+class CatalogueReaderCtl : public ReaderCtl {
+    Q_OBJECT
+public:
+    explicit CatalogueReaderCtl(QStringList *j)
+        : ReaderCtl(QStringLiteral("CatalogueReader"), j) {}
+};
+class OfflineReaderCtl : public ReaderCtl {
+    Q_OBJECT
+public:
+    explicit OfflineReaderCtl(QStringList *j)
+        : ReaderCtl(QStringLiteral("OfflineReader"), j) {}
+};
 
 class TestRegistry : public QObject {
     Q_OBJECT
@@ -57,7 +75,29 @@ class TestRegistry : public QObject {
              [j](Registry &r) { r.lazyPut<WishCtl>([j] { return new WishCtl(j); }); }},
             {QStringLiteral("/book"), QString(), nullptr,
              [j](Registry &r) { r.lazyPut<BookCtl>([j] { return new BookCtl(j); }); }},
+            {QStringLiteral("/read"), QString(), &CatalogueReaderCtl::staticMetaObject,
+             [j](Registry &r) {
+                 r.lazyPut<CatalogueReaderCtl>([j] { return new CatalogueReaderCtl(j); });
+             }},
+            {QStringLiteral("/offline-read"), QString(), &OfflineReaderCtl::staticMetaObject,
+             [j](Registry &r) {
+                 r.lazyPut<OfflineReaderCtl>([j] { return new OfflineReaderCtl(j); });
+             }},
         };
+    }
+    static RouteTable overlays() {
+        return {
+            {QStringLiteral("/some-dialog"), QStringLiteral("SomeDialog.qml"), nullptr, {}},
+            {QStringLiteral("/sheet"), QStringLiteral("Sheet.qml"), nullptr, {}},
+            {QStringLiteral("/error"), QStringLiteral("Error.qml"), nullptr, {}},
+            {QStringLiteral("/go-to-page"), QStringLiteral("GoToPage.qml"),
+             &ReaderCtl::staticMetaObject, {}},
+            {QStringLiteral("/wish-dialog"), QStringLiteral("Wish.qml"),
+             &WishCtl::staticMetaObject, {}},
+        };
+    }
+    [[nodiscard]] quint64 topEntry() const {
+        return nav->data(nav->index(nav->depth() - 1), Navigator::EntryIdRole).toULongLong();
     }
 
 private slots:
@@ -66,6 +106,7 @@ private slots:
         registry = new Registry(nullptr);
         nav = new Navigator(registry);
         nav->setRoutes(table());
+        nav->setOverlays(overlays());
     }
     void cleanup() {
         delete nav;
@@ -243,24 +284,52 @@ private slots:
         QCOMPARE(nav->currentArgument().toMap().value(QStringLiteral("id")).toInt(), 7);
         nav->replace(QStringLiteral("/wishlist"));
         QCOMPARE(nav->names(), (QStringList{QStringLiteral("/"), QStringLiteral("/wishlist")}));
-        nav->openDialog(QStringLiteral("SomeDialog.qml"));
+        nav->openDialog(QStringLiteral("/some-dialog"));
         QVERIFY(nav->isDialogOpen());
         QCOMPARE(nav->currentPageName(), QStringLiteral("/wishlist"));
         nav->back(); // a dialog counts as a route
         QCOMPARE(nav->currentName(), QStringLiteral("/wishlist"));
-        nav->openSheet(QStringLiteral("Sheet.qml"));
-        nav->openDialog(QStringLiteral("Dialog.qml"));
+        nav->openSheet(QStringLiteral("/sheet"));
+        nav->openDialog(QStringLiteral("/some-dialog"));
         nav->back(true); // overlays and the page under them
         QCOMPARE(nav->names(), QStringList{QStringLiteral("/")});
         nav->back(); // the last page stays
         QCOMPARE(nav->depth(), 1);
         QVERIFY(!nav->push(QStringLiteral("/missing")));
         QCOMPARE(unknown.count(), 1);
+        // A dialog is a route of the overlay table too: an unknown one opens nothing.
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"Unknown dialog"_s));
+        nav->openDialog(QStringLiteral("Missing.qml"));
+        QCOMPARE(nav->depth(), 1);
+        QCOMPARE(unknown.count(), 2);
+    }
+
+    // A dialog names the base type of its controller and is handed its opener's: the readers
+    // share one go-to-page dialog. A dialog over no such opener gets the registry's of its type.
+    void aDialogIsHandedItsOpenersController_data() {
+        QTest::addColumn<QString>("page");
+        QTest::newRow("catalogue reader") << u"/read"_s;
+        QTest::newRow("offline reader") << u"/offline-read"_s;
+    }
+    void aDialogIsHandedItsOpenersController() {
+        QFETCH(QString, page);
+        nav->clearAndOpen(page);
+        Controller *reader = nav->controllerFor(topEntry());
+        QVERIFY(reader);
+        nav->openDialog(QStringLiteral("/go-to-page"));
+        QCOMPARE(nav->controllerFor(topEntry()), reader);
+        nav->back();
+
+        nav->push(QStringLiteral("/wishlist"));
+        nav->openDialog(QStringLiteral("/wish-dialog"));
+        auto *wish = qobject_cast<WishCtl *>(nav->controllerFor(topEntry()));
+        QVERIFY(wish);
+        QCOMPARE(registry->find<WishCtl>(), wish);
     }
 
     void dismissTopRespectsUndismissibleDialogs() {
         nav->clearAndOpen(QStringLiteral("/"));
-        nav->openDialog(QStringLiteral("Error.qml"), {}, false);
+        nav->openDialog(QStringLiteral("/error"), {}, false);
         QVERIFY(!nav->dismissTop());
         QVERIFY(nav->isDialogOpen());
         nav->back();

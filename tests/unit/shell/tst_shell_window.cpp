@@ -18,6 +18,8 @@ Q_IMPORT_QML_PLUGIN(ToraviPlugin)
 
 // The window renders the route stack: the top page shows, covered pages stay alive, dialogs and
 // sheets are entries of their own that Escape closes when they may be closed.
+using namespace Qt::StringLiterals;
+
 class TestShellWindow : public QObject {
     Q_OBJECT
 
@@ -193,13 +195,17 @@ private slots:
 
     void escapeClosesADismissibleSheetOnly() {
         auto *nav = Navigator::instance();
-        nav->openSheet(QStringLiteral("shell/AppSheet.qml"));
+        // A plain sheet and a plain dialog, as routes of their own.
+        nav->setOverlays(AppRoutes::overlays() +
+                         RouteTable{{u"/test/sheet"_s, u"shell/AppSheet.qml"_s, nullptr, {}},
+                                    {u"/test/dialog"_s, u"shell/AppDialog.qml"_s, nullptr, {}}});
+        nav->openSheet(u"/test/sheet"_s);
         QTRY_VERIFY(nav->isDialogOpen());
         QTest::keyClick(window, Qt::Key_Escape);
         QTRY_VERIFY(!nav->isDialogOpen());
         QCOMPARE(nav->names(), QStringList{QStringLiteral("/")});
 
-        nav->openDialog(QStringLiteral("shell/AppDialog.qml"), {}, false);
+        nav->openDialog(u"/test/dialog"_s, {}, false);
         QTRY_COMPARE(nav->depth(), 2);
         QTest::keyClick(window, Qt::Key_Escape);
         QCoreApplication::processEvents(); // key clicks are delivered synchronously

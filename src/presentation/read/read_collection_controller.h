@@ -19,6 +19,4 @@ protected:
     QCoro::Task<std::optional<ReaderBook>> fetchBook(QString asset) override;
     [[nodiscard]] bool routeIsSample() const override { return false; }
     [[nodiscard]] std::optional<QString> reportBookId() const override;
-    [[nodiscard]] QString goToPageDialog() const override;
-    [[nodiscard]] QString reviewDialog() const override;
 };

@@ -2,20 +2,21 @@ import QtQuick
 import QtQuick.Controls
 import Toravi
 
-// "/offline-read": a book of the offline library, from the file on this device.
+// "/read-collection": a book of the member's collection.
 Page {
     id: page
-    objectName: "offlineReadPage"
+    objectName: "readCollectionPage"
 
-    required property OfflineReadController controller
+    required property ReadCollectionController controller
     // Escape goes back.
     readonly property bool leavesOnEscape: true
 
     focus: true
     background: Rectangle { color: AppTheme.background }
 
-    OfflineReadAppBar {
+    ReadAppBar {
         id: appBar
+        objectName: "readCollectionAppBar"
         controller: page.controller
     }
     ReaderScreen {

@@ -1,4 +1,4 @@
-#include "presentation/read_collection/read_collection_controller.h"
+#include "presentation/read/read_collection_controller.h"
 
 #include "api/koleksi/koleksi_data.h"
 #include "shell/routes.h"
@@ -22,12 +22,4 @@ std::optional<QString> ReadCollectionController::reportBookId() const {
 
 QString ReadCollectionController::reviewBookId() const {
     return reportBookId().value_or(QString());
-}
-
-QString ReadCollectionController::goToPageDialog() const {
-    return Routes::readCollectionGoToPage;
-}
-
-QString ReadCollectionController::reviewDialog() const {
-    return Routes::readCollectionReview;
 }

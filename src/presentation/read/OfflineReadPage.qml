@@ -2,20 +2,21 @@ import QtQuick
 import QtQuick.Controls
 import Toravi
 
-// "/read-collection": a book of the member's collection.
+// "/offline-read": a book of the offline library, from the file on this device.
 Page {
     id: page
-    objectName: "readCollectionPage"
+    objectName: "offlineReadPage"
 
-    required property ReadCollectionController controller
+    required property OfflineReadController controller
     // Escape goes back.
     readonly property bool leavesOnEscape: true
 
     focus: true
     background: Rectangle { color: AppTheme.background }
 
-    ReadCollectionAppBar {
+    ReadAppBar {
         id: appBar
+        objectName: "offlineReadAppBar"
         controller: page.controller
     }
     ReaderScreen {
