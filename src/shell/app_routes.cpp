@@ -66,10 +66,7 @@ RouteTable AppRoutes::pages() {
          &AuthUserController::staticMetaObject, AuthBinding::dependencies},
         {Routes::home, QStringLiteral("presentation/navigator/NavigatorPage.qml"),
          &NavigatorController::staticMetaObject,
-         [](Registry &r) {
-             r.lazyPut<NavigatorController>(std::function<NavigatorController *()>(
-                 [&r] { return new NavigatorController(nullptr, &r); }));
-         }},
+         [](Registry &r) { r.lazyPut<NavigatorController>(); }},
         lazyRoute<IndexController>(Routes::index,
                                    QStringLiteral("presentation/index/IndexPage.qml")),
         lazyRoute<TokenController>(Routes::token,

@@ -7,7 +7,11 @@ Controller::Controller(Navigator *navigator, QObject *parent)
     : QObject(parent)
     , m_navigator(navigator ? navigator : Navigator::instance()) {}
 
+Registry *Controller::registry() const {
+    Registry *r = m_navigator ? m_navigator->registry() : nullptr;
+    return r ? r : Registry::instance();
+}
+
 Session *Controller::session() const {
-    Registry *registry = m_navigator ? m_navigator->registry() : nullptr;
-    return (registry ? registry : Registry::instance())->session();
+    return registry()->session();
 }

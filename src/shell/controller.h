@@ -5,6 +5,7 @@
 #include <qcoro/qcorotask.h>
 
 class Navigator;
+class Registry;
 class Session;
 
 // Base of every screen controller. The registry runs onInit() when it creates an instance and
@@ -33,7 +34,9 @@ public:
 
 protected:
     [[nodiscard]] Navigator *navigator() const { return m_navigator; }
-    // What the screens share: the session of the navigator's registry.
+    // The registry the navigator works over: the one context a controller is given.
+    [[nodiscard]] Registry *registry() const;
+    // What the screens share: the session of that registry.
     [[nodiscard]] Session *session() const;
 
 private:

@@ -23,7 +23,7 @@ Navigator::Navigator(Registry *registry, QObject *parent)
     , m_registry(registry) {
     // The session's operations lead on the stack that works over its registry.
     if (m_registry)
-        m_registry->session()->setNavigator(this);
+        m_registry->setNavigator(this);
 }
 
 void Navigator::setRoutes(RouteTable routes) {
@@ -101,7 +101,7 @@ Controller *Navigator::controllerFor(quint64 entryId) {
             return nullptr;
         if (e.kind != Kind::Page)
             return openerController(i);
-        return m_registry->find(QString::fromLatin1(e.controller->className()), e.id);
+        return m_registry->find(e.controller, e.id);
     }
     qCWarning(lcShell) << "No entry" << entryId << "on the stack for its controller";
     return nullptr;
@@ -114,10 +114,10 @@ Controller *Navigator::openerController(qsizetype index) {
     for (qsizetype i = index - 1; i >= 0; --i) {
         const Entry &below = m_stack[i];
         if (below.controller && below.controller->inherits(overlay.controller))
-            return m_registry->find(QString::fromLatin1(below.controller->className()), below.id);
+            return m_registry->find(below.controller, below.id);
     }
     // Else the shared one of that type (the home screen's, within the tab frame).
-    return m_registry->find(QString::fromLatin1(overlay.controller->className()), overlay.id);
+    return m_registry->find(overlay.controller, overlay.id);
 }
 
 bool Navigator::push(const QString &name, const QVariant &argument) {

@@ -2,6 +2,7 @@
 #include "shell/shell_log.h"
 
 #include "session/session.h"
+#include "shell/navigator.h"
 
 #include <QCoreApplication>
 #include <QLoggingCategory>
@@ -18,11 +19,20 @@ Registry::Registry(QObject *parent)
     : QObject(parent)
     , m_session(new Session(this)) {}
 
+void Registry::setNavigator(Navigator *navigator) {
+    m_navigator = navigator;
+    m_session->setNavigator(navigator);
+}
+
+Navigator *Registry::navigator() const {
+    return static_cast<Navigator *>(m_navigator.data());
+}
+
 Registry::~Registry() {
     reset();
 }
 
-bool Registry::keepExisting(const QString &type) {
+bool Registry::keepExisting(const QMetaObject *type) {
     auto it = m_entries.find(type);
     if (it == m_entries.end())
         return false;
@@ -37,7 +47,7 @@ bool Registry::keepExisting(const QString &type) {
     return false;
 }
 
-void Registry::lazyPut(const QString &type, Factory factory, bool renewable) {
+void Registry::lazyPut(const QMetaObject *type, Factory factory, bool renewable) {
     if (keepExisting(type))
         return;
     Entry e;
@@ -47,7 +57,7 @@ void Registry::lazyPut(const QString &type, Factory factory, bool renewable) {
     m_entries.insert(type, std::move(e));
 }
 
-void Registry::putPermanent(const QString &type, Controller *instance) {
+void Registry::putPermanent(const QMetaObject *type, Controller *instance) {
     if (keepExisting(type)) {
         delete instance;
         return;
@@ -62,10 +72,10 @@ void Registry::putPermanent(const QString &type, Controller *instance) {
     m_entries.insert(type, std::move(e));
 }
 
-Controller *Registry::find(const QString &type, RouteId owner) {
+Controller *Registry::find(const QMetaObject *type, RouteId owner) {
     auto it = m_entries.find(type);
     if (it == m_entries.end()) {
-        qCWarning(lcShell) << "No controller registered for" << type;
+        qCWarning(lcShell) << "No controller registered for" << (type ? type->className() : "-");
         return nullptr;
     }
     if (!it->instance) {
@@ -86,11 +96,11 @@ Controller *Registry::find(const QString &type, RouteId owner) {
     return it->instance;
 }
 
-bool Registry::isRegistered(const QString &type) const {
+bool Registry::isRegistered(const QMetaObject *type) const {
     return m_entries.contains(type);
 }
 
-bool Registry::hasInstance(const QString &type) const {
+bool Registry::hasInstance(const QMetaObject *type) const {
     auto it = m_entries.constFind(type);
     return it != m_entries.constEnd() && it->instance;
 }

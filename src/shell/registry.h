@@ -2,6 +2,7 @@
 
 #include "shell/controller.h"
 
+class Navigator;
 class Session;
 
 #include <QHash>
@@ -31,37 +32,40 @@ public:
     explicit Registry(QObject *parent = nullptr);
     ~Registry() override;
 
-    // What the screens share; one for the registry's whole life, kept through reset().
+    // What the screens share; one for the registry's whole life, emptied by reset().
     [[nodiscard]] Session *session() const { return m_session; }
+    // The route stack working over this registry (it introduces itself).
+    void setNavigator(Navigator *navigator);
+    [[nodiscard]] Navigator *navigator() const;
 
-    void lazyPut(const QString &type, Factory factory, bool renewable = false);
-    void putPermanent(const QString &type, Controller *instance);
+    // Registrations are keyed by the controller's type.
+    void lazyPut(const QMetaObject *type, Factory factory, bool renewable = false);
+    void putPermanent(const QMetaObject *type, Controller *instance);
 
     template <class T> void lazyPut(std::function<T *()> f, bool renewable = false) {
-        lazyPut(
-            QString::fromLatin1(T::staticMetaObject.className()), [f] { return f(); }, renewable);
+        lazyPut(&T::staticMetaObject, [f] { return f(); }, renewable);
     }
+    // Made with the registry's navigator, so that the controller works over this registry.
     template <class T> void lazyPut(bool renewable = false) {
-        lazyPut(
-            QString::fromLatin1(T::staticMetaObject.className()), [] { return new T(); },
-            renewable);
+        lazyPut(&T::staticMetaObject, [this] { return new T(navigator()); }, renewable);
     }
     template <class T> void putPermanent(T *instance) {
-        putPermanent(QString::fromLatin1(T::staticMetaObject.className()), instance);
+        putPermanent(&T::staticMetaObject, instance);
     }
-    template <class T> T *find() {
-        return qobject_cast<T *>(find(QString::fromLatin1(T::staticMetaObject.className())));
-    }
+    template <class T> T *find() { return qobject_cast<T *>(find(&T::staticMetaObject)); }
 
-    // Looks a controller up by its class name, creating it when needed; a new instance belongs to
+    // The controller registered for `type`, created when needed; a new instance belongs to
     // `owner` (the entry whose screen asked), or to the route showing. An unregistered type is a
     // caller's error: it is logged and gives null.
-    Controller *find(const QString &type, RouteId owner = kNoRoute);
-    [[nodiscard]] bool isRegistered(const QString &type) const;
+    Controller *find(const QMetaObject *type, RouteId owner = kNoRoute);
+    [[nodiscard]] bool isRegistered(const QMetaObject *type) const;
     template <class T> [[nodiscard]] bool isRegistered() const {
-        return isRegistered(QString::fromLatin1(T::staticMetaObject.className()));
+        return isRegistered(&T::staticMetaObject);
     }
-    [[nodiscard]] bool hasInstance(const QString &type) const;
+    [[nodiscard]] bool hasInstance(const QMetaObject *type) const;
+    template <class T> [[nodiscard]] bool hasInstance() const {
+        return hasInstance(&T::staticMetaObject);
+    }
 
     // The navigator tells the registry which route shows and which routes leave the stack.
     void setCurrentRoute(RouteId route) { m_currentRoute = route; }
@@ -85,11 +89,12 @@ private:
         RouteId route;
     };
 
-    bool keepExisting(const QString &type);
+    bool keepExisting(const QMetaObject *type);
     static void dispose(Controller *c);
 
     Session *m_session;
-    QHash<QString, Entry> m_entries;
+    QPointer<QObject> m_navigator; // a Navigator
+    QHash<const QMetaObject *, Entry> m_entries;
     QList<Orphan> m_orphans; // replaced registrations whose instances leave with their route
     RouteId m_currentRoute = kNoRoute;
     QSet<RouteId> m_beingRemoved;

@@ -34,10 +34,7 @@ QList<qint64> pricesOf(const BookListModel *books) {
 }
 
 template <class C> C *shown() {
-    const QString type = QString::fromLatin1(C::staticMetaObject.className());
-    return Registry::instance()->hasInstance(type)
-               ? qobject_cast<C *>(Registry::instance()->find(type))
-               : nullptr;
+    return Registry::instance()->hasInstance<C>() ? Registry::instance()->find<C>() : nullptr;
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "app_harness.h"
 #include "prefs/shared_preferences_manager.h"
 #include "presentation/index/index_controller.h"
+#include "presentation/profile/profile_controller.h"
 #include "shell/navigator.h"
 #include "shell/registry.h"
 #include "theme/app_theme.h"
@@ -55,7 +56,7 @@ class TestHomeE2E : public QObject {
         return listArea.contains(entryArea);
     }
     static IndexController *home() {
-        return Registry::instance()->hasInstance(u"IndexController"_s)
+        return Registry::instance()->hasInstance<IndexController>()
                    ? Registry::instance()->find<IndexController>()
                    : nullptr;
     }
@@ -151,8 +152,8 @@ private slots:
                  std::optional(false));
         QCOMPARE(textPref("access"), QString());
         QCOMPARE(textPref("kodePerpustakaan"), u"HARAPAN02"_s);
-        QTRY_VERIFY(!Registry::instance()->hasInstance(u"IndexController"_s));
-        QTRY_VERIFY(!Registry::instance()->hasInstance(u"ProfileController"_s));
+        QTRY_VERIFY(!Registry::instance()->hasInstance<IndexController>());
+        QTRY_VERIFY(!Registry::instance()->hasInstance<ProfileController>());
     }
 };
 

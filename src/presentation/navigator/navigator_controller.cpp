@@ -9,9 +9,8 @@
 
 using namespace Qt::StringLiterals;
 
-NavigatorController::NavigatorController(Navigator *navigator, Registry *registry, QObject *parent)
-    : Controller(navigator, parent)
-    , m_registry(registry ? registry : Registry::instance()) {
+NavigatorController::NavigatorController(Navigator *navigator, QObject *parent)
+    : Controller(navigator, parent) {
     if (QInputMethod *im = QGuiApplication::inputMethod())
         connect(im, &QInputMethod::visibleChanged, this,
                 &NavigatorController::keyboardShownChanged);
@@ -24,12 +23,12 @@ bool NavigatorController::keyboardShown() {
 
 void NavigatorController::onInit() {
     // The home controller first: it is the one whose start-up the frame waits for.
-    if (!m_home && m_registry->isRegistered<IndexController>())
-        setHome(m_registry->find<IndexController>());
-    if (!m_profile && m_registry->isRegistered<ProfileController>())
-        setProfile(m_registry->find<ProfileController>());
-    if (!m_wishlist && m_registry->isRegistered<WishlistController>()) {
-        m_wishlist = m_registry->find<WishlistController>();
+    if (!m_home && registry()->isRegistered<IndexController>())
+        setHome(registry()->find<IndexController>());
+    if (!m_profile && registry()->isRegistered<ProfileController>())
+        setProfile(registry()->find<ProfileController>());
+    if (!m_wishlist && registry()->isRegistered<WishlistController>()) {
+        m_wishlist = registry()->find<WishlistController>();
         emit wishlistChanged();
     }
 }
@@ -49,8 +48,8 @@ void NavigatorController::setProfile(ProfileController *profile) {
 }
 
 CollectionController *NavigatorController::collection() {
-    if (!m_collection && m_registry->isRegistered<CollectionController>())
-        m_collection = m_registry->find<CollectionController>();
+    if (!m_collection && registry()->isRegistered<CollectionController>())
+        m_collection = registry()->find<CollectionController>();
     return m_collection;
 }
 

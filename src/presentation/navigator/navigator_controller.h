@@ -11,7 +11,6 @@
 #include <QtQml/qqmlregistration.h>
 
 class Navigator;
-class Registry;
 
 // The tab frame of a signed-in member ("/"). It hands its tabs their controllers, found in the
 // registry when the frame is built: that first lookup makes the home controller, whose
@@ -44,9 +43,8 @@ public:
     static constexpr int kFadeMs = 100;
     static constexpr int kTabChangeMs = 200;
 
-    // Without a navigator or a registry, the application's own.
-    explicit NavigatorController(Navigator *navigator = nullptr, Registry *registry = nullptr,
-                                 QObject *parent = nullptr);
+    // Without a navigator, the application's own.
+    explicit NavigatorController(Navigator *navigator = nullptr, QObject *parent = nullptr);
 
     void onInit() override;
 
@@ -74,7 +72,6 @@ signals:
     void keyboardShownChanged();
 
 private:
-    Registry *m_registry;
     QPointer<IndexController> m_home;
     QPointer<ProfileController> m_profile;
     QPointer<CollectionController> m_collection;

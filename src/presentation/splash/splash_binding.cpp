@@ -12,7 +12,7 @@ void SplashBinding::dependencies(Registry &registry) {
     // the offline library or a reload start over.
     if (!registry.isRegistered<SplashController>())
         registry.putPermanent(new SplashController);
-    QPointer<SplashController> controller = registry.find<SplashController>();
+    QPointer<Controller> controller = registry.find(&SplashController::staticMetaObject);
     if (!controller)
         return;
     // The check starts once the route is on the stack: the binding runs before the navigator

@@ -1,4 +1,5 @@
 #include "app/app_frame.h"
+#include "presentation/splash/splash_controller.h"
 #include "app/startup.h"
 #include "fake_controller.h"
 #include "shared/snackbar.h"
@@ -59,7 +60,7 @@ private slots:
         QCOMPARE(nav->names(), QStringList{QStringLiteral("/splash")});
         // The binding of "/splash" made the real controller; the stand-in takes its place.
         registry->reset();
-        registry->putPermanent(QStringLiteral("SplashController"),
+        registry->putPermanent(&SplashController::staticMetaObject,
                                new FakeSplashController(&journal));
 
         nav->clearAndOpen(QStringLiteral("/"));

@@ -117,8 +117,8 @@ private slots:
     void lazyIsMadeAtFirstLookupAndRunsOnInit() {
         nav->clearAndOpen(QStringLiteral("/"));
         nav->push(QStringLiteral("/book"));
-        QVERIFY(registry->isRegistered(QStringLiteral("BookCtl")));
-        QVERIFY(!registry->hasInstance(QStringLiteral("BookCtl")));
+        QVERIFY(registry->isRegistered<BookCtl>());
+        QVERIFY(!registry->hasInstance<BookCtl>());
         auto *c = registry->find<BookCtl>();
         QVERIFY(c);
         QCOMPARE(c->inits, 1);
@@ -132,7 +132,7 @@ private slots:
         QPointer<BookCtl> c = registry->find<BookCtl>();
         nav->back();
         QCOMPARE(journal, (QStringList{QStringLiteral("Book:init"), QStringLiteral("Book:close")}));
-        QVERIFY(!registry->isRegistered(QStringLiteral("BookCtl")));
+        QVERIFY(!registry->isRegistered<BookCtl>());
         QTRY_VERIFY(c.isNull());
     }
 
@@ -143,8 +143,8 @@ private slots:
         auto *first = registry->find<WishCtl>();
         first->text = QStringLiteral("typed");
         nav->clearAndOpen(QStringLiteral("/auth-library"));
-        QVERIFY(registry->isRegistered(QStringLiteral("WishCtl")));
-        QVERIFY(!registry->hasInstance(QStringLiteral("WishCtl")));
+        QVERIFY(registry->isRegistered<WishCtl>());
+        QVERIFY(!registry->hasInstance<WishCtl>());
         nav->clearAndOpen(QStringLiteral("/"));
         auto *second = registry->find<WishCtl>();
         QVERIFY(second);
@@ -267,13 +267,13 @@ private slots:
         first->text = u"siswa"_s;
         nav->clearAndOpen(u"/"_s);
         QTRY_VERIFY(first.isNull());
-        QVERIFY(!registry->isRegistered(u"AuthUserCtl"_s));
+        QVERIFY(!registry->isRegistered<AuthUserCtl>());
         disconnect(nav, &QAbstractItemModel::rowsInserted, this, nullptr);
     }
 
     void unknownTypeGivesNull() {
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("No controller")));
-        QCOMPARE(registry->find(QStringLiteral("Nope")), nullptr);
+        QCOMPARE(registry->find(&QObject::staticMetaObject), nullptr);
     }
 
     void navigatorOperations() {
