@@ -2,25 +2,13 @@ import QtQuick
 import QtQuick.Layouts
 import Toravi
 
-// The registration form. The confirmation text belongs to the form alone and goes with it.
+// The registration form.
 ColumnLayout {
     id: form
     objectName: "authRegisterForm"
     required property AuthUserController controller
     readonly property bool loading: controller.registerStatus.loading
-    property string passwordConfirm: ""
     readonly property string passwordProblem: controller._validatePassword(controller.password)
-    // Follows both texts: the confirmation here and the password in the controller.
-    property string confirmProblem: ""
-    function recheckConfirmation() {
-        confirmProblem = controller._validatePasswordConfirm(passwordConfirm)
-    }
-    onPasswordConfirmChanged: recheckConfirmation()
-    Connections {
-        target: form.controller
-        function onPasswordChanged() { form.recheckConfirmation() }
-    }
-    Component.onCompleted: recheckConfirmation()
 
     spacing: 16
 
@@ -133,11 +121,11 @@ ColumnLayout {
         label: "Konfirmasi Password"
         obscureText: form.controller.isObscure
         enabled: !form.loading
-        isError: form.confirmProblem.length > 0
-        errorText: form.confirmProblem
-        onChanged: (text) => form.passwordConfirm = text
+        isError: form.controller.confirmProblem.length > 0
+        errorText: form.controller.confirmProblem
+        onChanged: (text) => form.controller.passwordConfirm = text
         onTappedOutside: clearFocus()
-        Binding { target: confirmField; property: "text"; value: form.passwordConfirm }
+        Binding { target: confirmField; property: "text"; value: form.controller.passwordConfirm }
         suffixIcon: EyeButton {
             objectName: "regConfirmEyeButton"
             hidden: form.controller.isObscure

@@ -33,6 +33,10 @@ AuthUserController::AuthUserController(Navigator *navigator, QObject *parent)
     for (auto signal :
          {&AuthUserController::loginStatusChanged, &AuthUserController::isPasswordFocusedChanged})
         connect(this, signal, this, &AuthUserController::passwordEyeToneChanged);
+    // The confirmation's problem follows both texts.
+    for (auto signal :
+         {&AuthUserController::passwordChanged, &AuthUserController::passwordConfirmChanged})
+        connect(this, signal, this, &AuthUserController::confirmProblemChanged);
 }
 
 void AuthUserController::onInit() {
@@ -203,8 +207,8 @@ QString AuthUserController::_validatePassword(const QString &text) const {
     return AuthValidators::passwordProblem(text);
 }
 
-QString AuthUserController::_validatePasswordConfirm(const QString &text) const {
-    return AuthValidators::confirmationProblem(text, m_password);
+QString AuthUserController::confirmProblem() const {
+    return AuthValidators::confirmationProblem(m_passwordConfirm, m_password);
 }
 
 void AuthUserController::onRegisterFormChange(const QString &) {
@@ -217,6 +221,7 @@ void AuthUserController::_clearRegisterForm() {
     setUsername({});
     setEmail({});
     setPassword({});
+    setPasswordConfirm({});
     setNama({});
     setNoTelepon({});
     setJenisKelamin(kDefaultJenisKelamin);
@@ -259,6 +264,7 @@ QCoro::Task<> AuthUserController::submitRegister() {
     }
 TORAVI_SETTER(setUsername, m_username, usernameChanged)
 TORAVI_SETTER(setPassword, m_password, passwordChanged)
+TORAVI_SETTER(setPasswordConfirm, m_passwordConfirm, passwordConfirmChanged)
 TORAVI_SETTER(setEmail, m_email, emailChanged)
 TORAVI_SETTER(setNama, m_nama, namaChanged)
 TORAVI_SETTER(setNoTelepon, m_noTelepon, noTeleponChanged)

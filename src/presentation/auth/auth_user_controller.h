@@ -27,6 +27,11 @@ class AuthUserController : public Controller {
 
     Q_PROPERTY(QString username READ username WRITE setUsername NOTIFY usernameChanged)
     Q_PROPERTY(QString password READ password WRITE setPassword NOTIFY passwordChanged)
+    // The registration's repeat of the password, and what is wrong with it ("" when it matches);
+    // the problem follows both texts.
+    Q_PROPERTY(QString passwordConfirm READ passwordConfirm WRITE setPasswordConfirm NOTIFY
+                   passwordConfirmChanged)
+    Q_PROPERTY(QString confirmProblem READ confirmProblem NOTIFY confirmProblemChanged)
     Q_PROPERTY(QString email READ email WRITE setEmail NOTIFY emailChanged)
     Q_PROPERTY(QString nama READ nama WRITE setNama NOTIFY namaChanged)
     Q_PROPERTY(QString noTelepon READ noTelepon WRITE setNoTelepon NOTIFY noTeleponChanged)
@@ -96,7 +101,9 @@ public:
 
     // Messages under the registration's password and confirmation fields; empty for none.
     Q_INVOKABLE [[nodiscard]] QString _validatePassword(const QString &text) const;
-    Q_INVOKABLE [[nodiscard]] QString _validatePasswordConfirm(const QString &text) const;
+    [[nodiscard]] QString passwordConfirm() const { return m_passwordConfirm; }
+    void setPasswordConfirm(const QString &text);
+    [[nodiscard]] QString confirmProblem() const;
     void _clearRegisterForm();
 
     [[nodiscard]] bool isForgot() const { return m_isForgot; }
@@ -144,6 +151,8 @@ signals:
     void isForgotSentChanged();
     void usernameChanged();
     void passwordChanged();
+    void passwordConfirmChanged();
+    void confirmProblemChanged();
     void emailChanged();
     void namaChanged();
     void noTeleponChanged();
@@ -159,7 +168,7 @@ signals:
 private:
     bool m_isForgot = false;
     bool m_isForgotSent = false;
-    QString m_username, m_password, m_email, m_nama, m_noTelepon;
+    QString m_username, m_password, m_passwordConfirm, m_email, m_nama, m_noTelepon;
     bool m_isObscure = true;
     bool m_isPasswordFocused = false;
     QString m_jenisKelamin = kDefaultJenisKelamin;

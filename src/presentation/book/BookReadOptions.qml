@@ -12,7 +12,7 @@ AppSheet {
 
     required property BookController controller
     readonly property bool busy: controller !== null
-                                 && controller.submitState === ButtonState.Loading
+                                 && controller.submitStatus.loading
     // Taken once: the sheet shows the book as it was when it opened.
     readonly property string sampulId: controller ? controller.sampulId : ""
     readonly property string judul: controller ? controller.judul : ""
@@ -141,7 +141,7 @@ AppSheet {
                 Layout.topMargin: 6
                 type: ButtonType.Elevated
                 text: "Kirim"
-                buttonState: sheet.controller ? sheet.controller.submitState : ButtonState.Disable
+                buttonState: sheet.controller ? sheet.controller.submitStatus.state : ButtonState.Disable
                 onClicked: sheet.controller.submitOption()
             }
             AppButton {

@@ -123,7 +123,7 @@ void BookController::closeOptions() {
 }
 
 void BookController::chooseOption(ReadOption option) {
-    if (m_submitState == ButtonState::Loading || option == ReadOption::None)
+    if (m_submitStatus.state() == ButtonState::Loading || option == ReadOption::None)
         return;
     if (option == ReadOption::Borrow && !canBorrow())
         return;
@@ -135,7 +135,7 @@ void BookController::chooseOption(ReadOption option) {
 }
 
 void BookController::submitOption() {
-    if (m_submitState != ButtonState::Enable || m_selected == ReadOption::None)
+    if (m_submitStatus.state() != ButtonState::Enable || m_selected == ReadOption::None)
         return;
     start(submit());
 }
@@ -281,8 +281,5 @@ QString BookController::balanceText() const {
 }
 
 void BookController::setSubmitState(int state) {
-    if (m_submitState == state)
-        return;
-    m_submitState = state;
-    emit submitStateChanged();
+    m_submitStatus.setState(ButtonState::Value(state));
 }

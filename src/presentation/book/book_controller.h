@@ -2,6 +2,7 @@
 
 #include "api/buku_perpustakaan/buku_perpustakaan_model.h"
 #include "shared/button_types.h"
+#include "shared/form_status.h"
 #include "shell/controller.h"
 
 #include <QPointer>
@@ -43,7 +44,7 @@ class BookController : public Controller {
     Q_PROPERTY(bool isInCollection READ isInCollection NOTIFY isInCollectionChanged)
     Q_PROPERTY(BookController::ReadOption selectedOption READ selectedOption NOTIFY
                    selectedOptionChanged)
-    Q_PROPERTY(int submitState READ submitState NOTIFY submitStateChanged)
+    Q_PROPERTY(FormStatus submitStatus READ submitStatus NOTIFY submitStateChanged)
     // The member's balance as the profile holds it, "0" without one.
     Q_PROPERTY(QString balanceText READ balanceText NOTIFY balanceChanged)
 
@@ -101,7 +102,8 @@ public:
     [[nodiscard]] QVariant wishlistItem() const { return m_wishlistItem; }
     [[nodiscard]] bool isInCollection() const { return m_inCollection; }
     [[nodiscard]] ReadOption selectedOption() const { return m_selected; }
-    [[nodiscard]] int submitState() const { return m_submitState; }
+    [[nodiscard]] FormStatus submitStatus() const { return m_submitStatus.value(); }
+    [[nodiscard]] int submitState() const { return m_submitStatus.state(); }
     [[nodiscard]] QString balanceText() const;
 
 
@@ -129,5 +131,5 @@ private:
     QVariant m_wishlistItem;
     bool m_inCollection = false;
     ReadOption m_selected = ReadOption::None;
-    int m_submitState = ButtonState::Disable;
+    FormStatusField m_submitStatus{[this] { emit submitStateChanged(); }};
 };

@@ -14,7 +14,7 @@ AppDialog {
 
     required property IndexController controller
     readonly property bool switching: controller !== null
-                                      && controller.switchState === ButtonState.Loading
+                                      && controller.switchStatus.loading
 
     background: Rectangle {
         color: AppTheme.background
@@ -50,7 +50,7 @@ AppDialog {
             type: ButtonType.Elevated
             text: "Pindah"
             focus: true
-            buttonState: dialog.controller ? dialog.controller.switchState : ButtonState.Disable
+            buttonState: dialog.controller ? dialog.controller.switchStatus.state : ButtonState.Disable
             onClicked: dialog.controller.confirmSwitch()
         }
     }

@@ -44,6 +44,7 @@ IndexController::IndexController(Navigator *navigator, QObject *parent)
     , m_promo(new BookListModel(this))
     , m_choices(new PagedListModel({"label", "perpustakaanId"}, this)) {
     m_choices->setPaged(false);
+    m_switchStatus.setState(ButtonState::Enable);
     connect(session(), &Session::libraryChanged, this, &IndexController::perpustakaanChanged);
     connect(session(), &Session::profileChanged, this, &IndexController::balanceChanged);
     // The lists report their own failures; a further page of promotions fails silently.
@@ -225,13 +226,13 @@ void IndexController::chooseLibrary(int row) {
 }
 
 void IndexController::confirmSwitch() {
-    if (!m_pendingSwitch || m_switchState == ButtonState::Loading)
+    if (!m_pendingSwitch || m_switchStatus.state() == ButtonState::Loading)
         return;
     start(changeAccess(*m_pendingSwitch));
 }
 
 void IndexController::cancelSwitch() {
-    if (m_switchState == ButtonState::Loading)
+    if (m_switchStatus.state() == ButtonState::Loading)
         return;
     if (navigator()->currentName() == Routes::indexSwitchDialog)
         navigator()->back();
@@ -363,8 +364,5 @@ void IndexController::setAllAccess(api::hak_akses::ModelAllAccess access) {
 }
 
 void IndexController::setSwitchState(int state) {
-    if (m_switchState == state)
-        return;
-    m_switchState = state;
-    emit switchStateChanged();
+    m_switchStatus.setState(ButtonState::Value(state));
 }

@@ -4,6 +4,7 @@
 #include "api/perpustakaan/perpustakaan_model.h"
 #include "presentation/index/category_list_model.h"
 #include "shared/button_types.h"
+#include "shared/form_status.h"
 #include "shared/list/book_list_model.h"
 #include "shell/controller.h"
 
@@ -47,7 +48,7 @@ class IndexController : public Controller {
     Q_PROPERTY(QString balanceText READ balanceText NOTIFY balanceChanged)
     Q_PROPERTY(bool isLoadingMore READ isLoadingMore NOTIFY isLoadingMoreChanged)
     Q_PROPERTY(int promoPage READ promoPage NOTIFY promoPageChanged)
-    Q_PROPERTY(int switchState READ switchState NOTIFY switchStateChanged)
+    Q_PROPERTY(FormStatus switchStatus READ switchStatus NOTIFY switchStateChanged)
     // The question of the switch dialog.
     Q_PROPERTY(QString switchQuestion READ switchQuestion NOTIFY switchQuestionChanged)
     // The tab shown by the frame.
@@ -121,7 +122,8 @@ public:
     [[nodiscard]] QString balanceText() const;
     [[nodiscard]] bool isLoadingMore() const;
     [[nodiscard]] int promoPage() const;
-    [[nodiscard]] int switchState() const { return m_switchState; }
+    [[nodiscard]] FormStatus switchStatus() const { return m_switchStatus.value(); }
+    [[nodiscard]] int switchState() const { return m_switchStatus.state(); }
     [[nodiscard]] QString switchQuestion() const { return m_switchQuestion; }
     [[nodiscard]] int tabIndex() const { return m_tabIndex; }
     void setTabIndex(int index);
@@ -167,7 +169,7 @@ private:
     PagedListModel *m_choices;
 
     bool m_balanceVisible = false;
-    int m_switchState = ButtonState::Enable;
+    FormStatusField m_switchStatus{[this] { emit switchStateChanged(); }};
     QString m_switchQuestion;
     int m_tabIndex = 0;
     // Each start-up counts; the answers of one that a newer one replaced are dropped.

@@ -11,7 +11,7 @@ AppSheet {
 
     required property ProfileController controller
     readonly property bool leaving: controller !== null
-                                    && controller.logoutState === ButtonState.Loading
+                                    && controller.logoutStatus.loading
 
     background: Rectangle {
         color: AppTheme.background
@@ -74,7 +74,7 @@ AppSheet {
                 backgroundColor: AppTheme.errorRed
                 text: "Keluar Dari Aplikasi"
                 focus: true
-                buttonState: sheet.controller ? sheet.controller.logoutState : ButtonState.Disable
+                buttonState: sheet.controller ? sheet.controller.logoutStatus.state : ButtonState.Disable
                 onClicked: sheet.controller.logout()
             }
             AppButton {

@@ -11,6 +11,7 @@ using namespace Qt::StringLiterals;
 
 ProfileController::ProfileController(Navigator *navigator, QObject *parent)
     : Controller(navigator, parent) {
+    m_logoutStatus.setState(ButtonState::Enable);
     connect(session(), &Session::profileChanged, this, &ProfileController::profileChanged);
 }
 
@@ -31,7 +32,7 @@ void ProfileController::showLogoutDialog() {
 }
 
 void ProfileController::logout() {
-    if (m_logoutState == ButtonState::Loading)
+    if (m_logoutStatus.state() == ButtonState::Loading)
         return;
     start(signOut());
 }
@@ -77,8 +78,5 @@ QString ProfileController::versionText() {
 }
 
 void ProfileController::setLogoutState(int state) {
-    if (m_logoutState == state)
-        return;
-    m_logoutState = state;
-    emit logoutStateChanged();
+    m_logoutStatus.setState(ButtonState::Value(state));
 }

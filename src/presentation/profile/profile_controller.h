@@ -2,6 +2,7 @@
 
 #include "api/auth/auth_model.h"
 #include "shared/button_types.h"
+#include "shared/form_status.h"
 #include "shell/controller.h"
 
 #include <QString>
@@ -24,7 +25,7 @@ class ProfileController : public Controller {
     Q_PROPERTY(QString nama READ nama NOTIFY profileChanged)
     // The female figure is shown for "Perempuan" only; anything else gets the plain one.
     Q_PROPERTY(bool isFemale READ isFemale NOTIFY profileChanged)
-    Q_PROPERTY(int logoutState READ logoutState NOTIFY logoutStateChanged)
+    Q_PROPERTY(FormStatus logoutStatus READ logoutStatus NOTIFY logoutStateChanged)
     // "v" and the application's version, for "Tentang Aplikasi".
     Q_PROPERTY(QString versionText READ versionText CONSTANT)
 
@@ -52,7 +53,8 @@ public:
     [[nodiscard]] bool hasProfile() const { return profile().has_value(); }
     [[nodiscard]] QString nama() const;
     [[nodiscard]] bool isFemale() const;
-    [[nodiscard]] int logoutState() const { return m_logoutState; }
+    [[nodiscard]] FormStatus logoutStatus() const { return m_logoutStatus.value(); }
+    [[nodiscard]] int logoutState() const { return m_logoutStatus.state(); }
     [[nodiscard]] static QString versionText();
 
 signals:
@@ -62,5 +64,5 @@ signals:
 private:
     void setLogoutState(int state);
 
-    int m_logoutState = ButtonState::Enable;
+    FormStatusField m_logoutStatus{[this] { emit logoutStateChanged(); }};
 };

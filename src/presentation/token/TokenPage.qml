@@ -96,7 +96,7 @@ Page {
                 objectName: "isiVoucherButton"
                 type: ButtonType.Elevated
                 text: "Isi Voucher"
-                buttonState: page.controller ? page.controller.redeemState : ButtonState.Disable
+                buttonState: page.controller ? page.controller.redeemStatus.state : ButtonState.Disable
                 onClicked: page.controller.redeem()
             }
             Text {

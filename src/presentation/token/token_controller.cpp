@@ -127,8 +127,5 @@ QVariantList TokenController::places() const {
 }
 
 void TokenController::setRedeemState(int state) {
-    if (m_redeemState == state)
-        return;
-    m_redeemState = state;
-    emit redeemStateChanged();
+    m_redeemStatus.setState(ButtonState::Value(state));
 }

@@ -2,6 +2,7 @@
 
 #include "api/voucher/voucher_model.h"
 #include "shared/button_types.h"
+#include "shared/form_status.h"
 #include "shell/controller.h"
 
 #include <QPointer>
@@ -24,7 +25,7 @@ class TokenController : public Controller {
 
     // The balance up to its first "."; empty while the profile is not there.
     Q_PROPERTY(QString balanceText READ balanceText NOTIFY balanceChanged)
-    Q_PROPERTY(int redeemState READ redeemState NOTIFY redeemStateChanged)
+    Q_PROPERTY(FormStatus redeemStatus READ redeemStatus NOTIFY redeemStateChanged)
     // The member's own library first, then the service's places: maps of "name", "link",
     // "logoUrl".
     Q_PROPERTY(QVariantList places READ places NOTIFY placesChanged)
@@ -49,7 +50,8 @@ public:
     Q_INVOKABLE bool openPlace(int index);
 
     [[nodiscard]] QString balanceText() const;
-    [[nodiscard]] int redeemState() const { return m_redeemState; }
+    [[nodiscard]] FormStatus redeemStatus() const { return m_redeemStatus.value(); }
+    [[nodiscard]] int redeemState() const { return m_redeemStatus.state(); }
     [[nodiscard]] QString voucherText() const { return m_voucher; }
     [[nodiscard]] QVariantList places() const;
     [[nodiscard]] const std::optional<QList<api::voucher::GetVoucher>> &vouchers() const {
@@ -71,5 +73,5 @@ private:
 
     std::optional<QList<api::voucher::GetVoucher>> m_vouchers;
     QString m_voucher;
-    int m_redeemState = ButtonState::Disable;
+    FormStatusField m_redeemStatus{[this] { emit redeemStateChanged(); }};
 };

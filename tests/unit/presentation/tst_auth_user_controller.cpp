@@ -294,10 +294,17 @@ private slots:
     }
 
     void confirmationMustMatchExactly() {
+        QSignalSpy problem(c.data(), &AuthUserController::confirmProblemChanged);
         c->setPassword(u"Baca#2024"_s);
-        QCOMPARE(c->_validatePasswordConfirm(QString()), u"Konfirmasi password tidak cocok"_s);
-        QCOMPARE(c->_validatePasswordConfirm(u"baca#2024"_s), u"Konfirmasi password tidak cocok"_s);
-        QCOMPARE(c->_validatePasswordConfirm(u"Baca#2024"_s), QString());
+        QCOMPARE(c->confirmProblem(), u"Konfirmasi password tidak cocok"_s);
+        c->setPasswordConfirm(u"baca#2024"_s);
+        QCOMPARE(c->confirmProblem(), u"Konfirmasi password tidak cocok"_s);
+        c->setPasswordConfirm(u"Baca#2024"_s);
+        QCOMPARE(c->confirmProblem(), QString());
+        // The problem follows the password too.
+        c->setPassword(u"Baca#2025"_s);
+        QCOMPARE(c->confirmProblem(), u"Konfirmasi password tidak cocok"_s);
+        QCOMPARE(problem.size(), 4);
     }
 
     void registrationBody_data() {
