@@ -24,18 +24,19 @@ ColumnLayout {
         rowSpacing: 12
 
         Repeater {
-            model: root.controller ? root.controller.facts : []
+            model: root.controller ? root.controller.factList : null
             ColumnLayout {
                 id: cell
                 required property int index
-                required property var modelData
+                required property string label
+                required property string value
                 objectName: "bookFact" + index
                 Layout.fillWidth: true
                 Layout.preferredWidth: 1
                 spacing: 2
                 Text {
                     Layout.fillWidth: true
-                    text: cell.modelData.label
+                    text: cell.label
                     font: AppTextStyle.ts12Reg
                     color: AppTheme.greyText
                     elide: Text.ElideRight
@@ -43,7 +44,7 @@ ColumnLayout {
                 Text {
                     objectName: "bookFactValue"
                     Layout.fillWidth: true
-                    text: cell.modelData.value
+                    text: cell.value
                     font: AppTextStyle.ts12Bold
                     color: AppTheme.textStrong
                     wrapMode: Text.Wrap

@@ -57,7 +57,12 @@ template <typename T> QString refusal(const APIResponse<T> &response) {
 } // namespace
 
 BookController::BookController(Navigator *navigator, QObject *parent)
-    : Controller(navigator, parent) {
+    : Controller(navigator, parent)
+    , m_facts(new PagedListModel({"label", "value"}, this)) {
+    m_facts->setPaged(false);
+    m_facts->showMaps(facts());
+    connect(this, &BookController::bukuPerpustakaanChanged, this,
+            [this] { m_facts->showMaps(facts()); });
     connect(session(), &Session::profileChanged, this, &BookController::balanceChanged);
 }
 

@@ -3,6 +3,7 @@
 #include "api/buku_perpustakaan/buku_perpustakaan_model.h"
 #include "shared/button_types.h"
 #include "shared/form_status.h"
+#include "shared/list/paged_list_model.h"
 #include "shell/controller.h"
 
 #include <QPointer>
@@ -30,8 +31,8 @@ class BookController : public Controller {
     Q_PROPERTY(QString sinopsis READ sinopsis NOTIFY bukuPerpustakaanChanged)
     // The cover's asset id, "" without a cover.
     Q_PROPERTY(QString sampulId READ sampulId NOTIFY bukuPerpustakaanChanged)
-    // Six facts in reading order (row by row, left then right): maps of "label" and "value".
-    Q_PROPERTY(QVariantList facts READ facts NOTIFY bukuPerpustakaanChanged)
+    // Six facts in reading order (row by row, left then right): roles "label" and "value".
+    Q_PROPERTY(PagedListModel *factList READ factList CONSTANT)
     Q_PROPERTY(QString penerbitNama READ penerbitNama NOTIFY bukuPerpustakaanChanged)
     Q_PROPERTY(QString tahunTerbit READ tahunTerbit NOTIFY bukuPerpustakaanChanged)
     // "Tersedia: " and the copies ready to borrow.
@@ -92,7 +93,9 @@ public:
     [[nodiscard]] QString penulis() const;
     [[nodiscard]] QString sinopsis() const;
     [[nodiscard]] QString sampulId() const;
+    // The facts as maps of "label" and "value".
     [[nodiscard]] QVariantList facts() const;
+    [[nodiscard]] PagedListModel *factList() const { return m_facts; }
     [[nodiscard]] QString penerbitNama() const;
     [[nodiscard]] QString tahunTerbit() const;
     [[nodiscard]] int jumlahSiapPinjam() const;
@@ -131,5 +134,6 @@ private:
     QVariant m_wishlistItem;
     bool m_inCollection = false;
     ReadOption m_selected = ReadOption::None;
+    PagedListModel *m_facts;
     FormStatusField m_submitStatus{[this] { emit submitStateChanged(); }};
 };

@@ -17,19 +17,21 @@ ListView {
     height: 40
     clip: true
     boundsBehavior: Flickable.StopAtBounds
-    model: controller.filters
+    model: controller.filterLabels
 
     delegate: AbstractButton {
         id: chip
         required property string modelData
-        readonly property bool chosen: modelData === root.controller.filter
+        // The chips stand in the order of the controller's filters.
+        required property int index
+        readonly property bool chosen: chip.index === root.controller.filter
         objectName: "filterChip_" + modelData
         height: root.height
         // Wide enough for the bold text, so a chip keeps its width when chosen.
         width: metrics.advanceWidth + 28
         activeFocusOnTab: true
         Accessible.name: modelData
-        onClicked: root.controller.onChangeFilter(modelData)
+        onClicked: root.controller.onChangeFilter(chip.index)
 
         TextMetrics {
             id: metrics

@@ -95,11 +95,25 @@ void CollectionController::setClock(Clock clock) {
 }
 
 QString CollectionController::typeOfFilter() const {
-    return m_filter == kAllTypes ? QString() : m_filter;
+    return typeOf(m_filter);
 }
 
-QStringList CollectionController::filters() {
-    return {kAllTypes, u"Pinjam"_s, u"Sewa"_s, u"Beli"_s};
+QStringList CollectionController::filterLabels() {
+    return {u"Semua Koleksi"_s, u"Pinjam"_s, u"Sewa"_s, u"Beli"_s};
+}
+
+QString CollectionController::typeOf(TypeFilter filter) {
+    switch (filter) {
+    case TypeFilter::Borrowed:
+        return u"Pinjam"_s;
+    case TypeFilter::Rented:
+        return u"Sewa"_s;
+    case TypeFilter::Bought:
+        return u"Beli"_s;
+    case TypeFilter::All:
+        break;
+    }
+    return {};
 }
 
 bool CollectionController::showPlaceholders() const {
@@ -141,11 +155,11 @@ QCoro::Task<bool> CollectionController::loadNextPage() {
     co_return co_await m_collections->fetchNextPage();
 }
 
-void CollectionController::onChangeFilter(const QString &type) {
-    if (!filters().contains(type))
+void CollectionController::onChangeFilter(TypeFilter filter) {
+    if (int(filter) < 0 || int(filter) >= filterLabels().size())
         return;
-    if (type != m_filter) {
-        m_filter = type;
+    if (filter != m_filter) {
+        m_filter = filter;
         emit filterChanged();
     }
     start(loadCollections(typeOfFilter()));

@@ -40,8 +40,9 @@ class CollectionController : public Controller {
     Q_PROPERTY(CollectionListModel *collections READ collections CONSTANT)
     // No list, or no local rows yet: the placeholder cards.
     Q_PROPERTY(bool showPlaceholders READ showPlaceholders NOTIFY showPlaceholdersChanged)
-    Q_PROPERTY(QString filter READ filter NOTIFY filterChanged)
-    Q_PROPERTY(QStringList filters READ filters CONSTANT)
+    Q_PROPERTY(CollectionController::TypeFilter filter READ filter NOTIFY filterChanged)
+    // The chips' labels, in the order of TypeFilter.
+    Q_PROPERTY(QStringList filterLabels READ filterLabels CONSTANT)
     Q_PROPERTY(bool isSearchOpen READ isSearchOpen NOTIFY isSearchOpenChanged)
     Q_PROPERTY(QString searchText READ searchText NOTIFY searchTextChanged)
     // "Sisa Token Anda " and the member's balance.
@@ -51,7 +52,9 @@ public:
     static constexpr int kSearchDelayMs = 250;
     // The time left under the covers is worked out again this often.
     static constexpr int kClockTickMs = 30000;
-    static inline const QString kAllTypes = QStringLiteral("Semua Koleksi");
+    // The chips above the list: every type, or the copies borrowed, rented or bought.
+    enum class TypeFilter { All, Borrowed, Rented, Bought };
+    Q_ENUM(TypeFilter)
 
     using Clock = std::function<QDateTime()>;
 
@@ -72,7 +75,7 @@ public:
     // view) and no further page is on its way.
     Q_INVOKABLE void loadMore(qreal offset, qreal maxOffset);
     QCoro::Task<bool> loadNextPage();
-    Q_INVOKABLE void onChangeFilter(const QString &type);
+    Q_INVOKABLE void onChangeFilter(CollectionController::TypeFilter filter);
     // The search field changed: the search goes out 250 ms after the last keystroke, at once
     // when the field is emptied.
     Q_INVOKABLE void search(const QString &text);
@@ -89,8 +92,10 @@ public:
 
     [[nodiscard]] CollectionListModel *collections() const { return m_collections; }
     [[nodiscard]] bool showPlaceholders() const;
-    [[nodiscard]] QString filter() const { return m_filter; }
-    [[nodiscard]] static QStringList filters();
+    [[nodiscard]] TypeFilter filter() const { return m_filter; }
+    [[nodiscard]] static QStringList filterLabels();
+    // The type the service is asked for ("Pinjam", "Sewa", "Beli"); empty for every type.
+    [[nodiscard]] static QString typeOf(TypeFilter filter);
     [[nodiscard]] bool isSearchOpen() const { return m_isSearchOpen; }
     [[nodiscard]] QString searchText() const { return m_searchText; }
     [[nodiscard]] QString tokenText() const;
@@ -126,7 +131,7 @@ private:
     // The cards show once the member's rows were read (or could not be).
     bool m_rowsRead = false;
     bool m_started = false;
-    QString m_filter = kAllTypes;
+    TypeFilter m_filter = TypeFilter::All;
     QString m_searchText;
     bool m_isSearchOpen = false;
     // The first page on its way is a search (whose failures are silent).

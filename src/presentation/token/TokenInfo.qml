@@ -35,16 +35,18 @@ AppSheet {
             clip: true
             spacing: 8
             boundsBehavior: Flickable.StopAtBounds
-            model: sheet.controller ? sheet.controller.places : []
+            model: sheet.controller ? sheet.controller.placeList : null
             ScrollBar.vertical: ScrollBar {}
             delegate: TokenInfoCard {
+                id: card
                 required property int index
-                required property var modelData
-                objectName: "tokenInfoCard" + index
+                // The row's roles: "name", "link" and "logoUrl".
+                required property var model
+                objectName: "tokenInfoCard" + card.index
                 width: list.width
-                name: modelData.name
-                logoUrl: modelData.logoUrl
-                onClicked: sheet.controller.openPlace(index)
+                name: card.model.name
+                logoUrl: card.model.logoUrl
+                onClicked: sheet.controller.openPlace(card.index)
             }
         }
 

@@ -21,7 +21,10 @@ QVariantMap place(const QString &name, const QString &link, const QUrl &logo) {
 } // namespace
 
 TokenController::TokenController(Navigator *navigator, QObject *parent)
-    : Controller(navigator, parent) {
+    : Controller(navigator, parent)
+    , m_places(new PagedListModel({"name", "link", "logoUrl"}, this)) {
+    m_places->setPaged(false);
+    connect(this, &TokenController::placesChanged, this, [this] { m_places->showMaps(places()); });
     Session *s = session();
     connect(s, &Session::profileChanged, this, &TokenController::balanceChanged);
     connect(s, &Session::profileChanged, this, &TokenController::placesChanged);

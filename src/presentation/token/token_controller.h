@@ -3,6 +3,7 @@
 #include "api/voucher/voucher_model.h"
 #include "shared/button_types.h"
 #include "shared/form_status.h"
+#include "shared/list/paged_list_model.h"
 #include "shell/controller.h"
 
 #include <QPointer>
@@ -26,9 +27,9 @@ class TokenController : public Controller {
     // The balance up to its first "."; empty while the profile is not there.
     Q_PROPERTY(QString balanceText READ balanceText NOTIFY balanceChanged)
     Q_PROPERTY(FormStatus redeemStatus READ redeemStatus NOTIFY redeemStateChanged)
-    // The member's own library first, then the service's places: maps of "name", "link",
+    // The member's own library first, then the service's places: roles "name", "link",
     // "logoUrl".
-    Q_PROPERTY(QVariantList places READ places NOTIFY placesChanged)
+    Q_PROPERTY(PagedListModel *placeList READ placeList CONSTANT)
 
 public:
     static inline const QString kRedeemed = QStringLiteral("Voucher berhasil digunakan!");
@@ -53,7 +54,9 @@ public:
     [[nodiscard]] FormStatus redeemStatus() const { return m_redeemStatus.value(); }
     [[nodiscard]] int redeemState() const { return m_redeemStatus.state(); }
     [[nodiscard]] QString voucherText() const { return m_voucher; }
+    // The places as maps of "name", "link" and "logoUrl".
     [[nodiscard]] QVariantList places() const;
+    [[nodiscard]] PagedListModel *placeList() const { return m_places; }
     [[nodiscard]] const std::optional<QList<api::voucher::GetVoucher>> &vouchers() const {
         return m_vouchers;
     }
@@ -73,5 +76,6 @@ private:
 
     std::optional<QList<api::voucher::GetVoucher>> m_vouchers;
     QString m_voucher;
+    PagedListModel *m_places;
     FormStatusField m_redeemStatus{[this] { emit redeemStateChanged(); }};
 };

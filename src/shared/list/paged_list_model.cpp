@@ -143,6 +143,18 @@ void PagedListModel::show(QList<Row> rows) {
     setNextPage(kFirstPage + 1);
 }
 
+void PagedListModel::showMaps(const QVariantList &maps) {
+    QList<Row> rows;
+    for (const QVariant &m : maps) {
+        const QVariantMap map = m.toMap();
+        Row row;
+        for (const QByteArray &name : std::as_const(m_roleNames))
+            row.append(map.value(QString::fromLatin1(name)));
+        rows.append(std::move(row));
+    }
+    show(std::move(rows));
+}
+
 void PagedListModel::sortRows(const std::function<bool(const Row &, const Row &)> &less) {
     if (m_rows.size() < 2)
         return;

@@ -137,6 +137,8 @@ public:
     // Rows known without a request (a list handed over by the previous screen), shown as a
     // first page; a running request is dropped.
     void show(QList<Row> rows);
+    // The same for rows given as maps keyed by role name (a missing key is an empty value).
+    void showMaps(const QVariantList &maps);
     // Reorders the rows shown (stable); pages that arrive later are appended in server order.
     void sortRows(const std::function<bool(const Row &, const Row &)> &less);
 

@@ -236,8 +236,8 @@ private slots:
                    page({entryJson("ba-1", "Pinjam"), entryJson("ba-2", "Sewa")}));
         auto c = make();
         QSignalSpy filterChanged(c.get(), &CollectionController::filterChanged);
-        c->onChangeFilter(u"Sewa"_s);
-        QCOMPARE(c->filter(), u"Sewa"_s);
+        c->onChangeFilter(CollectionController::TypeFilter::Rented);
+        QCOMPARE(c->filter(), CollectionController::TypeFilter::Rented);
         QCOMPARE(filterChanged.size(), 1);
         QTRY_VERIFY(!c->collections()->isLoading());
         QCOMPARE(c->collections()->count(), 1);
@@ -246,11 +246,12 @@ private slots:
                  u"Sewa"_s);
         QTRY_COMPARE(rowsOf().size(), 2);
 
-        c->onChangeFilter(u"Semua Koleksi"_s);
+        c->onChangeFilter(CollectionController::TypeFilter::All);
         QTRY_COMPARE(c->collections()->count(), 2);
         QVERIFY(!server->requestsTo("/koleksi/lib-1").last().queryItems().hasQueryItem(u"tipe"_s));
-        c->onChangeFilter(u"Hilang"_s);
-        QCOMPARE(c->filter(), u"Semua Koleksi"_s);
+        // A value that is no filter changes nothing.
+        c->onChangeFilter(CollectionController::TypeFilter(9));
+        QCOMPARE(c->filter(), CollectionController::TypeFilter::All);
     }
 
     void typingSendsOneSearchAfterThePause() {
