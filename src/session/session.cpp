@@ -274,8 +274,12 @@ QCoro::Task<> Session::endSignIn(QString member) {
     QPointer<Session> self(this);
     co_await AppTheme::instance()->changePerpusThemeAsync();
     const auto written = co_await SharedPreferencesManager::writePrefs(signedOutPrefs());
-    if (!written.ok)
+    if (!written.ok) {
+        // The screens show the member signed out, but the computer would still hold the sign-in:
+        // the member is told.
         qCWarning(lcSession) << "Sign-out could not store the ended sign-in:" << written.error;
+        Snackbar::instance()->failure(kSignOutNotStored);
+    }
     if (!self)
         co_return;
     ++m_profileFetch; // a profile still on its way is the signed-out member's

@@ -35,6 +35,8 @@ class Session : public QObject {
     Q_PROPERTY(QString balanceText READ balanceText NOTIFY profileChanged)
 
 public:
+    static inline const QString kSignOutNotStored = QStringLiteral(
+        "Keluar belum tersimpan di perangkat ini. Tutup aplikasi dan buka kembali.");
     // On a shared computer, books whose access ended are looked for this often.
     static constexpr int kEndedBooksCheckMs = 15 * 60 * 1000;
 
