@@ -50,6 +50,8 @@ CollectionController::CollectionController(Navigator *navigator, QObject *parent
         if (m_started)
             start(loadCollections(typeOfFilter(), true));
     });
+    // Rows another screen wrote before this tab was first shown are there at once.
+    showLocalRows();
 }
 
 CollectionController::~CollectionController() = default;
@@ -82,11 +84,12 @@ void CollectionController::showLocalRows() {
     const auto &rows = localRows();
     if (!rows)
         return;
-    const bool had = m_rowsRead;
-    m_rowsRead = true;
     m_collections->setLocalRows(*rows);
-    if (!had)
-        emit showPlaceholdersChanged();
+    // The placeholders stay until the list's own first load has written its rows.
+    if (!m_started || m_rowsRead)
+        return;
+    m_rowsRead = true;
+    emit showPlaceholdersChanged();
 }
 
 void CollectionController::setClock(Clock clock) {

@@ -3,6 +3,7 @@
 #include "presentation/index/index_controller.h"
 #include "presentation/wishlist/wishlist_button_state.h"
 #include "presentation/wishlist/wishlist_controller.h"
+#include "session/session.h"
 #include "shared/record_argument.h"
 #include "shell/routes.h"
 #include "tst_index_world.h"
@@ -120,6 +121,8 @@ private slots:
 
     // Made before the home screen knows its library, the wishlist loads once it does.
     void aWishlistMadeBeforeTheLibraryLoadsWhenItArrives() {
+        // As at a new sign-in: the session knows no library yet.
+        registry->session()->setLibrary(std::nullopt);
         IndexController early(nav.get());
         WishlistController c(nav.get());
         QVERIFY(c.perpustakaanId().isEmpty());
