@@ -56,10 +56,10 @@ ToolBar {
             }
 
             Instantiator {
-                model: root.controller ? root.controller.libraryChoices : null
+                model: root.controller ? root.controller.librarySwitch.choices : null
                 onObjectAdded: (index, object) => {
                     switchMenu.insertItem(index, object)
-                    object.triggered.connect(() => root.controller.chooseLibrary(object.index))
+                    object.triggered.connect(() => root.controller.librarySwitch.choose(object.index))
                 }
                 onObjectRemoved: (index, object) => switchMenu.removeItem(object)
 

@@ -14,7 +14,7 @@ AppDialog {
 
     required property IndexController controller
     readonly property bool switching: controller !== null
-                                      && controller.switchStatus.loading
+                                      && controller.librarySwitch.status.loading
 
     background: Rectangle {
         color: AppTheme.background
@@ -23,7 +23,7 @@ AppDialog {
 
     contentItem: Text {
         objectName: "switchQuestion"
-        text: dialog.controller ? dialog.controller.switchQuestion : ""
+        text: dialog.controller ? dialog.controller.librarySwitch.question : ""
         font: AppTextStyle.ts18Bold
         color: AppTheme.inkDark
         wrapMode: Text.Wrap
@@ -40,7 +40,7 @@ AppDialog {
             type: ButtonType.Text
             text: "Batal"
             buttonState: dialog.switching ? ButtonState.Disable : ButtonState.Enable
-            onClicked: dialog.controller.cancelSwitch()
+            onClicked: dialog.controller.librarySwitch.cancel()
         }
         AppButton {
             objectName: "switchPindahButton"
@@ -50,8 +50,8 @@ AppDialog {
             type: ButtonType.Elevated
             text: "Pindah"
             focus: true
-            buttonState: dialog.controller ? dialog.controller.switchStatus.state : ButtonState.Disable
-            onClicked: dialog.controller.confirmSwitch()
+            buttonState: dialog.controller ? dialog.controller.librarySwitch.status.state : ButtonState.Disable
+            onClicked: dialog.controller.librarySwitch.confirm()
         }
     }
 }

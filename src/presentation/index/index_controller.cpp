@@ -42,9 +42,9 @@ IndexController::IndexController(Navigator *navigator, QObject *parent)
     , m_recommended(new BookListModel(this))
     , m_all(new BookListModel(this))
     , m_promo(new BookListModel(this))
-    , m_choices(new PagedListModel({"label", "perpustakaanId"}, this)) {
-    m_choices->setPaged(false);
-    m_switchStatus.setState(ButtonState::Enable);
+    , m_switch(new LibrarySwitch(
+          this->navigator(), session(),
+          [this](QCoro::Task<bool> task) { start(std::move(task)); }, this)) {
     connect(session(), &Session::libraryChanged, this, &IndexController::perpustakaanChanged);
     connect(session(), &Session::profileChanged, this, &IndexController::balanceChanged);
     // The lists report their own failures; a further page of promotions fails silently.
@@ -210,44 +210,6 @@ void IndexController::toggleBalance() {
     emit balanceChanged();
 }
 
-void IndexController::chooseLibrary(int row) {
-    if (row < 0 || row >= m_choiceLibraries.size())
-        return;
-    const api::hak_akses::Perpustakaan &chosen = m_choiceLibraries[row];
-    const std::optional<QString> currentName =
-        hasLibrary() ? perpustakaan()->nama : std::optional<QString>();
-    // Names, not ids, tell the current library: a library of the same name is not offered.
-    if (chosen.nama == currentName)
-        return;
-    m_pendingSwitch = chosen;
-    m_switchQuestion = u"Yakin ingin berpindah ke "_s + chosen.nama.value_or(u"-"_s) + u"?"_s;
-    emit switchQuestionChanged();
-    navigator()->openDialog(Routes::indexSwitchDialog);
-}
-
-void IndexController::confirmSwitch() {
-    if (!m_pendingSwitch || m_switchStatus.state() == ButtonState::Loading)
-        return;
-    start(changeAccess(*m_pendingSwitch));
-}
-
-void IndexController::cancelSwitch() {
-    if (m_switchStatus.state() == ButtonState::Loading)
-        return;
-    if (navigator()->currentName() == Routes::indexSwitchDialog)
-        navigator()->back();
-}
-
-QCoro::Task<bool> IndexController::changeAccess(api::hak_akses::Perpustakaan perpustakaan) {
-    QPointer<IndexController> self(this);
-    setSwitchState(ButtonState::Loading);
-    // On success the frame, and this controller with it, goes: the start-up opens a new one.
-    const bool switched = co_await session()->switchLibrary(std::move(perpustakaan));
-    if (self && !switched)
-        setSwitchState(ButtonState::Enable);
-    co_return switched;
-}
-
 void IndexController::showCategories() {
     navigator()->openSheet(Routes::indexCategoriesSheet);
 }
@@ -349,20 +311,5 @@ void IndexController::setBannerIds(QStringList ids) {
 
 void IndexController::setAllAccess(api::hak_akses::ModelAllAccess access) {
     m_allAccess = std::move(access);
-    m_choiceLibraries.clear();
-    QList<PagedListModel::Row> rows;
-    for (const auto &entry : std::as_const(m_allAccess->listAccess)) {
-        if (!entry.hakAkses.value_or(false))
-            continue;
-        const api::hak_akses::Perpustakaan library =
-            entry.perpustakaan.value_or(api::hak_akses::Perpustakaan{});
-        m_choiceLibraries.append(library);
-        rows.append(
-            {CardText::orDash(library.nama.value_or(QString())), library.id.value_or(QString())});
-    }
-    m_choices->show(std::move(rows));
-}
-
-void IndexController::setSwitchState(int state) {
-    m_switchStatus.setState(ButtonState::Value(state));
+    m_switch->setAccess(*m_allAccess);
 }

@@ -3,6 +3,7 @@
 #include "api/hak_akses/hak_akses_model.h"
 #include "api/perpustakaan/perpustakaan_model.h"
 #include "presentation/index/category_list_model.h"
+#include "presentation/index/library_switch.h"
 #include "shared/button_types.h"
 #include "shared/form_status.h"
 #include "shared/list/book_list_model.h"
@@ -42,15 +43,12 @@ class IndexController : public Controller {
     Q_PROPERTY(BookListModel *recommendedBooks READ recommendedBooks CONSTANT)
     Q_PROPERTY(BookListModel *allBooks READ allBooks CONSTANT)
     Q_PROPERTY(BookListModel *promoBooks READ promoBooks CONSTANT)
-    // The libraries the member may switch to: roles "label" and "perpustakaanId".
-    Q_PROPERTY(PagedListModel *libraryChoices READ libraryChoices CONSTANT)
     Q_PROPERTY(bool isBalanceVisible READ isBalanceVisible NOTIFY balanceChanged)
     Q_PROPERTY(QString balanceText READ balanceText NOTIFY balanceChanged)
     Q_PROPERTY(bool isLoadingMore READ isLoadingMore NOTIFY isLoadingMoreChanged)
     Q_PROPERTY(int promoPage READ promoPage NOTIFY promoPageChanged)
-    Q_PROPERTY(FormStatus switchStatus READ switchStatus NOTIFY switchStateChanged)
-    // The question of the switch dialog.
-    Q_PROPERTY(QString switchQuestion READ switchQuestion NOTIFY switchQuestionChanged)
+    // The switch to another of the member's libraries.
+    Q_PROPERTY(LibrarySwitch *librarySwitch READ librarySwitch CONSTANT)
     // The tab shown by the frame.
     Q_PROPERTY(int tabIndex READ tabIndex WRITE setTabIndex NOTIFY tabIndexChanged)
 
@@ -74,14 +72,6 @@ public:
 
     Q_INVOKABLE void toggleBalance();
 
-    // An entry of the switch menu was chosen: the same library's name does nothing, another
-    // asks for confirmation.
-    Q_INVOKABLE void chooseLibrary(int row);
-    // "Pindah" of the switch dialog.
-    Q_INVOKABLE void confirmSwitch();
-    // "Batal": closes the dialog, unless the switch is on its way.
-    Q_INVOKABLE void cancelSwitch();
-    QCoro::Task<bool> changeAccess(api::hak_akses::Perpustakaan perpustakaan);
 
     Q_INVOKABLE void showCategories();
     Q_INVOKABLE void showLargeBanner(int index);
@@ -117,14 +107,11 @@ public:
     [[nodiscard]] BookListModel *recommendedBooks() const { return m_recommended; }
     [[nodiscard]] BookListModel *allBooks() const { return m_all; }
     [[nodiscard]] BookListModel *promoBooks() const { return m_promo; }
-    [[nodiscard]] PagedListModel *libraryChoices() const { return m_choices; }
     [[nodiscard]] bool isBalanceVisible() const { return m_balanceVisible; }
     [[nodiscard]] QString balanceText() const;
     [[nodiscard]] bool isLoadingMore() const;
     [[nodiscard]] int promoPage() const;
-    [[nodiscard]] FormStatus switchStatus() const { return m_switchStatus.value(); }
-    [[nodiscard]] int switchState() const { return m_switchStatus.state(); }
-    [[nodiscard]] QString switchQuestion() const { return m_switchQuestion; }
+    [[nodiscard]] LibrarySwitch *librarySwitch() const { return m_switch; }
     [[nodiscard]] int tabIndex() const { return m_tabIndex; }
     void setTabIndex(int index);
 
@@ -135,8 +122,6 @@ signals:
     void balanceChanged();
     void isLoadingMoreChanged();
     void promoPageChanged();
-    void switchStateChanged();
-    void switchQuestionChanged();
     void tabIndexChanged();
 
 private:
@@ -145,7 +130,6 @@ private:
     void setLibraryFailed(bool failed);
     void setBannerIds(QStringList ids);
     void setAllAccess(api::hak_akses::ModelAllAccess access);
-    void setSwitchState(int state);
     // The requests that the start-up sends together; each applies its own answer.
     QCoro::Task<> fetchAllAccess(quint64 run);
     QCoro::Task<> fetchLibrary(quint64 run, QString kode);
@@ -157,8 +141,6 @@ private:
     std::optional<api::hak_akses::ModelCheckAccess> m_checkAccessResult;
     std::optional<api::hak_akses::ModelSetDefaultAccessRight> m_defaultAccessResult;
     std::optional<api::hak_akses::ModelAllAccess> m_allAccess;
-    QList<api::hak_akses::Perpustakaan> m_choiceLibraries;
-    std::optional<api::hak_akses::Perpustakaan> m_pendingSwitch;
     QStringList m_bannerIds;
     bool m_libraryFailed = false;
 
@@ -166,11 +148,9 @@ private:
     BookListModel *m_recommended;
     BookListModel *m_all;
     BookListModel *m_promo;
-    PagedListModel *m_choices;
+    LibrarySwitch *m_switch;
 
     bool m_balanceVisible = false;
-    FormStatusField m_switchStatus{[this] { emit switchStateChanged(); }};
-    QString m_switchQuestion;
     int m_tabIndex = 0;
     // Each start-up counts; the answers of one that a newer one replaced are dropped.
     quint64 m_run = 0;

@@ -105,8 +105,8 @@ private slots:
         QTRY_VERIFY(!home.categories()->isLoading());
         QCOMPARE(column(home.categories(), "categoryId"), (QStringList{u"k1"_s, u"k2"_s}));
         // Only the libraries the member has a right to.
-        QTRY_COMPARE(home.libraryChoices()->count(), 2);
-        QCOMPARE(column(home.libraryChoices(), "label"),
+        QTRY_COMPARE(home.librarySwitch()->choices()->count(), 2);
+        QCOMPARE(column(home.librarySwitch()->choices(), "label"),
                  (QStringList{u"Perpustakaan Satu"_s, u"Perpustakaan Dua"_s}));
         QVERIFY(!Snackbar::instance()->isVisible());
     }
@@ -375,9 +375,9 @@ private slots:
                                          access("lib-9", "Perpustakaan Satu", "KODE9", true)})}}));
         IndexController &home = startHome();
         QTRY_VERIFY(home.hasLibrary());
-        QTRY_COMPARE(home.libraryChoices()->count(), 2);
-        home.chooseLibrary(1);
-        home.chooseLibrary(0);
+        QTRY_COMPARE(home.librarySwitch()->choices()->count(), 2);
+        home.librarySwitch()->choose(1);
+        home.librarySwitch()->choose(0);
         QCOMPARE(nav->names(), QStringList{Routes::home});
         QCOMPARE(server->requestsTo("/hak-akses/change-access/lib-9").size(), 0);
     }
@@ -386,25 +386,25 @@ private slots:
         server->on("/hak-akses/change-access/lib-2", message(403, "Hak akses ditolak"));
         IndexController &home = startHome();
         QTRY_VERIFY(home.hasLibrary());
-        QTRY_COMPARE(home.libraryChoices()->count(), 2);
-        home.chooseLibrary(1);
+        QTRY_COMPARE(home.librarySwitch()->choices()->count(), 2);
+        home.librarySwitch()->choose(1);
         QCOMPARE(nav->names(), (QStringList{Routes::home, Routes::indexSwitchDialog}));
-        QCOMPARE(home.switchQuestion(), u"Yakin ingin berpindah ke Perpustakaan Dua?"_s);
+        QCOMPARE(home.librarySwitch()->question(), u"Yakin ingin berpindah ke Perpustakaan Dua?"_s);
 
-        QSignalSpy states(&home, &IndexController::switchStateChanged);
-        home.confirmSwitch();
-        QCOMPARE(home.switchState(), int(ButtonState::Loading));
+        QSignalSpy states(home.librarySwitch(), &LibrarySwitch::statusChanged);
+        home.librarySwitch()->confirm();
+        QCOMPARE(int(home.librarySwitch()->status().state()), int(ButtonState::Loading));
         // "Batal" waits while the switch is on its way.
-        home.cancelSwitch();
+        home.librarySwitch()->cancel();
         QCOMPARE(nav->currentName(), Routes::indexSwitchDialog);
         expectSnack(u"Error 403"_s, u"Hak akses ditolak"_s);
-        QCOMPARE(home.switchState(), int(ButtonState::Enable));
+        QCOMPARE(int(home.librarySwitch()->status().state()), int(ButtonState::Enable));
         QCOMPARE(nav->names(), (QStringList{Routes::home, Routes::indexSwitchDialog}));
         QCOMPARE(states.size(), 2);
         QCOMPARE(textPref(u"kodePerpustakaan"_s), u"KODE1"_s);
         QCOMPARE(textPref(u"idPerpustakaan"_s), u"lib-1"_s);
 
-        home.cancelSwitch();
+        home.librarySwitch()->cancel();
         QCOMPARE(nav->names(), QStringList{Routes::home});
     }
 
@@ -432,9 +432,9 @@ private slots:
 
         IndexController &home = startHome();
         QTRY_VERIFY(home.hasLibrary());
-        QTRY_COMPARE(home.libraryChoices()->count(), 2);
-        home.chooseLibrary(1);
-        home.confirmSwitch();
+        QTRY_COMPARE(home.librarySwitch()->choices()->count(), 2);
+        home.librarySwitch()->choose(1);
+        home.librarySwitch()->confirm();
 
         // The sign-in check runs again and leads to a new frame in the new colours.
         QTRY_COMPARE(server->requestsTo("/auth/validate").size(), 1);
