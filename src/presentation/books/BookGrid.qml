@@ -77,9 +77,7 @@ FocusScope {
             event.accepted = false
         }
 
-        onContentYChanged: root.controller.loadMore(contentY - originY + topMargin,
-                                                    Math.max(0, contentHeight + topMargin
-                                                                + bottomMargin - height))
+        onContentYChanged: root.controller.loadMore(ScrollEnd.offset(grid), ScrollEnd.maxOffset(grid))
 
         delegate: Item {
             id: cell

@@ -81,9 +81,7 @@ Page {
         // A change of window width moves the margins; the cards move with them.
         onLeftMarginChanged: contentX = -leftMargin
 
-        onContentYChanged: page.controller.loadMore(contentY - originY + topMargin,
-                                                    Math.max(0, contentHeight + topMargin
-                                                                + bottomMargin - height))
+        onContentYChanged: page.controller.loadMore(ScrollEnd.offset(list), ScrollEnd.maxOffset(list))
 
         delegate: Item {
             id: row

@@ -47,6 +47,7 @@ Page {
     }
 
     CollectionList {
+        id: collectionList
         objectName: "collectionList"
         anchors.left: parent.left
         anchors.right: parent.right
@@ -58,9 +59,8 @@ Page {
         pad: page.pad
         onRefreshRequested: page.controller.onInit()
         onCardClicked: row => page.controller.openEntry(row)
-        onContentYChanged: page.controller.loadMore(contentY - originY + topMargin,
-                                                    Math.max(0, contentHeight + topMargin
-                                                                + bottomMargin - height))
+        onContentYChanged: page.controller.loadMore(ScrollEnd.offset(collectionList),
+                                                    ScrollEnd.maxOffset(collectionList))
     }
 
     Item {
