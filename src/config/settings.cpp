@@ -32,8 +32,7 @@ const Option kOptions[] = {
      "link opened by \"Perbarui Sekarang\""},
     {"shared-computer", "TORAVI_SHARED_COMPUTER", &Settings::Values::sharedComputer,
      "a computer shared by a class (1 or 0): a sign-out leaves nothing of the student", true},
-    {"idle-sign-out-minutes", "TORAVI_IDLE_SIGN_OUT_MINUTES",
-     &Settings::Values::idleSignOutMinutes,
+    {"idle-sign-out-minutes", "TORAVI_IDLE_SIGN_OUT_MINUTES", &Settings::Values::idleSignOutMinutes,
      "on a shared computer, minutes without input before the student is signed out"},
 };
 
@@ -198,7 +197,8 @@ QString Settings::helpText() {
         QStringLiteral("Options (each also read from %1 and from its environment variable):\n")
             .arg(configFilePath());
     for (const auto &o : kOptions) {
-        const QString name = QLatin1String(o.name) + (o.flag ? QString() : QStringLiteral(" VALUE"));
+        const QString name =
+            QLatin1String(o.name) + (o.flag ? QString() : QStringLiteral(" VALUE"));
         text += QStringLiteral("  --%1  %2 (env %3)\n")
                     .arg(name, -27)
                     .arg(QLatin1String(o.help), QLatin1String(o.envVar));

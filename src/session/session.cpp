@@ -7,11 +7,11 @@
 #include "prefs/shared_preferences_manager.h"
 #include "reader/book_files.h"
 #include "session/shared_computer.h"
-#include "sql/books/buku_sqlite.h"
 #include "shared/failure_snack.h"
 #include "shared/shared_utils.h"
 #include "shell/navigator.h"
 #include "shell/routes.h"
+#include "sql/books/buku_sqlite.h"
 #include "theme/app_theme.h"
 
 #include <QLoggingCategory>

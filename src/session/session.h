@@ -7,8 +7,8 @@
 
 #include <QObject>
 #include <QPointer>
-#include <QTimer>
 #include <QString>
+#include <QTimer>
 #include <QUrl>
 #include <QtQml/qqmlregistration.h>
 
@@ -35,8 +35,8 @@ class Session : public QObject {
     Q_PROPERTY(QString balanceText READ balanceText NOTIFY profileChanged)
 
 public:
-    static inline const QString kSignOutNotStored = QStringLiteral(
-        "Keluar belum tersimpan di perangkat ini. Tutup aplikasi dan buka kembali.");
+    static inline const QString kSignOutNotStored =
+        QStringLiteral("Keluar belum tersimpan di perangkat ini. Tutup aplikasi dan buka kembali.");
     // On a shared computer, books whose access ended are looked for this often.
     static constexpr int kEndedBooksCheckMs = 15 * 60 * 1000;
 
@@ -66,9 +66,7 @@ public:
     QCoro::Task<bool> switchLibrary(api::hak_akses::Perpustakaan library);
 
     // The member --------------------------------------------------------------------------
-    [[nodiscard]] const std::optional<api::auth::AuthProfile> &profile() const {
-        return m_profile;
-    }
+    [[nodiscard]] const std::optional<api::auth::AuthProfile> &profile() const { return m_profile; }
     [[nodiscard]] bool hasProfile() const { return m_profile.has_value(); }
     void setProfile(std::optional<api::auth::AuthProfile> profile);
     // Fetches the profile (and with it the balance); a failure shows a snack bar. An older

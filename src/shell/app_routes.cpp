@@ -19,8 +19,8 @@
 #include "presentation/offline/offline_page_controller.h"
 #include "presentation/offline/offline_read_controller.h"
 #include "presentation/profile/profile_controller.h"
-#include "presentation/read/read_controller.h"
 #include "presentation/read/read_collection_controller.h"
+#include "presentation/read/read_controller.h"
 #include "presentation/splash/splash_binding.h"
 #include "presentation/splash/splash_controller.h"
 #include "presentation/token/token_controller.h"
@@ -54,9 +54,7 @@ RouteTable AppRoutes::pages() {
                                          QStringLiteral("presentation/offline/OfflinePage.qml")),
         {Routes::offlineRead, QStringLiteral("presentation/read/OfflineReadPage.qml"),
          &OfflineReadController::staticMetaObject,
-         [](Registry &r) {
-             r.lazyPut<OfflineReadController>();
-         }},
+         [](Registry &r) { r.lazyPut<OfflineReadController>(); }},
         {Routes::update, QStringLiteral("presentation/update/UpdatePage.qml"), nullptr, {}},
         {Routes::authLibrary, QStringLiteral("presentation/auth/AuthLibraryPage.qml"),
          &AuthLibraryController::staticMetaObject, AuthBinding::dependencies},
@@ -83,8 +81,7 @@ RouteTable AppRoutes::pages() {
         lazyRoute<BookController>(Routes::book, QStringLiteral("presentation/book/BookPage.qml")),
         lazyRoute<ReadController>(Routes::read, QStringLiteral("presentation/read/ReadPage.qml")),
         lazyRoute<ReadCollectionController>(
-            Routes::readCollection,
-            QStringLiteral("presentation/read/ReadCollectionPage.qml")),
+            Routes::readCollection, QStringLiteral("presentation/read/ReadCollectionPage.qml")),
         bookListRoute<CategoryController>(Routes::category,
                                           QStringLiteral("presentation/books/CategoryPage.qml")),
         bookListRoute<RecommendationController>(

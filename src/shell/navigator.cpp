@@ -162,8 +162,7 @@ void Navigator::openOverlay(Kind kind, const QString &name, const QVariant &argu
         emit unknownRoute(name);
         return;
     }
-    Entry e{m_nextId++,          name,        argument,       kind,
-            screenUrl(def->screen), dismissible, def->controller};
+    Entry e{m_nextId++, name, argument, kind, screenUrl(def->screen), dismissible, def->controller};
     m_registry->setCurrentRoute(e.id);
     beginInsertRows({}, int(m_stack.size()), int(m_stack.size()));
     m_stack.append(e);

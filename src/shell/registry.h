@@ -43,11 +43,13 @@ public:
     void putPermanent(const QMetaObject *type, Controller *instance);
 
     template <class T> void lazyPut(std::function<T *()> f, bool renewable = false) {
-        lazyPut(&T::staticMetaObject, [f] { return f(); }, renewable);
+        lazyPut(
+            &T::staticMetaObject, [f] { return f(); }, renewable);
     }
     // Made with the registry's navigator, so that the controller works over this registry.
     template <class T> void lazyPut(bool renewable = false) {
-        lazyPut(&T::staticMetaObject, [this] { return new T(navigator()); }, renewable);
+        lazyPut(
+            &T::staticMetaObject, [this] { return new T(navigator()); }, renewable);
     }
     template <class T> void putPermanent(T *instance) {
         putPermanent(&T::staticMetaObject, instance);

@@ -43,8 +43,8 @@ class BookController : public Controller {
     // The entry as the wishlist button reads it; an empty item when there is no entry.
     Q_PROPERTY(QVariant wishlistItem READ wishlistItem NOTIFY entryChanged)
     Q_PROPERTY(bool isInCollection READ isInCollection NOTIFY isInCollectionChanged)
-    Q_PROPERTY(BookController::ReadOption selectedOption READ selectedOption NOTIFY
-                   selectedOptionChanged)
+    Q_PROPERTY(
+        BookController::ReadOption selectedOption READ selectedOption NOTIFY selectedOptionChanged)
     Q_PROPERTY(FormStatus submitStatus READ submitStatus NOTIFY submitStateChanged)
     // The member's balance as the profile holds it, "0" without one.
     Q_PROPERTY(QString balanceText READ balanceText NOTIFY balanceChanged)
@@ -61,8 +61,7 @@ public:
     static constexpr int kSubmitPauseMs = 1000;
 
     // Without a navigator, the application's own.
-    explicit BookController(Navigator *navigator = nullptr,
-                            QObject *parent = nullptr);
+    explicit BookController(Navigator *navigator = nullptr, QObject *parent = nullptr);
 
     // Takes the route's argument (unless one was handed in) and loads the book.
     void onInit() override;
@@ -108,7 +107,6 @@ public:
     [[nodiscard]] FormStatus submitStatus() const { return m_submitStatus.value(); }
     [[nodiscard]] int submitState() const { return m_submitStatus.state(); }
     [[nodiscard]] QString balanceText() const;
-
 
 signals:
     void entryChanged();

@@ -11,7 +11,6 @@
 
 #include <optional>
 
-
 // What the four book list screens (every book, one category, the recommendations, the search)
 // share: a list of book cards, a typed search that waits for a pause in the typing, a sort
 // that changes direction at each press, the next page at the very end of the list, and the

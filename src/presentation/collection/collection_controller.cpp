@@ -4,8 +4,8 @@
 #include "api/api_path.h"
 #include "prefs/pref_key.h"
 #include "prefs/shared_preferences_manager.h"
-#include "session/session.h"
 #include "reader/book_files.h"
+#include "session/session.h"
 #include "shared/snackbar.h"
 #include "shell/navigator.h"
 #include "shell/routes.h"
@@ -257,8 +257,8 @@ QCoro::Task<bool> CollectionController::synchronizeData(QList<Payload> entries) 
     co_return bool(self);
 }
 
-DbResult<QList<LocalBooks::CoverJob>>
-CollectionController::writeRows(const QList<Payload> &entries, const QString &memberId) {
+DbResult<QList<LocalBooks::CoverJob>> CollectionController::writeRows(const QList<Payload> &entries,
+                                                                      const QString &memberId) {
     LocalBooks *books = session()->localBooks();
     books->setMemberId(memberId);
     auto jobs = books->synchronize(entries, session()->cacheFolder(), m_clock());

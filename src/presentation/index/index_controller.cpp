@@ -43,8 +43,8 @@ IndexController::IndexController(Navigator *navigator, QObject *parent)
     , m_all(new BookListModel(this))
     , m_promo(new BookListModel(this))
     , m_switch(new LibrarySwitch(
-          this->navigator(), session(),
-          [this](QCoro::Task<bool> task) { start(std::move(task)); }, this)) {
+          this->navigator(), session(), [this](QCoro::Task<bool> task) { start(std::move(task)); },
+          this)) {
     connect(session(), &Session::libraryChanged, this, &IndexController::perpustakaanChanged);
     connect(session(), &Session::profileChanged, this, &IndexController::balanceChanged);
     // The lists report their own failures; a further page of promotions fails silently.

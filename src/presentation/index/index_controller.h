@@ -72,7 +72,6 @@ public:
 
     Q_INVOKABLE void toggleBalance();
 
-
     Q_INVOKABLE void showCategories();
     Q_INVOKABLE void showLargeBanner(int index);
     // A category cell: a category opens its list; from the sheet, the sheet closes first.
@@ -135,7 +134,6 @@ private:
     QCoro::Task<> fetchLibrary(quint64 run, QString kode);
     QCoro::Task<> fetchCategories(quint64 run, QString perpustakaanId);
     [[nodiscard]] bool isCurrentRun(quint64 run) const { return run == m_run; }
-
 
     std::optional<api::hak_akses::ModelLastAccess> m_lastAccess;
     std::optional<api::hak_akses::ModelCheckAccess> m_checkAccessResult;

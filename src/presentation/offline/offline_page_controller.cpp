@@ -20,8 +20,7 @@ OfflinePageController::OfflinePageController(Navigator *navigator, QObject *pare
     : Controller(navigator, parent)
     , m_books(new OfflineListModel(this)) {
     // A reader saved a row: the list shows its new furthest page.
-    connect(session()->localBooks(), &LocalBooks::changed, this,
-            [this] { start(loadBooks()); });
+    connect(session()->localBooks(), &LocalBooks::changed, this, [this] { start(loadBooks()); });
     m_debounce.setSingleShot(true);
     connect(&m_debounce, &QTimer::timeout, this, [this] {
         m_books->clear();

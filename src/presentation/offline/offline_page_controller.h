@@ -30,8 +30,7 @@ public:
     static constexpr int kClockTickMs = 30000;
 
     // Without a navigator, the application's own.
-    explicit OfflinePageController(Navigator *navigator = nullptr,
-                                   QObject *parent = nullptr);
+    explicit OfflinePageController(Navigator *navigator = nullptr, QObject *parent = nullptr);
 
     // Reads the list again (with the search typed, if any); the reader calls it after a save.
     Q_INVOKABLE void onInit() override;

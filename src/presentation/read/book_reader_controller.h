@@ -18,7 +18,6 @@
 #include <memory>
 #include <optional>
 
-
 // What every reader of a book shares: the opening sequence (the book, its PDF downloaded once,
 // its local row, the furthest page, the starred pages), the viewer, page tracking with its
 // reading reports and the delayed save of the furthest page, full screen and the tap zones,
@@ -82,7 +81,8 @@ public:
     static const QString kTextConnection;
     static const QString kTextNotAPdf;
 
-    explicit BookReaderController(Navigator *navigator = nullptr, ReaderClock *clock = nullptr, QObject *parent = nullptr);
+    explicit BookReaderController(Navigator *navigator = nullptr, ReaderClock *clock = nullptr,
+                                  QObject *parent = nullptr);
     ~BookReaderController() override;
 
     void onInit() override;

@@ -35,8 +35,7 @@ public:
     static inline const QString kRedeemed = QStringLiteral("Voucher berhasil digunakan!");
 
     // Without a navigator, the application's own.
-    explicit TokenController(Navigator *navigator = nullptr,
-                             QObject *parent = nullptr);
+    explicit TokenController(Navigator *navigator = nullptr, QObject *parent = nullptr);
 
     // Loads the places that sell vouchers.
     void onInit() override;
@@ -62,7 +61,6 @@ public:
     }
     // WhatsApp's click-to-chat address for a phone number.
     [[nodiscard]] static QUrl chatLink(const QString &phone);
-
 
 signals:
     void balanceChanged();

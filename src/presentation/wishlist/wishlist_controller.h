@@ -45,8 +45,7 @@ public:
     using Entries = QList<api::wishlist::Wishlist>;
 
     // Without a navigator, the application's own.
-    explicit WishlistController(Navigator *navigator = nullptr,
-                                QObject *parent = nullptr);
+    explicit WishlistController(Navigator *navigator = nullptr, QObject *parent = nullptr);
 
     // Loads the wishlist; also pull-to-refresh, and what follows every add or remove.
     Q_INVOKABLE void onInit() override;
@@ -80,7 +79,6 @@ public:
     // The question of the removal dialog, before and after the title in bold.
     [[nodiscard]] QString pendingTitle() const { return m_pendingTitle; }
     [[nodiscard]] QString pendingTitleHtml() const { return m_pendingTitle.toHtmlEscaped(); }
-
 
 signals:
     // Every change of the lists.

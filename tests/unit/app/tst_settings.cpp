@@ -105,11 +105,9 @@ private slots:
         QTest::newRow("nonsense switch")
             << QStringList{u"--shared-computer=maybe"_s} << QByteArray() << false << false << 15;
         QTest::newRow("no minutes")
-            << QStringList{u"--idle-sign-out-minutes=0"_s} << QByteArray() << false << false
-            << 15;
-        QTest::newRow("words for minutes")
-            << QStringList{u"--idle-sign-out-minutes"_s, u"lima"_s} << QByteArray() << false
-            << false << 15;
+            << QStringList{u"--idle-sign-out-minutes=0"_s} << QByteArray() << false << false << 15;
+        QTest::newRow("words for minutes") << QStringList{u"--idle-sign-out-minutes"_s, u"lima"_s}
+                                           << QByteArray() << false << false << 15;
     }
     void sharedComputerAndIdleMinutes() {
         QFETCH(QStringList, args);

@@ -1,7 +1,7 @@
 #include "app/app_frame.h"
-#include "presentation/splash/splash_controller.h"
 #include "app/startup.h"
 #include "fake_controller.h"
+#include "presentation/splash/splash_controller.h"
 #include "shared/snackbar.h"
 #include "shell/navigator.h"
 #include "shell/registry.h"

@@ -6,8 +6,8 @@
 #include "../reader/fake_reader_clock.h"
 #include "../reader/test_pdf.h"
 #include "app/app_setup.h"
-#include "session/session.h"
 #include "scoped_database_home.h"
+#include "session/session.h"
 #include "sign_in_fixture.h"
 
 #include <QFile>

@@ -2,10 +2,10 @@
 // read options and what a borrowing or a rental leads to, refusals and a member who leaves.
 #include "book_world.h"
 #include "collection_fixture.h"
-#include "presentation/collection/collection_controller.h"
-#include "session/session.h"
 #include "presentation/book/book_controller.h"
+#include "presentation/collection/collection_controller.h"
 #include "presentation/profile/profile_controller.h"
+#include "session/session.h"
 #include "shared/snackbar.h"
 #include "shell/routes.h"
 
@@ -257,11 +257,11 @@ private slots:
             << u"Token Anda tidak mencukupi"_s;
         QTest::newRow("no copies left")
             << BookController::ReadOption::Borrow << message(400, "Stok habis") << u"Stok habis"_s;
-        QTest::newRow("no message") << BookController::ReadOption::Borrow << Reply::json(500, {{"error", "x"}})
-                                    << u"Terjadi Kesalahan"_s;
-        QTest::newRow("no answer")
-            << BookController::ReadOption::Rent << Reply::json(201, {}).endingWith(Reply::Ending::Drop)
-            << u"Terjadi kesalahan koneksi"_s;
+        QTest::newRow("no message") << BookController::ReadOption::Borrow
+                                    << Reply::json(500, {{"error", "x"}}) << u"Terjadi Kesalahan"_s;
+        QTest::newRow("no answer") << BookController::ReadOption::Rent
+                                   << Reply::json(201, {}).endingWith(Reply::Ending::Drop)
+                                   << u"Terjadi kesalahan koneksi"_s;
     }
     void aRefusalKeepsTheSheet() {
         QFETCH(BookController::ReadOption, option);

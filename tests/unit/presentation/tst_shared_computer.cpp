@@ -73,8 +73,8 @@ class TestSharedComputer : public QObject {
         QVERIFY(putRow(u"ba-1"_s, u"u-1"_s, later));
         QVERIFY(putRow(u"ba-2"_s, u"u-1"_s, later));
         QVERIFY(putRow(u"ba-9"_s, u"u-2"_s, later));
-        for (const char *name : {"ba-1.pdf", "ba-1.pdf.text", "ba-2.sample.pdf", "ba-1.png",
-                                 "ba-1", "ba-2.pdf.part", "covers/catalogue.png"})
+        for (const char *name : {"ba-1.pdf", "ba-1.pdf.text", "ba-2.sample.pdf", "ba-1.png", "ba-1",
+                                 "ba-2.pdf.part", "covers/catalogue.png"})
             QVERIFY(putFile(QString::fromLatin1(name)));
     }
 

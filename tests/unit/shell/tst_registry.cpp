@@ -90,10 +90,14 @@ class TestRegistry : public QObject {
             {QStringLiteral("/some-dialog"), QStringLiteral("SomeDialog.qml"), nullptr, {}},
             {QStringLiteral("/sheet"), QStringLiteral("Sheet.qml"), nullptr, {}},
             {QStringLiteral("/error"), QStringLiteral("Error.qml"), nullptr, {}},
-            {QStringLiteral("/go-to-page"), QStringLiteral("GoToPage.qml"),
-             &ReaderCtl::staticMetaObject, {}},
-            {QStringLiteral("/wish-dialog"), QStringLiteral("Wish.qml"),
-             &WishCtl::staticMetaObject, {}},
+            {QStringLiteral("/go-to-page"),
+             QStringLiteral("GoToPage.qml"),
+             &ReaderCtl::staticMetaObject,
+             {}},
+            {QStringLiteral("/wish-dialog"),
+             QStringLiteral("Wish.qml"),
+             &WishCtl::staticMetaObject,
+             {}},
         };
     }
     [[nodiscard]] quint64 topEntry() const {
