@@ -61,6 +61,10 @@ void Session::clear() {
     m_localBooks.setMemberId(QString());
 }
 
+void Session::setNavigator(Navigator *navigator) {
+    m_navigator = navigator;
+}
+
 Navigator *Session::navigator() const {
     return m_navigator ? m_navigator.data() : Navigator::instance();
 }
@@ -165,8 +169,11 @@ QString Session::balanceTextOf(const QString &balance) {
 
 QCoro::Task<QString> Session::memberId() {
     QPointer<Session> self(this);
-    if (m_profile && m_profile->id && !m_profile->id->isEmpty())
-        co_return *m_profile->id;
+    if (m_profile && m_profile->id && !m_profile->id->isEmpty()) {
+        // A copy: the task's promise moves from what it is handed, and the id must stay.
+        const QString id = *m_profile->id;
+        co_return id;
+    }
     const auto stored = co_await SharedPreferencesManager::readPref<QString>(PrefKey::idUser);
     const QString id = stored.value_or(QString());
     if (self && !m_profile)

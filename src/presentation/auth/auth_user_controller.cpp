@@ -6,6 +6,7 @@
 #include "presentation/auth/auth_validators.h"
 #include "presentation/auth/eye_tone.h"
 #include "presentation/auth/signin_log.h"
+#include "session/session.h"
 #include "shared/form_failure.h"
 #include "shared/record_argument.h"
 #include "shared/shared_utils.h"
@@ -168,6 +169,8 @@ QCoro::Task<> AuthUserController::submitLogin() {
         m_login.fail(kNotStored, ButtonState::Disable);
         co_return;
     }
+    // A new sign-in starts the shared state afresh: nothing of an earlier member or library.
+    session()->clear();
     navigator()->clearAndOpen(Routes::home);
 }
 

@@ -98,7 +98,8 @@ bool TokenController::openPlace(int index) {
 }
 
 QString TokenController::balanceText() const {
-    return session()->hasProfile() ? session()->balanceText() : QString();
+    // Nothing follows the words while there is no balance to show.
+    return session()->balance().isEmpty() ? QString() : session()->balanceText();
 }
 
 QUrl TokenController::chatLink(const QString &phone) {

@@ -66,15 +66,18 @@ private slots:
         nav->clearAndOpen(QStringLiteral("/"));
         QVERIFY(
             nav->stack().last().source.toString().endsWith(QStringLiteral("app/ErrorHandler.qml")));
-        // "/" keeps answering with the error screen after every sign-in check.
+        // "/" keeps answering with the error screen after every sign-in check; each entry of
+        // "/splash" runs the check.
         nav->clearAndOpen(QStringLiteral("/splash"));
+        QTRY_COMPARE(journal, QStringList{QStringLiteral("Splash:init")});
+        journal.clear();
         nav->clearAndOpen(QStringLiteral("/"));
         QVERIFY(
             nav->stack().last().source.toString().endsWith(QStringLiteral("app/ErrorHandler.qml")));
 
         AppFrame::instance()->continueAfterError();
         QCOMPARE(nav->names(), QStringList{QStringLiteral("/splash")});
-        QCOMPARE(journal, QStringList{QStringLiteral("Splash:init")});
+        QTRY_COMPARE(journal, QStringList{QStringLiteral("Splash:init")});
     }
 
     void copyErrorCopiesAndTellsSo() {

@@ -3,6 +3,7 @@
 #include "auth_answers.h"
 #include "presentation/auth/auth_user_controller.h"
 #include "presentation/auth/eye_tone.h"
+#include "session/session.h"
 #include "shared/snackbar.h"
 #include "sign_in_fixture.h"
 #include "theme/app_theme.h"
@@ -140,6 +141,12 @@ private slots:
 
     void memberSignInStoresEightKeysInOrderAndOpensHome() {
         server.on("/auth/login", login("Anggota", "acc-1", "ref-1", "lib-9"));
+        // Whatever an earlier member left in the session does not reach the new one.
+        Session *session = Registry::instance()->session();
+        api::auth::AuthProfile earlier;
+        earlier.id = u"usr-1"_s;
+        session->setProfile(earlier);
+        session->setStoredLibraryId(u"lib-old"_s);
         typeLogin(u" siswa"_s, u"Baca#2024"_s);
         QCoro::waitFor(c->submitLogin());
 
@@ -162,6 +169,8 @@ private slots:
         QCOMPARE(env.pref(u"color"_s), PrefValue(u"Zodedo"_s));
         QCOMPARE(Navigator::instance()->names(), QStringList{u"/"_s});
         QTRY_VERIFY(!c); // gone with the sign-in routes
+        QVERIFY(!session->hasProfile());
+        QVERIFY(session->storedLibraryId().isEmpty());
     }
 
     void doneOnThePasswordSendsEvenWithoutUsername() {

@@ -1,6 +1,7 @@
 // The home controller against a loopback server: the start-up in its order, what each failure
 // says, the banners, the lists and their cards, the library switch and the next promotion page.
 #include "api/perpustakaan/perpustakaan_data.h"
+#include "session/session.h"
 #include "presentation/index/index_controller.h"
 #include "presentation/profile/profile_controller.h"
 #include "presentation/splash/splash_controller.h"
@@ -87,7 +88,7 @@ private slots:
         QTRY_COMPARE(AppTheme::instance()->primary().rgba(), kVovad);
         // The default banners first; "d2" is also the library's and stays in its place.
         QCOMPARE(home.bannerIds(), (QStringList{u"d1"_s, u"d2"_s, u"l1"_s}));
-        QCOMPARE(home.storedPerpustakaanId(), u"lib-1"_s);
+        QCOMPARE(registry->session()->storedLibraryId(), u"lib-1"_s);
         QVERIFY(home.lastAccess());
         QVERIFY(home.checkAccessResult());
         QVERIFY(!home.defaultAccessResult());

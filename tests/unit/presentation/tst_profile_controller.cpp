@@ -1,5 +1,6 @@
 // The member's profile and the sign-out against a loopback server (or none at all).
 #include "presentation/profile/profile_controller.h"
+#include "session/session.h"
 #include "shared/snackbar.h"
 #include "shell/routes.h"
 #include "tst_index_world.h"
@@ -84,7 +85,7 @@ private slots:
         QVERIFY(!QCoro::waitFor(profile.fetchProfile()));
         expectSnack(title, text);
         QCOMPARE(profile.nama(), u"Siswa"_s);
-        QCOMPARE(profile.token(), u"150.00"_s);
+        QCOMPARE(registry->session()->balance(), u"150.00"_s);
     }
 
     void signOutEndsTheSignInHereWhateverTheServiceSays_data() {

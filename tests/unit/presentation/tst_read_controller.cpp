@@ -2,6 +2,7 @@
 // a temporary folder and a fake clock: opening, downloads and their failures, page tracking and
 // reports, the furthest page, samples, stars and the page clock.
 #include "presentation/read/read_collection_controller.h"
+#include "shell/routes.h"
 #include "presentation/read/read_controller.h"
 #include "read_fixture.h"
 #include "reader/book_files.h"

@@ -96,6 +96,17 @@ private slots:
         setShared(false);
     }
 
+    // Asking the member's id leaves the profile as it was, however often it is asked.
+    void theMemberIdIsTheProfilesEveryTime() {
+        makeSession();
+        api::auth::AuthProfile member;
+        member.id = u"u-7"_s;
+        session()->setProfile(member);
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(QCoro::waitFor(session()->memberId()), u"u-7"_s);
+        QCOMPARE(session()->profile()->id, std::optional(u"u-7"_s));
+    }
+
     // "Keluar" on a shared computer takes the student's books, text, covers, rows, stars and
     // name away; the other student's row and the library's picture cache stay. A personal
     // computer keeps its offline library.

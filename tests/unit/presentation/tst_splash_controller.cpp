@@ -1,6 +1,7 @@
 // The start-up check of the stored sign-in against a loopback server: where each answer leads,
 // in which colours, and what the error dialog's two actions do.
 #include "api/api_client.h"
+#include "session/session.h"
 #include "api/api_interceptor.h"
 #include "presentation/splash/splash_controller.h"
 #include "shared/snackbar.h"
@@ -116,7 +117,7 @@ private slots:
 
         QCOMPARE(nav->names(), stack);
         QCOMPARE(AppTheme::instance()->primary().rgba(), primary);
-        QCOMPARE(controller.validation().has_value(), outcome == int(Outcome::Home));
+        QCOMPARE(registry->session()->validation().has_value(), outcome == int(Outcome::Home));
         QVERIFY(!controller.isChecking());
         const auto sent = server->requestsTo("/auth/validate");
         QCOMPARE(sent.size(), reachable ? 1 : 0);
