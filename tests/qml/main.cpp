@@ -118,17 +118,16 @@ public:
         Navigator *navigator = ownNavigator();
         navigator->setRoutes(AppRoutes::pages());
         navigator->setOverlays(AppRoutes::overlays());
-        // Its own registry holds no library: nothing reaches for the application's.
-        auto *registry = qobject_cast<Registry *>(navigator->parent());
+        // Its own registry (and session) holds no library: nothing reaches for the application's.
         BookListScreen *screen = nullptr;
         if (kind == u"books")
-            screen = new BooksController(navigator, registry);
+            screen = new BooksController(navigator);
         else if (kind == u"category")
-            screen = new CategoryController(navigator, registry);
+            screen = new CategoryController(navigator);
         else if (kind == u"recommendation")
-            screen = new RecommendationController(navigator, registry);
+            screen = new RecommendationController(navigator);
         else
-            screen = new SearchPageController(navigator, registry);
+            screen = new SearchPageController(navigator);
         navigator->parent()->setParent(screen);
         screen->setParent(this);
         screen->setArgument(argument);

@@ -68,7 +68,7 @@ QCoro::Task<SplashController::Outcome> SplashController::check() {
     // A student who left a shared computer without signing out is signed out before anything
     // of theirs can be reached.
     co_await session()->endStaleSignIn();
-    if (!stillCurrent())
+    if (!self || run != self->m_run)
         co_return Outcome::Superseded;
 
     auto response = co_await api::auth::authValidate();

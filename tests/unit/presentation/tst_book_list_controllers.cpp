@@ -697,15 +697,14 @@ private slots:
         server->on("/perpustakaan/KODE1", result({{"id", "lib-1"}, {"nama", "Satu"}}));
         server->on("/buku-perpustakaan/by-id/-", Reply::json(404, {{"message", "Tidak ada"}}));
         QVERIFY(storePrefs({{u"kodePerpustakaan"_s, u"KODE1"_s}}));
-        Registry *r = registry.get();
-        Navigator *n = nav.get();
-        registry->lazyPut<IndexController>(
-            std::function<IndexController *()>([r, n] { return new IndexController(n, r); }));
+        registry->lazyPut<IndexController>();
 
         auto *books = new BooksController(nav.get());
         screen.reset(books);
         QVERIFY(!books->library());
         books->onInit();
+        // The home screen starts (the tab frame makes it) and brings the library.
+        QVERIFY(registry->find<IndexController>());
         QTRY_COMPARE(server->requestsTo("/buku-perpustakaan/by-id/-").size(), 1);
         QTRY_VERIFY(books->library());
         QTRY_VERIFY(!books->books()->isLoading());

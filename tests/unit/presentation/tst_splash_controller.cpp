@@ -59,6 +59,7 @@ private slots:
         registry = std::make_unique<Registry>(nullptr);
         nav = std::make_unique<Navigator>(registry.get());
         nav->setRoutes(routesWithoutSplashBinding());
+        nav->setOverlays(AppRoutes::overlays());
         nav->clearAndOpen(u"/splash"_s);
         QVERIFY(storePrefs({{u"access"_s, PrefValue()}, {u"color"_s, PrefValue()}}));
         resetTheme();
@@ -233,28 +234,29 @@ private slots:
     }
 
     // The binding as the application runs it: entering "/splash" on the application's navigator
-    // makes the one controller of the run, which checks once and leads on; entering "/splash"
-    // again keeps that controller and checks nothing until someone asks it to.
-    void bindingStartsTheCheckOnceAndKeepsItsController() {
+    // makes the one controller of the run, which checks and leads on; entering "/splash" again
+    // keeps that controller and checks again.
+    void bindingChecksAtEachEntryAndKeepsItsController() {
         server->on("/auth/validate", message(401, "Token tidak ditemukan"));
         Navigator *app = Navigator::instance();
         app->setRoutes(AppRoutes::pages());
+        app->setOverlays(AppRoutes::overlays());
         app->clearAndOpen(Routes::splash);
         QPointer<SplashController> first = Registry::instance()->find<SplashController>();
         QVERIFY(first);
         QTRY_COMPARE(app->names(), QStringList{Routes::authLibrary});
         QCOMPARE(server->requestsTo("/auth/validate").size(), 1);
 
+        // Entering "/splash" again (a library switch, the way back from the offline library)
+        // keeps the controller and checks again.
         app->clearAndOpen(Routes::splash);
         QCOMPARE(Registry::instance()->find<SplashController>(), first.data());
-        QCoreApplication::processEvents();
-        QVERIFY(!first->isChecking());
-        QCOMPARE(app->names(), QStringList{Routes::splash});
-        QCOMPARE(server->requestsTo("/auth/validate").size(), 1);
-
-        first->onInit();
         QTRY_COMPARE(app->names(), QStringList{Routes::authLibrary});
         QCOMPARE(server->requestsTo("/auth/validate").size(), 2);
+
+        first->onInit();
+        QTRY_COMPARE(server->requestsTo("/auth/validate").size(), 3);
+        QTRY_COMPARE(app->names(), QStringList{Routes::authLibrary});
         QVERIFY(first); // kept for the whole run
     }
 
@@ -264,6 +266,7 @@ private slots:
         pointApiAt(QString());
         Navigator *app = Navigator::instance();
         app->setRoutes(AppRoutes::pages());
+        app->setOverlays(AppRoutes::overlays());
         app->clearAndOpen(Routes::splash);
         QTRY_COMPARE(app->names(), (QStringList{Routes::splash, Routes::splashErrorDialog}));
     }
