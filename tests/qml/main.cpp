@@ -29,7 +29,10 @@ namespace {
 // A navigator of the controller's own, so that what a screen opens stays in the test.
 Navigator *ownNavigator() {
     auto *registry = new Registry;
-    return new Navigator(registry, registry);
+    auto *navigator = new Navigator(registry, registry);
+    // Dialogs and sheets are routes of the application's overlay table.
+    navigator->setOverlays(AppRoutes::overlays());
+    return navigator;
 }
 
 FormStatus statusOf(int state, bool isError, const QString &error) {
@@ -193,6 +196,8 @@ public slots:
         // Nothing answers in these tests: without an API root every request ends at once as a
         // connection error.
         APIPath::setBaseUrl({});
+        // The application's navigator knows its dialogs and sheets, as the application's does.
+        Navigator::instance()->setOverlays(AppRoutes::overlays());
     }
     void qmlEngineAvailable(QQmlEngine *engine) {
         AppSetup::prepareEngine(*engine);
