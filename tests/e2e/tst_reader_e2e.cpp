@@ -5,7 +5,7 @@
 #include "api/transaksi/transaksi_data.h"
 #include "app_harness.h"
 #include "prefs/shared_preferences_manager.h"
-#include "presentation/read/read_controller.h"
+#include "presentation/reader/read_controller.h"
 #include "shell/navigator.h"
 #include "shell/registry.h"
 #include "shell/routes.h"

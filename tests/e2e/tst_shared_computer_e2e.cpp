@@ -7,7 +7,7 @@
 #include "app_harness.h"
 #include "prefs/pref_key.h"
 #include "prefs/shared_preferences_manager.h"
-#include "presentation/read/read_collection_controller.h"
+#include "presentation/reader/read_collection_controller.h"
 #include "reader/book_files.h"
 #include "shell/navigator.h"
 #include "shell/registry.h"

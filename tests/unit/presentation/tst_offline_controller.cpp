@@ -8,11 +8,11 @@
 #include "app/app_setup.h"
 #include "collection_fixture.h"
 #include "presentation/collection/collection_controller.h"
-#include "session/session.h"
 #include "presentation/offline/offline_page_controller.h"
-#include "presentation/offline/offline_read_controller.h"
-#include "presentation/read/read_collection_controller.h"
+#include "presentation/reader/offline_read_controller.h"
+#include "presentation/reader/read_collection_controller.h"
 #include "presentation/splash/splash_controller.h"
+#include "session/session.h"
 #include "sql/stared_pages/stared_pages_sqlite.h"
 
 #include <QAbstractItemModelTester>

@@ -1,8 +1,8 @@
 // The readers of "/read" and "/read-collection" against a loopback server, a local database in
 // a temporary folder and a fake clock: opening, downloads and their failures, page tracking and
 // reports, the furthest page, samples, stars and the page clock.
-#include "presentation/read/read_controller.h"
-#include "presentation/read/read_collection_controller.h"
+#include "presentation/reader/read_collection_controller.h"
+#include "presentation/reader/read_controller.h"
 #include "read_fixture.h"
 #include "reader/book_files.h"
 #include "shared/snackbar.h"

@@ -1,10 +1,10 @@
 // The reader's tools without a book: the go-to-page field rules, the tap zones and full screen,
 // the search toolbar's events and the reader's reactions, and the review dialog's state against
 // a loopback server.
-#include "presentation/read/go_to_page_rules.h"
-#include "presentation/read/read_controller.h"
-#include "presentation/read/review_form.h"
-#include "presentation/read/search_toolbar_state.h"
+#include "presentation/reader/go_to_page_rules.h"
+#include "presentation/reader/read_controller.h"
+#include "presentation/reader/review_form.h"
+#include "presentation/reader/search_toolbar_state.h"
 #include "read_fixture.h"
 
 #include <QSignalSpy>

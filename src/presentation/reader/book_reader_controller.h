@@ -1,6 +1,6 @@
 #pragma once
 
-#include "presentation/read/reader_book.h"
+#include "presentation/reader/reader_book.h"
 #include "reader/pdf_viewer_controller.h"
 #include "reader/reader_clock.h"
 #include "shell/controller.h"
@@ -17,7 +17,6 @@
 
 #include <memory>
 #include <optional>
-
 
 // What every reader of a book shares: the opening sequence (the book, its PDF downloaded once,
 // its local row, the furthest page, the starred pages), the viewer, page tracking with its
@@ -82,7 +81,8 @@ public:
     static const QString kTextConnection;
     static const QString kTextNotAPdf;
 
-    explicit BookReaderController(Navigator *navigator = nullptr, ReaderClock *clock = nullptr, QObject *parent = nullptr);
+    explicit BookReaderController(Navigator *navigator = nullptr, ReaderClock *clock = nullptr,
+                                  QObject *parent = nullptr);
     ~BookReaderController() override;
 
     void onInit() override;

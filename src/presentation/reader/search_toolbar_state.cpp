@@ -1,4 +1,4 @@
-#include "presentation/read/search_toolbar_state.h"
+#include "presentation/reader/search_toolbar_state.h"
 
 using namespace Qt::StringLiterals;
 

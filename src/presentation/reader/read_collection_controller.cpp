@@ -1,4 +1,4 @@
-#include "presentation/read/read_collection_controller.h"
+#include "presentation/reader/read_collection_controller.h"
 
 #include "api/koleksi/koleksi_data.h"
 #include "shell/routes.h"

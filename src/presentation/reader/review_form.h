@@ -1,6 +1,6 @@
 #pragma once
 
-#include "presentation/read/book_reader_controller.h"
+#include "presentation/reader/book_reader_controller.h"
 
 #include <QPointer>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "presentation/read/review_form.h"
+#include "presentation/reader/review_form.h"
 
 #include "api/poin_membaca/poin_membaca_data.h"
 #include "shell/controller.h"

@@ -1,4 +1,4 @@
-#include "presentation/offline/offline_read_controller.h"
+#include "presentation/reader/offline_read_controller.h"
 
 #include "reader/book_files.h"
 #include "shell/routes.h"

@@ -1,4 +1,4 @@
-#include "presentation/read/read_controller.h"
+#include "presentation/reader/read_controller.h"
 
 #include "api/buku/buku_data.h"
 #include "shell/routes.h"
