@@ -1,14 +1,6 @@
 #include "presentation/reader/offline_read_controller.h"
 
-#include "reader/book_files.h"
-#include "shell/routes.h"
 #include "sql/books/buku_sqlite.h"
-
-#include <QFile>
-#include <QPointer>
-#include <QtConcurrent/QtConcurrentRun>
-
-#include <qcoro/qcorofuture.h>
 
 using namespace Qt::StringLiterals;
 
@@ -17,11 +9,14 @@ const QString OfflineReadController::kTextNoFile =
 
 OfflineReadController::OfflineReadController(Navigator *navigator, ReaderClock *clock,
                                              QObject *parent)
-    : BookReaderController(navigator, clock, parent) {}
+    : BookReaderController(navigator, clock, parent) {
+    book()->setNotFoundText(kTextNoFile);
+    review()->setReviewable(false);
+}
 
 QCoro::Task<std::optional<ReaderBook>> OfflineReadController::fetchBook(QString) {
     const QString id = routeArgumentValue().toString();
-    const auto row = getOneBukuSQLite(id, memberId());
+    const auto row = getOneBukuSQLite(id, book()->memberId());
     if (!row || !row.value())
         co_return std::nullopt;
     const ModelBukuSql &b = *row.value();
@@ -29,24 +24,5 @@ QCoro::Task<std::optional<ReaderBook>> OfflineReadController::fetchBook(QString)
 }
 
 QCoro::Task<std::optional<QString>> OfflineReadController::downloadPdf() {
-    QPointer<OfflineReadController> self(this);
-    setDownloading(false);
-    const QString path = bookPath();
-    if (!hasBook() || path.isEmpty() || !QFile::exists(path)) {
-        setBookNotFound(true);
-        co_return std::nullopt;
-    }
-    // Checked off the UI thread; the future is a named object (see the base reader).
-    QFuture<BookFiles::PdfCheck> future = QtConcurrent::run(&BookFiles::checkPdf, path);
-    const BookFiles::PdfCheck check = co_await future;
-    if (!self)
-        co_return std::nullopt;
-    if (!check.ok) {
-        // Left in place: offline there is no way to fetch it again, and deleting it would
-        // lose nothing the member could use either; the next online opening replaces it.
-        setBookNotFound(true);
-        co_return std::nullopt;
-    }
-    setBookNotFound(false);
-    co_return path;
+    return book()->localPdf();
 }

@@ -25,6 +25,4 @@ protected:
     QCoro::Task<std::optional<ReaderBook>> fetchBook(QString asset) override;
     [[nodiscard]] bool routeIsSample() const override { return false; }
     [[nodiscard]] std::optional<QString> reportBookId() const override { return std::nullopt; }
-    [[nodiscard]] bool offersReview() const override { return false; }
-    [[nodiscard]] QString notFoundText() const override { return kTextNoFile; }
 };
