@@ -61,6 +61,10 @@ void Session::clear() {
     m_localBooks.setMemberId(QString());
 }
 
+void Session::setNavigator(Navigator *navigator) {
+    m_navigator = navigator;
+}
+
 Navigator *Session::navigator() const {
     return m_navigator ? m_navigator.data() : Navigator::instance();
 }

@@ -44,7 +44,7 @@ public:
     void clear();
 
     // The route stack the session's operations lead on (the navigator over the same registry).
-    void setNavigator(Navigator *navigator) { m_navigator = navigator; }
+    void setNavigator(Navigator *navigator);
     [[nodiscard]] Navigator *navigator() const;
 
     // The library -------------------------------------------------------------------------
