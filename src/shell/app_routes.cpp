@@ -17,10 +17,10 @@
 #include "presentation/navigator/navigator_controller.h"
 #include "presentation/notification/notifications_controller.h"
 #include "presentation/offline/offline_page_controller.h"
-#include "presentation/offline/offline_read_controller.h"
 #include "presentation/profile/profile_controller.h"
-#include "presentation/read/read_collection_controller.h"
-#include "presentation/read/read_controller.h"
+#include "presentation/reader/offline_read_controller.h"
+#include "presentation/reader/read_collection_controller.h"
+#include "presentation/reader/read_controller.h"
 #include "presentation/splash/splash_binding.h"
 #include "presentation/splash/splash_controller.h"
 #include "presentation/token/token_controller.h"
@@ -52,7 +52,7 @@ RouteTable AppRoutes::pages() {
          &SplashController::staticMetaObject, SplashBinding::dependencies},
         lazyRoute<OfflinePageController>(Routes::offline,
                                          QStringLiteral("presentation/offline/OfflinePage.qml")),
-        {Routes::offlineRead, QStringLiteral("presentation/read/OfflineReadPage.qml"),
+        {Routes::offlineRead, QStringLiteral("presentation/reader/OfflineReadPage.qml"),
          &OfflineReadController::staticMetaObject,
          [](Registry &r) { r.lazyPut<OfflineReadController>(); }},
         {Routes::update, QStringLiteral("presentation/update/UpdatePage.qml"), nullptr, {}},
@@ -79,9 +79,9 @@ RouteTable AppRoutes::pages() {
         bookListRoute<BooksController>(Routes::books,
                                        QStringLiteral("presentation/books/BooksPage.qml")),
         lazyRoute<BookController>(Routes::book, QStringLiteral("presentation/book/BookPage.qml")),
-        lazyRoute<ReadController>(Routes::read, QStringLiteral("presentation/read/ReadPage.qml")),
+        lazyRoute<ReadController>(Routes::read, QStringLiteral("presentation/reader/ReadPage.qml")),
         lazyRoute<ReadCollectionController>(
-            Routes::readCollection, QStringLiteral("presentation/read/ReadCollectionPage.qml")),
+            Routes::readCollection, QStringLiteral("presentation/reader/ReadCollectionPage.qml")),
         bookListRoute<CategoryController>(Routes::category,
                                           QStringLiteral("presentation/books/CategoryPage.qml")),
         bookListRoute<RecommendationController>(
@@ -115,9 +115,9 @@ RouteTable AppRoutes::overlays() {
                 &AuthLibraryController::staticMetaObject),
         overlay(Routes::markAllReadDialog, "presentation/notification/MarkAllReadDialog.qml",
                 &NotificationsController::staticMetaObject),
-        overlay(Routes::readGoToPage, "presentation/read/ReadGoToPage.qml",
+        overlay(Routes::readGoToPage, "presentation/reader/ReadGoToPage.qml",
                 &BookReaderController::staticMetaObject),
-        overlay(Routes::readReview, "presentation/read/ReadReviewDialog.qml",
+        overlay(Routes::readReview, "presentation/reader/ReadReviewDialog.qml",
                 &BookReaderController::staticMetaObject),
         overlay(Routes::indexSwitchDialog, "presentation/index/IndexSwitchDialog.qml",
                 &IndexController::staticMetaObject),

@@ -5,7 +5,7 @@
 #include "api/transaksi/transaksi_data.h"
 #include "app_harness.h"
 #include "prefs/shared_preferences_manager.h"
-#include "presentation/read/read_controller.h"
+#include "presentation/reader/read_controller.h"
 #include "shell/navigator.h"
 #include "shell/registry.h"
 #include "shell/routes.h"
@@ -126,7 +126,7 @@ private slots:
         // More than four seconds on the first page: reported when it is left.
         ReadController *c = reader();
         QVERIFY(c);
-        QTRY_VERIFY_WITH_TIMEOUT(c->pageElapsedMs() >= 5000, 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(c->clock()->pageElapsedMs() >= 5000, 15000);
         for (int i = 0; i < 8; ++i)
             key(Qt::Key_Right);
         QCOMPARE(textOf(app.find(u"currentPageText"_s)), u"9"_s);
@@ -153,13 +153,13 @@ private slots:
 
         // Stars on pages 9 and 3.
         QVERIFY(app.click(u"starButton"_s));
-        QTRY_COMPARE(c->starredPages(), (QList<int>{9}));
+        QTRY_COMPARE(c->stars()->pages(), (QList<int>{9}));
         for (int i = 0; i < 6; ++i)
             key(Qt::Key_Left);
         QCOMPARE(textOf(app.find(u"currentPageText"_s)), u"3"_s);
         QVERIFY(app.waitForFrame());
         QVERIFY(app.click(u"starButton"_s));
-        QTRY_COMPARE(c->starredPages(), (QList<int>{3, 9}));
+        QTRY_COMPARE(c->stars()->pages(), (QList<int>{3, 9}));
 
         // Search a word of the second page.
         QPdfDocument doc;

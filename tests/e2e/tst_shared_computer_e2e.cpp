@@ -7,7 +7,7 @@
 #include "app_harness.h"
 #include "prefs/pref_key.h"
 #include "prefs/shared_preferences_manager.h"
-#include "presentation/read/read_collection_controller.h"
+#include "presentation/reader/read_collection_controller.h"
 #include "reader/book_files.h"
 #include "shell/navigator.h"
 #include "shell/registry.h"
@@ -90,7 +90,7 @@ private slots:
         auto *reader = Registry::instance()->find<ReadCollectionController>();
         QVERIFY(reader);
         QTRY_COMPARE(reader->currentPage(), 3);
-        reader->onStarChanged();
+        reader->stars()->onStarChanged();
         QTRY_VERIFY_WITH_TIMEOUT(openedRow().has_value(), 10000);
         const QString copy = openedRow()->idBuku;
         QTRY_COMPARE_WITH_TIMEOUT(getStaredPagesSQLite(copy, member()).value().size(), 1, 5000);

@@ -47,7 +47,7 @@ Item {
             const body = findChild(s, "readerBody")
             compare(findChild(s, "readAppBar").height, 56)
             mouseClick(body, body.width * 0.9, body.height / 2)
-            verify(host.current.isFullScreen)
+            verify(host.current.modes.isFullScreen)
             tryCompare(findChild(s, "readAppBar"), "height", 0)
             tryCompare(findChild(s, "readBottomBar"), "height", 0)
             verify(!s.headerItem)
@@ -57,7 +57,7 @@ Item {
             mouseClick(body, body.width * 0.1, body.height / 2)
             compare(host.current.currentPage, 1)
             mouseClick(body, body.width * 0.5, body.height / 2)
-            verify(!host.current.isFullScreen)
+            verify(!host.current.modes.isFullScreen)
             tryCompare(findChild(s, "readAppBar"), "height", 56)
             compare(s.headerItem.objectName, "readHeader")
         }
@@ -75,15 +75,15 @@ Item {
             keyClick(Qt.Key_End)
             compare(pageText(s), "3")
             keyClick(Qt.Key_F11)
-            verify(host.current.isFullScreen)
+            verify(host.current.modes.isFullScreen)
             keyClick(Qt.Key_Escape)
-            verify(!host.current.isFullScreen)
+            verify(!host.current.modes.isFullScreen)
         }
 
         function test_searchToolbarShowsMatches() {
             const s = make()
             keyClick(Qt.Key_F, Qt.ControlModifier)
-            verify(host.current.isSearching)
+            verify(host.current.modes.isSearching)
             verify(s.toolbar)
             const field = findChild(s.toolbar, "searchQueryField")
             verify(field)
@@ -106,7 +106,7 @@ Item {
             keyClick(Qt.Key_Return)
             tryVerify(() => findChild(s, "noSearchResultPanel").visible)
             keyClick(Qt.Key_Escape)
-            verify(!host.current.isSearching)
+            verify(!host.current.modes.isSearching)
             verify(!findChild(s, "noSearchResultPanel").visible)
             compare(s.headerItem.objectName, "readHeader")
         }
@@ -119,7 +119,7 @@ Item {
             tryVerify(() => findChild(field, "textFieldInput").activeFocus)
             keyClick("9")
             compare(findChild(field, "textFieldInput").text, "3")
-            compare(host.current.goToPageText, "3")
+            compare(host.current.goToPage.text, "3")
             mouseClick(findChild(d, "goToPageCari"))
             compare(host.current.currentPage, 3)
         }

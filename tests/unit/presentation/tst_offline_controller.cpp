@@ -9,8 +9,8 @@
 #include "collection_fixture.h"
 #include "presentation/collection/collection_controller.h"
 #include "presentation/offline/offline_page_controller.h"
-#include "presentation/offline/offline_read_controller.h"
-#include "presentation/read/read_collection_controller.h"
+#include "presentation/reader/offline_read_controller.h"
+#include "presentation/reader/read_collection_controller.h"
 #include "presentation/splash/splash_controller.h"
 #include "session/session.h"
 #include "sql/stared_pages/stared_pages_sqlite.h"
@@ -184,10 +184,10 @@ private slots:
         auto c = openReader(u"ba-1"_s);
         QVERIFY(c->hasPdf());
         QCOMPARE(c->viewer()->pageCount(), 12);
-        QCOMPARE(c->titleText(), u"Kisah Kancil"_s);
-        QCOMPARE(c->pagesText(), u"12 halaman"_s);
-        QVERIFY(!c->showReviewItem());
-        QVERIFY(c->showSearchButton());
+        QCOMPARE(c->book()->titleText(), u"Kisah Kancil"_s);
+        QCOMPARE(c->book()->pagesText(), u"12 halaman"_s);
+        QVERIFY(!c->review()->isOffered());
+        QVERIFY(c->modes()->showSearchButton());
 
         QSignalSpy saved(c.get(), &BookReaderController::furthestPageSaved);
         c->viewer()->jumpToPage(9);
@@ -265,13 +265,13 @@ private slots:
         putBook(u"ba-1"_s);
         auto c = openReader(u"ba-1"_s);
         c->viewer()->jumpToPage(4);
-        c->onStarChanged();
-        QCOMPARE(c->starredPages(), QList<int>{4});
+        c->stars()->onStarChanged();
+        QCOMPARE(c->stars()->pages(), QList<int>{4});
         auto stars = getStaredPagesSQLite(u"ba-1"_s, u"u-1"_s);
         QVERIFY(stars.ok());
         QCOMPARE(stars->size(), 1);
         auto again = openReader(u"ba-1"_s);
-        QCOMPARE(again->starredPages(), QList<int>{4});
+        QCOMPARE(again->stars()->pages(), QList<int>{4});
     }
 
     // The platform may have emptied the cache folder: the book is still listed, and the
@@ -283,8 +283,8 @@ private slots:
         QCOMPARE(list->offlineBooks()->count(), 1);
         auto c = openReader(u"ba-1"_s);
         QVERIFY(!c->hasPdf());
-        QCOMPARE(c->emptyText(), OfflineReadController::kTextNoFile);
-        QVERIFY(c->loadError().isEmpty());
+        QCOMPARE(c->book()->emptyText(), OfflineReadController::kTextNoFile);
+        QVERIFY(c->book()->loadError().isEmpty());
     }
 
     void theTimeLeftShowsOnTheLastDay() {
@@ -293,9 +293,9 @@ private slots:
         QVERIFY(insertBukuSQLite(today).ok());
         QVERIFY(QFile::copy(pdfDir.filePath(u"book.pdf"_s), cache->filePath(u"ba-1.pdf"_s)));
         auto c = openReader(u"ba-1"_s);
-        QCOMPARE(c->timeLeftText(), u"3j 25m"_s);
+        QCOMPARE(c->book()->timeLeftText(), u"3j 25m"_s);
         clock->advance(60000);
-        QCOMPARE(c->timeLeftText(), u"3j 24m"_s);
+        QCOMPARE(c->book()->timeLeftText(), u"3j 24m"_s);
 
         auto list = makeList();
         list->setClock([this] { return clock->now(); });

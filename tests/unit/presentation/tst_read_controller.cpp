@@ -1,15 +1,16 @@
 // The readers of "/read" and "/read-collection" against a loopback server, a local database in
 // a temporary folder and a fake clock: opening, downloads and their failures, page tracking and
 // reports, the furthest page, samples, stars and the page clock.
-#include "presentation/read/read_collection_controller.h"
+#include "presentation/reader/read_collection_controller.h"
+#include "presentation/reader/read_controller.h"
 #include "shell/routes.h"
-#include "presentation/read/read_controller.h"
 #include "read_fixture.h"
 #include "reader/book_files.h"
 #include "shared/snackbar.h"
 #include "sql/books/buku_sqlite.h"
 #include "sql/stared_pages/stared_pages_sqlite.h"
 
+#include <QAbstractItemModelTester>
 #include <QDir>
 #include <QSignalSpy>
 
@@ -95,13 +96,13 @@ private slots:
         auto c = openRead();
         QVERIFY(c->hasPdf());
         QCOMPARE(c->viewer()->pageCount(), 12);
-        QCOMPARE(c->titleText(), u"Kisah Kancil"_s);
-        QCOMPARE(c->pagesText(), u"12 halaman"_s);
-        QVERIFY(!c->isDownloading());
-        QCOMPARE(c->downloadProgress(), 1.0);
+        QCOMPARE(c->book()->titleText(), u"Kisah Kancil"_s);
+        QCOMPARE(c->book()->pagesText(), u"12 halaman"_s);
+        QVERIFY(!c->book()->isDownloading());
+        QCOMPARE(c->book()->downloadProgress(), 1.0);
         const QString path = cache->path() + u"/b-1.pdf"_s;
         QVERIFY(QFile::exists(path));
-        QVERIFY(c->isClockRunning());
+        QVERIFY(c->clock()->isRunning());
 
         const auto r = row(u"b-1"_s);
         QVERIFY(r);
@@ -158,7 +159,7 @@ private slots:
         auto c = openRead();
         c->viewer()->jumpToPage(3);
         clock->advance(stayMs);
-        QSignalSpy sent(c.get(), &BookReaderController::reportSent);
+        QSignalSpy sent(c->clock(), &PageClock::reportSent);
         c->viewer()->jumpToPage(4);
         QCOMPARE(sent.size(), durasi ? 1 : 0);
         if (!durasi)
@@ -180,7 +181,7 @@ private slots:
         clock->advance(2000);
         QCOMPARE(saved.size(), 1);
         clock->advance(4000);
-        QSignalSpy sent(c.get(), &BookReaderController::reportSent);
+        QSignalSpy sent(c->clock(), &PageClock::reportSent);
         c->viewer()->jumpToPage(3);
         QCOMPARE(sent.size(), 1);
         QCOMPARE(sent.first().at(0).toInt(), 5);
@@ -222,7 +223,7 @@ private slots:
         server->on("/buku/b-1", result(bookJson("b-1", std::nullopt)));
         auto c = openRead();
         QCOMPARE(row(u"b-1"_s)->totalPages, 1);
-        QCOMPARE(c->pagesText(), u"- halaman"_s);
+        QCOMPARE(c->book()->pagesText(), u"- halaman"_s);
         c->viewer()->lastPage();
         clock->advance(2000);
         QCOMPARE(row(u"b-1"_s)->lastPageSeen, 12);
@@ -232,9 +233,9 @@ private slots:
     // A sample: its own file, no row, no page past the tenth, no search and no review.
     void aSampleStopsAtItsTenthPage() {
         auto c = openRead("b-1", "sample");
-        QVERIFY(c->isSample());
-        QVERIFY(!c->showSearchButton());
-        QVERIFY(!c->showReviewItem());
+        QVERIFY(c->book()->isSample());
+        QVERIFY(!c->modes()->showSearchButton());
+        QVERIFY(!c->review()->isOffered());
         QVERIFY(QFile::exists(cache->path() + u"/b-1.sample.pdf"_s));
         QVERIFY(!QFile::exists(cache->path() + u"/b-1.pdf"_s));
         QVERIFY(!row(u"b-1"_s));
@@ -257,9 +258,10 @@ private slots:
         auto c = openRead();
         QCOMPARE(Snackbar::instance()->shownCount(), before + 1);
         QCOMPARE(Snackbar::instance()->message(), u"Terjadi kesalahan"_s);
-        QVERIFY(c->bookNotFound());
-        QCOMPARE(c->emptyText(), u"Buku tidak ditemukan, mohon hubungi pihak perpustakaan"_s);
-        QCOMPARE(c->titleText(), u"-"_s);
+        QVERIFY(c->book()->bookNotFound());
+        QCOMPARE(c->book()->emptyText(),
+                 u"Buku tidak ditemukan, mohon hubungi pihak perpustakaan"_s);
+        QCOMPARE(c->book()->titleText(), u"-"_s);
         QVERIFY(server->requestsTo("/asset/pdf-1").isEmpty());
     }
 
@@ -276,8 +278,8 @@ private slots:
         server->on("/buku/b-1",
                    result(bookJson(id.constData(), 12, withAsset ? "pdf-1" : nullptr)));
         auto c = openRead();
-        QVERIFY(c->bookNotFound());
-        QCOMPARE(c->emptyText(), BookReaderController::kTextNotFound);
+        QVERIFY(c->book()->bookNotFound());
+        QCOMPARE(c->book()->emptyText(), OpenedBook::kTextNotFound);
         QVERIFY(!c->hasPdf());
         QVERIFY(server->requestsTo("/asset/pdf-1").isEmpty());
         QVERIFY(!QFile::exists(cache->path() + u"/../outside.pdf"_s));
@@ -303,15 +305,15 @@ private slots:
         server->on("/asset/pdf-1", failure);
         auto c = openRead();
         QVERIFY(!c->hasPdf());
-        QVERIFY(!c->isDownloading());
-        QCOMPARE(c->loadError(), text);
-        QCOMPARE(c->emptyText(), text);
+        QVERIFY(!c->book()->isDownloading());
+        QCOMPARE(c->book()->loadError(), text);
+        QCOMPARE(c->book()->emptyText(), text);
         QVERIFY(!QFile::exists(cache->path() + u"/b-1.pdf"_s));
 
         server->on("/asset/pdf-1", pdfReply(bookPdf));
         c->retry();
         QTRY_VERIFY(c->hasPdf());
-        QCOMPARE(c->loadError(), QString());
+        QCOMPARE(c->book()->loadError(), QString());
         QCOMPARE(c->viewer()->pageCount(), 12);
     }
 
@@ -331,12 +333,12 @@ private slots:
     void theClockPausesWhileTheWindowIsAway() {
         auto c = openRead();
         clock->advance(3000);
-        c->setWindowShown(false);
-        QVERIFY(!c->isClockRunning());
+        c->clock()->setWindowShown(false);
+        QVERIFY(!c->clock()->isRunning());
         clock->advance(60000);
-        c->setWindowShown(true);
+        c->clock()->setWindowShown(true);
         clock->advance(2500);
-        QSignalSpy sent(c.get(), &BookReaderController::reportSent);
+        QSignalSpy sent(c->clock(), &PageClock::reportSent);
         c->viewer()->jumpToPage(2);
         QCOMPARE(sent.size(), 1);
         QCOMPARE(sent.first().at(1).toLongLong(), 5);
@@ -349,32 +351,33 @@ private slots:
         c->onClose();
         QCOMPARE(saved.size(), 1);
         QCOMPARE(row(u"b-1"_s)->lastPageSeen, 6);
-        QVERIFY(!c->isClockRunning());
+        QVERIFY(!c->clock()->isRunning());
         clock->advance(10000);
         QCOMPARE(saved.size(), 1);
     }
 
     void starsAreListedInOrderAndUnstarredTogether() {
         auto c = openRead();
+        QAbstractItemModelTester tester(c->stars());
         for (int page : {30, 4, 12}) {
             c->onPageChanged(page);
-            c->onStarChanged();
+            c->stars()->onStarChanged();
         }
-        QCOMPARE(c->starredPages(), (QList<int>{4, 12, 30}));
+        QCOMPARE(c->stars()->pages(), (QList<int>{4, 12, 30}));
         c->onPageChanged(12);
-        QVERIFY(c->isCurrentPageStarred());
-        c->onStarChanged();
-        QCOMPARE(c->starredPages(), (QList<int>{4, 30}));
-        QVERIFY(!c->isCurrentPageStarred());
+        QVERIFY(c->stars()->isCurrentPageStarred());
+        c->stars()->onStarChanged();
+        QCOMPARE(c->stars()->pages(), (QList<int>{4, 30}));
+        QVERIFY(!c->stars()->isCurrentPageStarred());
 
         // Two rows of one page (starred twice elsewhere) go together.
         QVERIFY(insertStaredPageSQLite(7, u"b-1"_s, u"u-1"_s).ok());
         QVERIFY(insertStaredPageSQLite(7, u"b-1"_s, u"u-1"_s).ok());
         auto again = openRead();
-        QCOMPARE(again->starredPages(), (QList<int>{4, 7, 7, 30}));
+        QCOMPARE(again->stars()->pages(), (QList<int>{4, 7, 7, 30}));
         again->onPageChanged(7);
-        again->onStarChanged();
-        QCOMPARE(again->starredPages(), (QList<int>{4, 30}));
+        again->stars()->onStarChanged();
+        QCOMPARE(again->stars()->pages(), (QList<int>{4, 30}));
         QCOMPARE(getStaredPagesSQLite(u"b-1"_s, u"u-1"_s).value().size(), 2);
     }
 
@@ -385,7 +388,7 @@ private slots:
         auto c = opened<ReadCollectionController>(
             {{u"bukuId"_s, u"b-9"_s}, {u"asset"_s, u"c-1"_s}, {u"type"_s, u"collection"_s}});
         QVERIFY(c->hasPdf());
-        QVERIFY(c->showSearchButton() && c->showReviewItem());
+        QVERIFY(c->modes()->showSearchButton() && c->review()->isOffered());
         QVERIFY(QFile::exists(cache->path() + u"/c-1.pdf"_s));
         QVERIFY(row(u"c-1"_s));
         QCOMPARE(c->reviewBookId(), u"b-9"_s);
@@ -393,7 +396,7 @@ private slots:
         c->viewer()->jumpToPage(2);
         QTRY_COMPARE(reports().size(), 1);
         QCOMPARE(reports().first()["bukuId"], "b-9");
-        c->onStarChanged();
+        c->stars()->onStarChanged();
         QCOMPARE(getStaredPagesSQLite(u"c-1"_s, u"u-1"_s).value().size(), 1);
     }
 
@@ -402,7 +405,7 @@ private slots:
         auto c = opened<ReadCollectionController>({{u"asset"_s, u"c-1"_s}});
         QVERIFY(c->hasPdf());
         QCOMPARE(c->reviewBookId(), QString());
-        QSignalSpy sent(c.get(), &BookReaderController::reportSent);
+        QSignalSpy sent(c->clock(), &PageClock::reportSent);
         clock->advance(30000);
         c->viewer()->jumpToPage(2);
         clock->advance(30000);
@@ -439,7 +442,7 @@ private slots:
         c->setRouteArgument(QVariantMap{{u"asset"_s, u"b-1"_s}, {u"type"_s, u"read"_s}});
         c->setCacheFolder(cache->path());
         c->onInit();
-        QTRY_VERIFY(c->isDownloading());
+        QTRY_VERIFY(c->book()->isDownloading());
         c->onClose();
         c.reset();
         QTRY_COMPARE(server->requestsTo("/asset/pdf-1").size(), 1);
@@ -450,10 +453,10 @@ private slots:
     void goToPageDialogsOpenAsRoutesOfTheirReader() {
         nav->push(u"/read"_s, QVariantMap{{u"asset"_s, u"b-1"_s}});
         auto c = openRead();
-        c->showPageSearchDiaog();
+        c->goToPage()->open();
         QCOMPARE(nav->currentName(), Routes::readGoToPage);
         nav->back();
-        c->review();
+        c->review()->open();
         QCOMPARE(nav->currentName(), Routes::readReview);
     }
 };

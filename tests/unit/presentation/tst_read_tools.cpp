@@ -1,10 +1,10 @@
 // The reader's tools without a book: the go-to-page field rules, the tap zones and full screen,
 // the search toolbar's events and the reader's reactions, and the review dialog's state against
 // a loopback server.
-#include "presentation/read/go_to_page_rules.h"
-#include "presentation/read/read_controller.h"
-#include "presentation/read/review_form.h"
-#include "presentation/read/search_toolbar_state.h"
+#include "presentation/reader/go_to_page_rules.h"
+#include "presentation/reader/read_controller.h"
+#include "presentation/reader/review_form.h"
+#include "presentation/reader/search_toolbar_state.h"
 #include "read_fixture.h"
 
 #include <QSignalSpy>
@@ -75,16 +75,16 @@ private slots:
     void goToPageMovesTheViewer() {
         ReadController c;
         QVERIFY(c.viewer()->setSource(knownPdf));
-        QCOMPARE(c.checkGoToPageText(u"9"_s), u"3"_s);
-        QVERIFY(c.goToPageFromField(false));
+        QCOMPARE(c.goToPage()->checkText(u"9"_s), u"3"_s);
+        QVERIFY(c.goToPage()->go(false));
         QCOMPARE(c.currentPage(), 3);
         QCOMPARE(c.viewer()->currentPage(), 3);
-        c.setGoToPageText(u"2"_s);
-        QVERIFY(c.goToPageFromField(true));
+        c.goToPage()->setText(u"2"_s);
+        QVERIFY(c.goToPage()->go(true));
         QCOMPARE(c.currentPage(), 2);
-        QCOMPARE(c.goToPageText(), u"2"_s);
-        c.setGoToPageText(QString());
-        QVERIFY(!c.goToPageFromField(true));
+        QCOMPARE(c.goToPage()->text(), u"2"_s);
+        c.goToPage()->setText(QString());
+        QVERIFY(!c.goToPage()->go(true));
         QCOMPARE(c.currentPage(), 2);
     }
 
@@ -111,9 +111,9 @@ private slots:
         QVERIFY(c.viewer()->setSource(knownPdf));
         c.viewer()->jumpToPage(2);
         if (fullScreen)
-            c.toggleFullScreen();
-        c.tapAt(at);
-        QCOMPARE(c.isFullScreen(), fullScreenAfter);
+            c.modes()->toggleFullScreen();
+        c.modes()->tapAt(at);
+        QCOMPARE(c.modes()->isFullScreen(), fullScreenAfter);
         QCOMPARE(c.currentPage(), pageAfter);
     }
 
@@ -121,26 +121,27 @@ private slots:
         ReadController c;
         QVERIFY(c.viewer()->setSource(knownPdf));
         c.viewer()->jumpToPage(2);
-        c.startSearch();
-        QVERIFY(c.isSearching() && c.isFullScreen());
-        QVERIFY(!c.showSearchButton());
+        ReaderModes *modes = c.modes();
+        modes->startSearch();
+        QVERIFY(modes->isSearching() && modes->isFullScreen());
+        QVERIFY(!modes->showSearchButton());
         // The middle zone does not leave full screen while searching.
-        c.tapAt(0.5);
-        QVERIFY(c.isFullScreen());
+        modes->tapAt(0.5);
+        QVERIFY(modes->isFullScreen());
 
         SearchToolbarState toolbar;
         toolbar.setViewer(c.viewer());
-        connect(&toolbar, &SearchToolbarState::event, &c, &BookReaderController::onSearchEvent);
+        connect(&toolbar, &SearchToolbarState::event, modes, &ReaderModes::onSearchEvent);
         QSignalSpy events(&toolbar, &SearchToolbarState::event);
 
         toolbar.changeQuery(u"harimau"_s);
         toolbar.submit();
         QVERIFY(toolbar.isSearchRunning());
-        QTRY_VERIFY(c.noSearchResult());
+        QTRY_VERIFY(modes->noSearchResult());
         QVERIFY(!toolbar.showSpinner());
         QVERIFY(!toolbar.hasMatch());
         toolbar.changeQuery(u"kata"_s);
-        QVERIFY(!c.noSearchResult());
+        QVERIFY(!modes->noSearchResult());
 
         toolbar.submit();
         QTRY_COMPARE(toolbar.matchText(), u"1 / 3"_s);
@@ -156,32 +157,35 @@ private slots:
 
         toolbar.clearText();
         QVERIFY(!toolbar.hasMatch());
-        QVERIFY(!c.noSearchResult());
-        QVERIFY(c.isSearching());
+        QVERIFY(!modes->noSearchResult());
+        QVERIFY(modes->isSearching());
 
         // Leaving search keeps the page of the last match shown.
         toolbar.cancel();
-        QVERIFY(!c.isSearching() && !c.isFullScreen() && !c.noSearchResult());
+        QVERIFY(!modes->isSearching() && !modes->isFullScreen() && !modes->noSearchResult());
         QCOMPARE(c.currentPage(), 1);
         QVERIFY(!c.viewer()->searchResult());
 
-        QStringList names;
+        using Event = SearchToolbarState::Event;
+        QList<Event> kinds;
         for (const auto &e : events)
-            names << e.at(0).toString();
-        QCOMPARE(names, (QStringList{u"onChanged"_s, u"noResultFound"_s, u"onChanged"_s,
-                                     u"Next Instance"_s, u"Next Instance"_s, u"Previous Instance"_s,
-                                     u"Clear Text"_s, u"Cancel Search"_s}));
+            kinds << e.at(0).value<Event>();
+        QCOMPARE(kinds,
+                 (QList<Event>{Event::QueryChanged, Event::NoResultFound, Event::QueryChanged,
+                               Event::NextInstance, Event::NextInstance, Event::PreviousInstance,
+                               Event::TextCleared, Event::SearchCancelled}));
     }
 
     void escapeLeavesSearchThenFullScreen() {
         ReadController c;
-        c.startSearch();
-        QVERIFY(c.leaveModes());
-        QVERIFY(!c.isSearching() && !c.isFullScreen());
-        c.toggleFullScreen();
-        QVERIFY(c.leaveModes());
-        QVERIFY(!c.isFullScreen());
-        QVERIFY(!c.leaveModes());
+        ReaderModes *modes = c.modes();
+        modes->startSearch();
+        QVERIFY(modes->leaveModes());
+        QVERIFY(!modes->isSearching() && !modes->isFullScreen());
+        modes->toggleFullScreen();
+        QVERIFY(modes->leaveModes());
+        QVERIFY(!modes->isFullScreen());
+        QVERIFY(!modes->leaveModes());
     }
 
     void percentagesAreWrittenShortestWithADecimal_data() {
@@ -231,7 +235,7 @@ private slots:
         reader.setRouteArgument(QVariantMap{{u"asset"_s, u"b-1"_s}});
         QCoro::waitFor(reader.getBuku());
         ReviewForm form;
-        form.setReader(&reader);
+        form.setReview(reader.review());
         QVERIFY(form.isLoading());
         QCoro::waitFor(form.loadNow());
         QVERIFY(!form.isLoading());
@@ -256,16 +260,16 @@ private slots:
         ReadController reader;
         reader.setRouteArgument(QVariantMap{{u"asset"_s, u"b-1"_s}});
         QCoro::waitFor(reader.getBuku());
-        reader.setReviewText(u"draf"_s);
+        reader.review()->setText(u"draf"_s);
         ReviewForm form;
-        form.setReader(&reader);
+        form.setReview(reader.review());
         form.load();
         QTRY_VERIFY(!form.isLoading());
         QVERIFY(form.canReview());
-        QCOMPARE(reader.reviewText(), u"draf"_s);
-        QTRY_COMPARE(reader.reviewText(), u"Bukunya bagus sekali"_s);
+        QCOMPARE(reader.review()->text(), u"draf"_s);
+        QTRY_COMPARE(reader.review()->text(), u"Bukunya bagus sekali"_s);
 
-        reader.setReviewText(u"Ulasan baru"_s);
+        reader.review()->setText(u"Ulasan baru"_s);
         form.send();
         QTRY_COMPARE(server.requestsTo("/poin-membaca/resensi/b-1").size(), 2);
         const auto posted = server.requestsTo("/poin-membaca/resensi/b-1").last();
@@ -279,13 +283,14 @@ private slots:
         server.on("/poin-membaca/cek-status/", result({{"persentaseBacaBuku", 10}}));
         server.on("/poin-membaca/resensi/", message(404, "Resensi tidak ditemukan"));
         ReadController reader;
-        reader.setReviewText(u"sisa"_s);
+        reader.review()->setText(u"sisa"_s);
         // Without a book the dialog asks about an empty id.
         QCOMPARE(reader.reviewBookId(), QString());
+        QCOMPARE(reader.review()->bookId(), QString());
         ReviewForm form;
-        form.setReader(&reader);
+        form.setReview(reader.review());
         QCoro::waitFor(form.loadNow());
-        QCOMPARE(reader.reviewText(), QString());
+        QCOMPARE(reader.review()->text(), QString());
         QCOMPARE(server.requestsTo("/poin-membaca/resensi/").size(), 1);
         QCOMPARE(server.requestsTo("/poin-membaca/cek-status/").size(), 1);
         QCOMPARE(form.notYetText().endsWith(u"(10.0%)."_s), true);

@@ -18,7 +18,7 @@ AppDialog {
 
     ReviewForm {
         id: form
-        reader: dialog.controller
+        review: dialog.controller.review
     }
     Component.onCompleted: form.load()
 
@@ -56,16 +56,16 @@ AppDialog {
             type: TextFieldType.Normal
             label: "Pesan"
             maxLines: 8
-            onTextChanged: dialog.controller.reviewText = text
+            onTextChanged: dialog.controller.review.text = text
             onVisibleChanged: if (visible) forceEditorFocus()
-            Component.onCompleted: text = dialog.controller.reviewText
+            Component.onCompleted: text = dialog.controller.review.text
         }
         // The member's review may arrive after the member started typing: it replaces the text.
         Connections {
-            target: dialog.controller
-            function onReviewTextChanged() {
-                if (reviewField.text !== dialog.controller.reviewText)
-                    reviewField.text = dialog.controller.reviewText
+            target: dialog.controller.review
+            function onTextChanged() {
+                if (reviewField.text !== dialog.controller.review.text)
+                    reviewField.text = dialog.controller.review.text
             }
         }
         Text {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "presentation/read/book_reader_controller.h"
+#include "presentation/reader/review_draft.h"
 
 #include <QPointer>
 #include <QString>
@@ -11,11 +11,11 @@
 // The state of the review dialog: it asks the service, side by side, for the member's review
 // of the book and for how much of the book the member has read. Above 80 percent the member
 // may write a review; below, the dialog says how far the member has come. The review's text
-// lives in the reader (`reviewText`), so it stays between two openings.
+// lives in the reader's review draft, so it stays between two openings.
 class ReviewForm : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(BookReaderController *reader READ reader WRITE setReader NOTIFY readerChanged)
+    Q_PROPERTY(ReviewDraft *review READ review WRITE setReview NOTIFY reviewChanged)
     Q_PROPERTY(bool isLoading READ isLoading NOTIFY stateChanged)
     Q_PROPERTY(bool canReview READ canReview NOTIFY stateChanged)
     Q_PROPERTY(double percentage READ percentage NOTIFY stateChanged)
@@ -27,8 +27,8 @@ public:
 
     explicit ReviewForm(QObject *parent = nullptr);
 
-    [[nodiscard]] BookReaderController *reader() const { return m_reader; }
-    void setReader(BookReaderController *reader);
+    [[nodiscard]] ReviewDraft *review() const { return m_review; }
+    void setReview(ReviewDraft *review);
     [[nodiscard]] bool isLoading() const { return m_isLoading; }
     [[nodiscard]] bool canReview() const { return m_canReview; }
     [[nodiscard]] double percentage() const { return m_percentage; }
@@ -42,18 +42,18 @@ public:
     Q_INVOKABLE void load();
     // The same, awaitable (tests).
     QCoro::Task<> loadNow();
-    // "Kirim": sends the reader's review text without waiting for the answer.
+    // "Kirim": sends the review's text without waiting for the answer.
     Q_INVOKABLE void send();
 
 signals:
-    void readerChanged();
+    void reviewChanged();
     void stateChanged();
 
 private:
     QCoro::Task<> fetchReview(QString bookId);
     QCoro::Task<> fetchStatus(QString bookId);
 
-    QPointer<BookReaderController> m_reader;
+    QPointer<ReviewDraft> m_review;
     bool m_isLoading = true;
     bool m_canReview = false;
     double m_percentage = 0;

@@ -38,12 +38,12 @@ AppDialog {
         objectName: "goToPageField"
         type: TextFieldType.Normal
         label: "Halaman"
-        text: dialog.controller.goToPageText
+        text: dialog.controller.goToPage.text
         inputMethodHints: Qt.ImhDigitsOnly
         autofocus: true
-        onChanged: value => field.text = dialog.controller.checkGoToPageText(value)
+        onChanged: value => field.text = dialog.controller.goToPage.checkText(value)
         onSubmitted: {
-            if (dialog.controller.goToPageFromField(true))
+            if (dialog.controller.goToPage.go(true))
                 dialog.close()
         }
     }
@@ -68,7 +68,7 @@ AppDialog {
             type: ButtonType.Elevated
             text: "Cari"
             onClicked: {
-                if (dialog.controller.goToPageFromField(false))
+                if (dialog.controller.goToPage.go(false))
                     dialog.close()
             }
         }

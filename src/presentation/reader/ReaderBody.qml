@@ -32,20 +32,20 @@ Item {
             EmptyList {
                 objectName: "readerEmptyList"
                 Layout.fillWidth: true
-                text: root.controller.emptyText
+                text: root.controller.book.emptyText
             }
             ProgressBar {
                 objectName: "downloadProgress"
-                visible: root.controller.isDownloading
+                visible: root.controller.book.isDownloading
                 Layout.fillWidth: true
                 Layout.margins: 24
                 from: 0
                 to: 1
-                value: root.controller.downloadProgress
+                value: root.controller.book.downloadProgress
             }
             AppButton {
                 objectName: "cobaLagiButton"
-                visible: root.controller.loadError.length > 0
+                visible: root.controller.book.loadError.length > 0
                 Layout.alignment: Qt.AlignHCenter
                 Layout.fillWidth: false
                 Layout.topMargin: 16
@@ -61,13 +61,13 @@ Item {
         anchors.fill: parent
         visible: root.controller.hasPdf
         viewer: root.controller.viewer
-        onTapped: fraction => root.controller.tapAt(fraction)
+        onTapped: fraction => root.controller.modes.tapAt(fraction)
     }
 
     Rectangle {
         objectName: "noSearchResultPanel"
         anchors.fill: parent
-        visible: root.controller.hasPdf && root.controller.noSearchResult
+        visible: root.controller.hasPdf && root.controller.modes.noSearchResult
         color: AppTheme.panelGrey
 
         EmptyList {

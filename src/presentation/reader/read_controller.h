@@ -1,6 +1,6 @@
 #pragma once
 
-#include "presentation/read/book_reader_controller.h"
+#include "presentation/reader/book_reader_controller.h"
 
 // "/read": a book of the library's catalogue, whole ("read") or as a sample of its first pages
 // ("sample"). Route argument: {"asset": book id, "type": "sample" | "read"}.

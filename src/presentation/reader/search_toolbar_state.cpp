@@ -1,4 +1,4 @@
-#include "presentation/read/search_toolbar_state.h"
+#include "presentation/reader/search_toolbar_state.h"
 
 using namespace Qt::StringLiterals;
 
@@ -39,7 +39,7 @@ void SearchToolbarState::changeQuery(const QString &text) {
     m_query = text;
     emit queryChanged();
     if (!m_query.isEmpty())
-        emit event(u"onChanged"_s);
+        emit event(Event::QueryChanged);
 }
 
 void SearchToolbarState::submit() {
@@ -59,7 +59,7 @@ void SearchToolbarState::onResultChanged() {
     if (m_result && !m_result->hasResult() && m_result->isSearchCompleted() &&
         !m_reportedNoResult) {
         m_reportedNoResult = true;
-        emit event(u"noResultFound"_s);
+        emit event(Event::NoResultFound);
     }
 }
 
@@ -78,11 +78,11 @@ void SearchToolbarState::clearText() {
     forgetResult();
     m_running = false;
     emit resultChanged();
-    emit event(u"Clear Text"_s);
+    emit event(Event::TextCleared);
 }
 
 void SearchToolbarState::cancel() {
-    emit event(u"Cancel Search"_s);
+    emit event(Event::SearchCancelled);
     m_running = false;
     m_query.clear();
     emit queryChanged();
@@ -94,12 +94,12 @@ void SearchToolbarState::next() {
     if (!m_result)
         return;
     m_result->nextInstance();
-    emit event(u"Next Instance"_s);
+    emit event(Event::NextInstance);
 }
 
 void SearchToolbarState::previous() {
     if (!m_result)
         return;
     m_result->previousInstance();
-    emit event(u"Previous Instance"_s);
+    emit event(Event::PreviousInstance);
 }

@@ -1,4 +1,4 @@
-#include "presentation/read/go_to_page_rules.h"
+#include "presentation/reader/go_to_page_rules.h"
 
 #include <limits>
 

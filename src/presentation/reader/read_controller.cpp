@@ -1,7 +1,6 @@
-#include "presentation/read/read_controller.h"
+#include "presentation/reader/read_controller.h"
 
 #include "api/buku/buku_data.h"
-#include "shell/routes.h"
 
 using namespace Qt::StringLiterals;
 
@@ -18,9 +17,9 @@ bool ReadController::routeIsSample() const {
 }
 
 std::optional<QString> ReadController::reportBookId() const {
-    return book() ? book()->id.value_or(QString()) : QString();
+    return book()->id();
 }
 
 QString ReadController::reviewBookId() const {
-    return book() ? book()->id.value_or(QString()) : QString();
+    return book()->id();
 }

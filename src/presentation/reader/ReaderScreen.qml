@@ -24,9 +24,9 @@ FocusScope {
     readonly property bool windowShown: Window.window !== null
                                         && Window.window.visibility !== Window.Minimized
                                         && Window.window.visibility !== Window.Hidden
-    onWindowShownChanged: controller.setWindowShown(windowShown)
+    onWindowShownChanged: controller.clock.setWindowShown(windowShown)
     Component.onCompleted: {
-        controller.setWindowShown(windowShown)
+        controller.clock.setWindowShown(windowShown)
         placeAppBar()
     }
     onAppBarChanged: placeAppBar()
@@ -56,8 +56,10 @@ FocusScope {
             id: headerLoader
             width: parent.width
 
-            readonly property string piece: root.controller.isSearching ? "SearchToolbar.qml"
-                                            : root.controller.isFullScreen ? "" : "ReadHeader.qml"
+            readonly property string piece: root.controller.modes.isSearching
+                                            ? "SearchToolbar.qml"
+                                            : root.controller.modes.isFullScreen ? ""
+                                                                                 : "ReadHeader.qml"
             onPieceChanged: load()
             Component.onCompleted: load()
             onLoaded: root.toolbar = headerLoader.item as SearchToolbar
@@ -86,7 +88,7 @@ FocusScope {
     // reader takes it.
     Keys.onShortcutOverride: event => {
         event.accepted = event.key === Qt.Key_Escape
-                && (root.controller.isSearching || root.controller.isFullScreen)
+                && (root.controller.modes.isSearching || root.controller.modes.isFullScreen)
     }
 
     Keys.onPressed: event => {
@@ -111,20 +113,20 @@ FocusScope {
             break
         case Qt.Key_F:
             if (ctrl) {
-                root.controller.startSearch()
+                root.controller.modes.startSearch()
                 if (root.toolbar)
                     root.toolbar.focusQuery()
             } else {
-                root.controller.toggleFullScreen()
+                root.controller.modes.toggleFullScreen()
             }
             break
         case Qt.Key_F11:
-            root.controller.toggleFullScreen()
+            root.controller.modes.toggleFullScreen()
             break
         case Qt.Key_G:
             if (!ctrl)
                 return
-            root.controller.showPageSearchDiaog()
+            root.controller.goToPage.open()
             break
         case Qt.Key_F3:
             if (!toolbar)
@@ -135,7 +137,7 @@ FocusScope {
                 toolbar.next()
             break
         case Qt.Key_Escape:
-            if (!root.controller.leaveModes())
+            if (!root.controller.modes.leaveModes())
                 return
             root.forceActiveFocus()
             break

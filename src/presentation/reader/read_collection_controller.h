@@ -1,6 +1,6 @@
 #pragma once
 
-#include "presentation/read/book_reader_controller.h"
+#include "presentation/reader/book_reader_controller.h"
 
 // "/read-collection": a book of the member's collection, always whole. Route argument:
 // {"bukuId": the book's id (may be absent), "asset": the member's copy's id, "type":

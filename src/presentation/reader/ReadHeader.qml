@@ -25,7 +25,7 @@ Rectangle {
             objectName: "readTitle"
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
-            text: root.controller.titleText
+            text: root.controller.book.titleText
             font: AppTextStyle.ts16Bold
             color: AppTheme.onSurface
             elide: Text.ElideRight
@@ -34,7 +34,7 @@ Rectangle {
             objectName: "readAuthor"
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
-            text: root.controller.authorText
+            text: root.controller.book.authorText
             font: AppTextStyle.ts14Reg
             color: AppTheme.onSurface
             elide: Text.ElideRight
@@ -43,14 +43,14 @@ Rectangle {
             objectName: "readPages"
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
-            text: root.controller.pagesText
+            text: root.controller.book.pagesText
             font: AppTextStyle.ts10Light
             color: AppTheme.greyText
         }
         // The member's access to the book ends today: how long is left.
         Row {
             objectName: "readTimeLeft"
-            visible: root.controller.timeLeftText.length > 0
+            visible: root.controller.book.timeLeftText.length > 0
             anchors.horizontalCenter: parent.horizontalCenter
             spacing: 4
             IconImage {
@@ -63,7 +63,7 @@ Rectangle {
             Text {
                 objectName: "readTimeLeftText"
                 anchors.verticalCenter: parent.verticalCenter
-                text: "Sisa waktu baca " + root.controller.timeLeftText
+                text: "Sisa waktu baca " + root.controller.book.timeLeftText
                 font: AppTextStyle.ts10Reg
                 color: AppTheme.statusRed
             }

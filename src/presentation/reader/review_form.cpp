@@ -1,4 +1,4 @@
-#include "presentation/read/review_form.h"
+#include "presentation/reader/review_form.h"
 
 #include "api/poin_membaca/poin_membaca_data.h"
 #include "shell/controller.h"
@@ -10,11 +10,11 @@ using namespace Qt::StringLiterals;
 ReviewForm::ReviewForm(QObject *parent)
     : QObject(parent) {}
 
-void ReviewForm::setReader(BookReaderController *reader) {
-    if (m_reader == reader)
+void ReviewForm::setReview(ReviewDraft *review) {
+    if (m_review == review)
         return;
-    m_reader = reader;
-    emit readerChanged();
+    m_review = review;
+    emit reviewChanged();
 }
 
 QString ReviewForm::percentText(double value) {
@@ -35,7 +35,7 @@ void ReviewForm::load() {
 }
 
 QCoro::Task<> ReviewForm::loadNow() {
-    const QString bookId = m_reader ? m_reader->reviewBookId() : QString();
+    const QString bookId = m_review ? m_review->bookId() : QString();
     // Both requests go out at once; each applies its answer when it comes.
     auto review = fetchReview(bookId);
     m_isLoading = true;
@@ -48,7 +48,7 @@ QCoro::Task<> ReviewForm::loadNow() {
 QCoro::Task<> ReviewForm::fetchReview(QString bookId) {
     QPointer<ReviewForm> self(this);
     const auto response = co_await api::poin_membaca::getResensi(bookId);
-    if (!self || !self->m_reader)
+    if (!self || !self->m_review)
         co_return;
     QString text;
     if (response.data && response.data->resensi) {
@@ -58,7 +58,7 @@ QCoro::Task<> ReviewForm::fetchReview(QString bookId) {
         else if (!value.is_null())
             text = QString::fromStdString(value.dump());
     }
-    self->m_reader->setReviewText(text);
+    self->m_review->setText(text);
 }
 
 QCoro::Task<> ReviewForm::fetchStatus(QString bookId) {
@@ -78,8 +78,7 @@ QCoro::Task<> ReviewForm::fetchStatus(QString bookId) {
 }
 
 void ReviewForm::send() {
-    if (!m_reader || !m_canReview)
+    if (!m_review || !m_canReview)
         return;
-    Controller::start(
-        api::poin_membaca::postResensi(m_reader->reviewBookId(), m_reader->reviewText()));
+    Controller::start(api::poin_membaca::postResensi(m_review->bookId(), m_review->text()));
 }

@@ -9,8 +9,7 @@
 
 // The state of the search toolbar, which lives as long as the toolbar does: the query, the
 // result of the viewer's search and whether one is running. It tells its reader what happens
-// through event(name): "onChanged", "noResultFound", "Clear Text", "Cancel Search",
-// "Next Instance", "Previous Instance".
+// through event().
 class SearchToolbarState : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -24,6 +23,17 @@ class SearchToolbarState : public QObject {
     Q_PROPERTY(QString matchText READ matchText NOTIFY resultChanged)
 
 public:
+    // What happened in the toolbar.
+    enum class Event {
+        QueryChanged,     // the member typed (the query is not empty)
+        NoResultFound,    // the search ended without a match
+        TextCleared,      // the cross button
+        SearchCancelled,  // the back arrow
+        NextInstance,     // on to the next match
+        PreviousInstance, // back to the previous match
+    };
+    Q_ENUM(Event)
+
     explicit SearchToolbarState(QObject *parent = nullptr);
     ~SearchToolbarState() override;
 
@@ -47,7 +57,7 @@ public:
     Q_INVOKABLE void previous();
 
 signals:
-    void event(const QString &name);
+    void event(SearchToolbarState::Event kind);
     void viewerChanged();
     void queryChanged();
     void resultChanged();

@@ -12,7 +12,7 @@ Rectangle {
 
     objectName: "readBottomBar"
     color: AppTheme.white
-    implicitHeight: controller.isFullScreen ? 0 : 56
+    implicitHeight: controller.modes.isFullScreen ? 0 : 56
     height: implicitHeight
     clip: true
     Behavior on implicitHeight { NumberAnimation { duration: 150 } }
@@ -37,17 +37,17 @@ Rectangle {
 
             ReaderIconButton {
                 objectName: "starButton"
-                iconSource: root.controller.isCurrentPageStarred
+                iconSource: root.controller.stars.isCurrentPageStarred
                             ? "qrc:/assets/icons/ui/star-filled.svg"
                             : "qrc:/assets/icons/ui/star.svg"
                 iconColor: AppTheme.textStrong
-                tip: root.controller.isCurrentPageStarred ? "Hapus bintang" : "Beri bintang"
-                onClicked: root.controller.onStarChanged()
+                tip: root.controller.stars.isCurrentPageStarred ? "Hapus bintang" : "Beri bintang"
+                onClicked: root.controller.stars.onStarChanged()
             }
             ReaderIconButton {
                 id: starredButton
                 objectName: "starredPagesButton"
-                visible: root.controller.starredPages.length > 0
+                visible: root.controller.stars.count > 0
                 iconSource: "qrc:/assets/icons/ui/arrow-up.svg"
                 tip: "Halaman berbintang"
                 onClicked: starredMenu.open()
@@ -63,14 +63,14 @@ Rectangle {
                         border.color: AppTheme.divider
                     }
                     Instantiator {
-                        model: root.controller.starredPages
+                        model: root.controller.stars
                         delegate: MenuItem {
-                            required property var modelData
-                            objectName: "starredPage" + modelData
+                            required property int page
+                            objectName: "starredPage" + page
                             height: 48
-                            text: String(modelData)
+                            text: String(page)
                             font: AppTextStyle.ts14Reg
-                            onTriggered: root.controller.viewer.jumpToPage(modelData)
+                            onTriggered: root.controller.viewer.jumpToPage(page)
                         }
                         onObjectAdded: (index, object) => starredMenu.insertItem(index, object)
                         onObjectRemoved: (index, object) => starredMenu.removeItem(object)

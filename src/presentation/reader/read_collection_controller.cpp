@@ -1,7 +1,6 @@
-#include "presentation/read/read_collection_controller.h"
+#include "presentation/reader/read_collection_controller.h"
 
 #include "api/koleksi/koleksi_data.h"
-#include "shell/routes.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "presentation/read/book_reader_controller.h"
+#include "presentation/reader/book_reader_controller.h"
 
 // "/offline-read": a book of the offline library, read from the PDF already in the cache
 // folder. Route argument: the book's id (its row's "id_buku") as a single text. It talks to no
@@ -25,6 +25,4 @@ protected:
     QCoro::Task<std::optional<ReaderBook>> fetchBook(QString asset) override;
     [[nodiscard]] bool routeIsSample() const override { return false; }
     [[nodiscard]] std::optional<QString> reportBookId() const override { return std::nullopt; }
-    [[nodiscard]] bool offersReview() const override { return false; }
-    [[nodiscard]] QString notFoundText() const override { return kTextNoFile; }
 };

@@ -22,7 +22,7 @@ Rectangle {
     SearchToolbarState {
         id: toolbarState
         viewer: root.controller.viewer
-        onEvent: name => root.controller.onSearchEvent(name)
+        onEvent: kind => root.controller.modes.onSearchEvent(kind)
     }
 
     RowLayout {

@@ -14,7 +14,7 @@ Rectangle {
     readonly property int barHeight: 56
     objectName: "readAppBar"
     color: AppTheme.primary
-    implicitHeight: controller.isFullScreen ? 0 : barHeight
+    implicitHeight: controller.modes.isFullScreen ? 0 : barHeight
     height: implicitHeight
     clip: true
     Behavior on implicitHeight { NumberAnimation { duration: 150 } }
@@ -38,11 +38,11 @@ Rectangle {
         Item { Layout.fillWidth: true }
         ReaderIconButton {
             objectName: "readSearchButton"
-            visible: root.controller.showSearchButton
+            visible: root.controller.modes.showSearchButton
             iconSource: "qrc:/assets/icons/ui/search.svg"
             iconColor: AppTheme.onPrimary
             tip: "Cari kata (Ctrl+F)"
-            onClicked: root.controller.startSearch()
+            onClicked: root.controller.modes.startSearch()
         }
         ReaderIconButton {
             id: menuButton
@@ -62,7 +62,7 @@ Rectangle {
                     objectName: "menuGoToPage"
                     text: "Menuju halaman"
                     iconSource: "qrc:/assets/icons/ui/find-in-page.svg"
-                    onTriggered: root.controller.showPageSearchDiaog()
+                    onTriggered: root.controller.goToPage.open()
                 }
                 ReadMenuItem {
                     objectName: "menuLastRead"
@@ -74,9 +74,9 @@ Rectangle {
                     objectName: "menuReview"
                     text: "Beri Resensi"
                     iconSource: "qrc:/assets/icons/ui/comment.svg"
-                    visible: root.controller.showReviewItem
+                    visible: root.controller.review.isOffered
                     height: visible ? implicitHeight : 0
-                    onTriggered: root.controller.review()
+                    onTriggered: root.controller.review.open()
                 }
             }
         }

@@ -1,0 +1,205 @@
+#include "presentation/reader/book_reader_controller.h"
+
+#include "reader/book_files.h"
+#include "session/session.h"
+#include "shared/snackbar.h"
+#include "shell/navigator.h"
+
+#include <QPointer>
+
+using namespace Qt::StringLiterals;
+
+BookReaderController::BookReaderController(Navigator *navigator, ReaderClock *clock,
+                                           QObject *parent)
+    : Controller(navigator, parent)
+    , m_time(clock ? clock : ReaderClock::system())
+    , m_viewer(std::make_unique<PdfViewerController>())
+    , m_book(std::make_unique<OpenedBook>(m_time))
+    , m_pageClock(std::make_unique<PageClock>(m_time))
+    , m_stars(std::make_unique<StarredPages>())
+    , m_modes(std::make_unique<ReaderModes>(m_viewer.get()))
+    , m_goToPage(std::make_unique<GoToPageField>(m_viewer.get(), this->navigator()))
+    , m_review(std::make_unique<ReviewDraft>(this->navigator(), [this] { return reviewBookId(); }))
+    , m_saveTimer(m_time->createTimer()) {
+    m_saveTimer->setSingleShot(true);
+    connect(m_saveTimer.get(), &ClockTimer::timeout, this, &BookReaderController::saveFurthestPage);
+    connect(m_viewer.get(), &PdfViewerController::pageChanged, this,
+            &BookReaderController::onPageChanged);
+    connect(m_viewer.get(), &PdfViewerController::sourceChanged, this,
+            &BookReaderController::hasPdfChanged);
+    connect(m_pageClock.get(), &PageClock::ticked, m_book.get(), &OpenedBook::updateTimeLeft);
+    // Leaving search shows the page the reader is on, whichever match was shown last.
+    connect(m_modes.get(), &ReaderModes::searchLeft, this,
+            [this] { m_viewer->jumpToPage(m_currentPage); });
+    connect(m_goToPage.get(), &GoToPageField::pageSubmitted, this,
+            &BookReaderController::onPageChanged);
+}
+
+BookReaderController::~BookReaderController() = default;
+
+void BookReaderController::setRouteArgument(const QVariant &argument) {
+    m_argument = argument;
+    m_argumentGiven = true;
+}
+
+QString BookReaderController::routeText(const QString &key) const {
+    const QVariant v = routeArgument().value(key);
+    return v.isNull() ? QString() : v.toString();
+}
+
+void BookReaderController::onInit() {
+    if (!m_argumentGiven && navigator())
+        m_argument = navigator()->currentArgument();
+    start(open());
+}
+
+void BookReaderController::onClose() {
+    // Time on the last page is not reported; what is still waiting to be saved is saved now,
+    // because the controller goes with its route.
+    m_pageClock->stop();
+    flushPendingSave();
+}
+
+// Opening ----------------------------------------------------------------------------------
+
+QCoro::Task<> BookReaderController::open() {
+    QPointer<BookReaderController> self(this);
+    m_opening = true;
+    if (m_book->cacheFolder().isEmpty())
+        m_book->setCacheFolder(BookFiles::cacheFolder());
+    const bool rowsOk = co_await getBuku();
+    if (!self)
+        co_return;
+    if (!rowsOk) {
+        m_opening = false;
+        co_return;
+    }
+    const auto pdf = co_await downloadPdf();
+    if (!self)
+        co_return;
+    showPdf(pdf);
+    afterDownload();
+}
+
+void BookReaderController::showPdf(const std::optional<QString> &pdf) {
+    if (pdf && !m_viewer->setSource(*pdf))
+        m_book->refuseFile(*pdf);
+}
+
+void BookReaderController::afterDownload() {
+    m_stars->reload();
+    m_pageClock->start();
+    m_opening = false;
+}
+
+QCoro::Task<bool> BookReaderController::getBuku() {
+    QPointer<BookReaderController> self(this);
+    const QString memberId = co_await session()->memberId();
+    if (!self)
+        co_return false;
+    m_book->setMemberId(memberId);
+    m_stars->setOwner(m_book->id(), memberId);
+    const bool sample = routeIsSample();
+    m_book->setSample(sample);
+    m_modes->setSample(sample);
+    m_goToPage->setSample(sample, OpenedBook::kSampleLimit);
+    m_review->setSample(sample);
+
+    auto record = co_await fetchBook(routeText(u"asset"_s));
+    if (!self)
+        co_return false;
+    if (!record) {
+        Snackbar::instance()->failure(OpenedBook::kTextFailed);
+        co_return true;
+    }
+    const OpenedBook::Taken taken = m_book->take(std::move(*record));
+    m_stars->setOwner(m_book->id(), memberId);
+    if (taken == OpenedBook::Taken::WithoutFile)
+        co_return true;
+    if (taken == OpenedBook::Taken::DatabaseFailed)
+        co_return false;
+    const auto last = m_book->getLastPageSeen(m_book->id());
+    if (!last)
+        co_return false;
+    setLastPageSeen(*last);
+    session()->localBooks()->rowWritten();
+    co_return true;
+}
+
+QCoro::Task<std::optional<QString>> BookReaderController::downloadPdf() {
+    return m_book->downloadPdf();
+}
+
+void BookReaderController::retry() {
+    if (m_opening)
+        return;
+    m_opening = true;
+    start([](QPointer<BookReaderController> self) -> QCoro::Task<> {
+        if (!self->m_book->hasBook()) {
+            // The book record itself did not come: the whole opening again.
+            co_await self->open();
+            co_return;
+        }
+        const auto pdf = co_await self->downloadPdf();
+        if (!self)
+            co_return;
+        self->showPdf(pdf);
+        self->afterDownload();
+    }(this));
+}
+
+// Page tracking ---------------------------------------------------------------------------
+
+void BookReaderController::onPageChanged(int page) {
+    if (page != m_currentPage) {
+        if (const auto bookId = reportBookId())
+            m_pageClock->pageLeft(m_currentPage, *bookId);
+    }
+    setCurrentPage(page);
+    if (m_book->isSample() && page > OpenedBook::kSampleLimit) {
+        m_viewer->jumpToPage(OpenedBook::kSampleLimit);
+        return;
+    }
+    if (page <= m_lastPageSeen.value_or(1))
+        return;
+    setLastPageSeen(page);
+    m_saveTimer->stop();
+    m_saveTimer->start(kSaveDelayMs);
+}
+
+void BookReaderController::saveFurthestPage() {
+    if (!m_lastPageSeen)
+        return;
+    const int furthest = *m_lastPageSeen;
+    if (!m_book->saveFurthestPage(furthest, m_currentPage))
+        return;
+    emit furthestPageSaved(furthest);
+    // The cards of the collection and the offline library show the new furthest page.
+    session()->localBooks()->rowWritten();
+}
+
+void BookReaderController::flushPendingSave() {
+    if (!m_saveTimer->isActive())
+        return;
+    m_saveTimer->stop();
+    saveFurthestPage();
+}
+
+void BookReaderController::goToLastPageSeen() {
+    m_viewer->jumpToPage(m_lastPageSeen.value_or(1));
+}
+
+void BookReaderController::setCurrentPage(int page) {
+    if (page == m_currentPage)
+        return;
+    m_currentPage = page;
+    m_stars->setCurrentPage(page);
+    emit currentPageChanged();
+}
+
+void BookReaderController::setLastPageSeen(int page) {
+    if (m_lastPageSeen == page)
+        return;
+    m_lastPageSeen = page;
+    emit lastPageSeenChanged();
+}

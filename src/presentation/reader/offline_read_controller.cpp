@@ -1,0 +1,28 @@
+#include "presentation/reader/offline_read_controller.h"
+
+#include "sql/books/buku_sqlite.h"
+
+using namespace Qt::StringLiterals;
+
+const QString OfflineReadController::kTextNoFile =
+    u"Berkas buku tidak ada di perangkat ini. Buka buku ini sekali saat terhubung ke internet untuk mengunduhnya kembali."_s;
+
+OfflineReadController::OfflineReadController(Navigator *navigator, ReaderClock *clock,
+                                             QObject *parent)
+    : BookReaderController(navigator, clock, parent) {
+    book()->setNotFoundText(kTextNoFile);
+    review()->setReviewable(false);
+}
+
+QCoro::Task<std::optional<ReaderBook>> OfflineReadController::fetchBook(QString) {
+    const QString id = routeArgumentValue().toString();
+    const auto row = getOneBukuSQLite(id, book()->memberId());
+    if (!row || !row.value())
+        co_return std::nullopt;
+    const ModelBukuSql &b = *row.value();
+    co_return ReaderBook{b.idBuku, b.judul, b.penulis, b.totalPages, std::nullopt};
+}
+
+QCoro::Task<std::optional<QString>> OfflineReadController::downloadPdf() {
+    return book()->localPdf();
+}

@@ -1,0 +1,282 @@
+#include "presentation/reader/opened_book.h"
+
+#include "api/api_client.h"
+#include "api/api_path.h"
+#include "reader/book_files.h"
+#include "reader/reader_log.h"
+#include "shared/time_left.h"
+#include "sql/books/buku_sqlite.h"
+
+#include <QDir>
+#include <QFile>
+#include <QPointer>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <qcoro/qcorofuture.h>
+
+using namespace Qt::StringLiterals;
+
+const QString OpenedBook::kTextNotFound =
+    u"Buku tidak ditemukan, mohon hubungi pihak perpustakaan"_s;
+const QString OpenedBook::kTextLoading = u"Buku sedang dimuat"_s;
+const QString OpenedBook::kTextFailed = u"Terjadi kesalahan"_s;
+const QString OpenedBook::kTextConnection = u"Terjadi kesalahan koneksi"_s;
+const QString OpenedBook::kTextNotAPdf = u"Berkas buku rusak dan tidak dapat dibuka"_s;
+
+namespace {
+
+// Checks a PDF off the UI thread: a 500-page book takes a moment to open. The future is a named
+// object: g++ 12 may destroy a temporary of a co_await expression twice.
+QCoro::Task<BookFiles::PdfCheck> checkPdfAsync(QString path) {
+    QFuture<BookFiles::PdfCheck> check = QtConcurrent::run(&BookFiles::checkPdf, path);
+    const BookFiles::PdfCheck result = co_await check;
+    co_return result;
+}
+
+void removeBookFile(const QString &path) {
+    QFile::remove(path);
+    QFile::remove(BookFiles::textCachePath(path));
+}
+
+} // namespace
+
+OpenedBook::OpenedBook(ReaderClock *clock, QObject *parent)
+    : QObject(parent)
+    , m_clock(clock) {}
+
+void OpenedBook::setSample(bool sample) {
+    m_isSample = sample;
+    // Told even when unchanged: the opening announces what the route is.
+    emit isSampleChanged();
+}
+
+void OpenedBook::setNotFoundText(const QString &text) {
+    if (text == m_notFoundText)
+        return;
+    m_notFoundText = text;
+    emit emptyTextChanged();
+}
+
+QString OpenedBook::id() const {
+    return m_book ? m_book->id.value_or(QString()) : QString();
+}
+
+OpenedBook::Taken OpenedBook::take(ReaderBook record) {
+    m_book = std::move(record);
+    emit bookChanged();
+    const QString bookId = id();
+    m_bookPath = BookFiles::pdfPath(m_cacheFolder, bookId, m_isSample);
+    if (m_bookPath.isEmpty()) {
+        // An id that would name a file outside the cache folder (or none at all).
+        qCWarning(lcReader) << "Refusing a book whose id cannot name a file";
+        return Taken::WithoutFile;
+    }
+    const auto row = getOneBukuSQLite(bookId, m_memberId);
+    if (!row) {
+        qCWarning(lcReader) << "Opening stopped:" << row.error();
+        return Taken::DatabaseFailed;
+    }
+    m_row = row.value();
+    updateTimeLeft();
+    if (!m_isSample && !writeRow(bookId))
+        return Taken::DatabaseFailed;
+    return Taken::Kept;
+}
+
+bool OpenedBook::writeRow(const QString &bookId) {
+    const QString fullPath = BookFiles::pdfPath(m_cacheFolder, bookId, false);
+    if (m_row) {
+        const auto updated =
+            updateBukuSQLite(bookId, m_memberId, {{BukuColumn::assetBukuPath, fullPath}});
+        if (!updated)
+            qCWarning(lcReader) << "Opening stopped:" << updated.error();
+        return updated.ok();
+    }
+    ModelBukuSql fresh;
+    fresh.idBuku = bookId;
+    fresh.idUser = m_memberId;
+    fresh.lastPageSeen = 1;
+    fresh.totalPages = m_book->jumlahHalaman.value_or(1);
+    fresh.expired = SqlDateTime(m_clock->now().addSecs(kRowExpirySeconds));
+    fresh.status = ReadingStatus::belumDibaca;
+    fresh.assetSampulPath = BookFiles::coverPath(m_cacheFolder, bookId);
+    fresh.assetBukuPath = fullPath;
+    fresh.judul = m_book->judul.value_or(u"-"_s);
+    fresh.penulis = m_book->penulis.value_or(u"-"_s);
+    fresh.tipe = QString();
+    const auto inserted = insertBukuSQLite(fresh);
+    if (!inserted)
+        qCWarning(lcReader) << "Opening stopped:" << inserted.error();
+    return inserted.ok();
+}
+
+std::optional<int> OpenedBook::getLastPageSeen(const QString &bookId) const {
+    const auto row = getOneBukuSQLite(bookId, m_memberId);
+    if (!row) {
+        qCWarning(lcReader) << "The furthest page cannot be read:" << row.error();
+        return std::nullopt;
+    }
+    return row.value() ? int(row.value()->lastPageSeen) : 1;
+}
+
+bool OpenedBook::saveFurthestPage(int furthest, int currentPage) {
+    const bool finished = m_book && m_book->jumlahHalaman && currentPage == *m_book->jumlahHalaman;
+    const QString bookId = id();
+    const auto updated = updateBukuSQLite(
+        bookId, m_memberId,
+        {{BukuColumn::lastPageSeen, furthest},
+         {BukuColumn::status,
+          finished ? QString(ReadingStatus::selesaiDibaca) : QString(ReadingStatus::belumSelesai)},
+         // The row is the whole book's, also when its pages were reached in a sample.
+         {BukuColumn::assetBukuPath, BookFiles::pdfPath(m_cacheFolder, bookId, false)}});
+    if (!updated)
+        qCWarning(lcReader) << "The furthest page could not be saved:" << updated.error();
+    return updated.ok();
+}
+
+QCoro::Task<std::optional<QString>> OpenedBook::downloadPdf() {
+    QPointer<OpenedBook> self(this);
+    setLoadError({});
+    setBookNotFound(false);
+    setDownloading(true);
+    const bool hasAsset = m_book && m_book->assetBukuId && !m_book->assetBukuId->isEmpty();
+    if (!hasAsset || m_bookPath.isEmpty()) {
+        setBookNotFound(true);
+        setDownloading(false);
+        co_return std::nullopt;
+    }
+    const QString path = m_bookPath;
+    if (QFile::exists(path)) {
+        const auto check = co_await checkPdfAsync(path);
+        if (!self)
+            co_return std::nullopt;
+        if (check.ok) {
+            setDownloading(false);
+            co_return path;
+        }
+        qCInfo(lcReader) << "A cached book does not open as a PDF; downloading it again";
+        removeBookFile(path);
+    }
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    setDownloadProgress(0);
+    APIParam<NoRecord> param;
+    param.path = APIPath::asset(*m_book->assetBukuId);
+    param.onReceiveProgress = [self](qint64 received, qint64 total) {
+        if (self && total > 0)
+            self->setDownloadProgress(double(received) / double(total));
+    };
+    const auto response = co_await APIClient::instance()->download(std::move(param), path);
+    if (!self)
+        co_return std::nullopt;
+    if (response.error.index() != 0) {
+        QString why;
+        if (response.isConnectionError())
+            why = kTextConnection;
+        else if (const QString m = response.message(); !m.isEmpty())
+            why = m;
+        else
+            why = u"Error "_s + QString::number(response.statusCode.value_or(0));
+        qCInfo(lcReader) << "Book download failed with status" << response.statusCode.value_or(0);
+        setLoadError(why);
+        setDownloading(false);
+        co_return std::nullopt;
+    }
+    const auto check = co_await checkPdfAsync(path);
+    if (!self)
+        co_return std::nullopt;
+    setDownloading(false);
+    if (!check.ok) {
+        qCInfo(lcReader) << "The downloaded book is not a PDF";
+        removeBookFile(path);
+        setLoadError(kTextNotAPdf);
+        co_return std::nullopt;
+    }
+    co_return path;
+}
+
+QCoro::Task<std::optional<QString>> OpenedBook::localPdf() {
+    QPointer<OpenedBook> self(this);
+    setDownloading(false);
+    const QString path = m_bookPath;
+    if (!hasBook() || path.isEmpty() || !QFile::exists(path)) {
+        setBookNotFound(true);
+        co_return std::nullopt;
+    }
+    const auto check = co_await checkPdfAsync(path);
+    if (!self)
+        co_return std::nullopt;
+    if (!check.ok) {
+        // Left in place: offline there is no way to fetch it again, and deleting it would
+        // lose nothing the member could use either; the next online opening replaces it.
+        setBookNotFound(true);
+        co_return std::nullopt;
+    }
+    setBookNotFound(false);
+    co_return path;
+}
+
+void OpenedBook::refuseFile(const QString &path) {
+    removeBookFile(path);
+    setLoadError(kTextNotAPdf);
+}
+
+void OpenedBook::updateTimeLeft() {
+    // A row without a type was made by a reader, whose end of access is a guess: only the
+    // collection's own end of access is shown.
+    QString text;
+    if (m_row && !m_row->tipe.isEmpty() && m_row->expired.isValid())
+        text = TimeLeft::todayText(m_row->expired.dateTime, m_clock->now()).value_or(QString());
+    if (text == m_timeLeftText)
+        return;
+    m_timeLeftText = text;
+    emit timeLeftTextChanged();
+}
+
+QString OpenedBook::titleText() const {
+    return m_book && m_book->judul ? *m_book->judul : u"-"_s;
+}
+
+QString OpenedBook::authorText() const {
+    return m_book && m_book->penulis ? *m_book->penulis : u"-"_s;
+}
+
+QString OpenedBook::pagesText() const {
+    return (m_book && m_book->jumlahHalaman ? QString::number(*m_book->jumlahHalaman) : u"-"_s) +
+           u" halaman"_s;
+}
+
+QString OpenedBook::emptyText() const {
+    if (!m_loadError.isEmpty())
+        return m_loadError;
+    return m_bookNotFound ? m_notFoundText : kTextLoading;
+}
+
+void OpenedBook::setDownloading(bool on) {
+    if (on == m_isDownloading)
+        return;
+    m_isDownloading = on;
+    emit isDownloadingChanged();
+}
+
+void OpenedBook::setDownloadProgress(double value) {
+    if (qFuzzyCompare(value, m_downloadProgress))
+        return;
+    m_downloadProgress = value;
+    emit downloadProgressChanged();
+}
+
+void OpenedBook::setBookNotFound(bool on) {
+    if (on == m_bookNotFound)
+        return;
+    m_bookNotFound = on;
+    emit bookNotFoundChanged();
+    emit emptyTextChanged();
+}
+
+void OpenedBook::setLoadError(const QString &text) {
+    if (text == m_loadError)
+        return;
+    m_loadError = text;
+    emit loadErrorChanged();
+    emit emptyTextChanged();
+}

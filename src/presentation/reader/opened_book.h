@@ -1,0 +1,137 @@
+#pragma once
+
+#include "presentation/reader/reader_book.h"
+#include "reader/reader_clock.h"
+#include "sql/books/model_buku_sql.h"
+
+#include <QObject>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
+#include <qcoro/qcorotask.h>
+
+#include <optional>
+
+// The book a reader shows: its record, its PDF in the cache folder (downloaded once, checked
+// before use) and its local row for the member. It says what the viewer area shows while
+// there is no PDF, and, on the last day of the member's access, how much time is left.
+class OpenedBook : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Each reader opens its book")
+    Q_PROPERTY(bool hasBook READ hasBook NOTIFY bookChanged)
+    Q_PROPERTY(bool isSample READ isSample NOTIFY isSampleChanged)
+    Q_PROPERTY(int sampleLimit READ sampleLimit CONSTANT)
+    Q_PROPERTY(QString titleText READ titleText NOTIFY bookChanged)
+    Q_PROPERTY(QString authorText READ authorText NOTIFY bookChanged)
+    Q_PROPERTY(QString pagesText READ pagesText NOTIFY bookChanged)
+    Q_PROPERTY(bool isDownloading READ isDownloading NOTIFY isDownloadingChanged)
+    Q_PROPERTY(double downloadProgress READ downloadProgress NOTIFY downloadProgressChanged)
+    Q_PROPERTY(bool bookNotFound READ bookNotFound NOTIFY bookNotFoundChanged)
+    // What went wrong while fetching the PDF; empty when nothing did. Offered with "Coba Lagi".
+    Q_PROPERTY(QString loadError READ loadError NOTIFY loadErrorChanged)
+    // The text of the viewer area while there is no PDF to show.
+    Q_PROPERTY(QString emptyText READ emptyText NOTIFY emptyTextChanged)
+    // The time left ("3j 25m") when the member's access to this book ends today, as the
+    // collection last told the local row; empty otherwise.
+    Q_PROPERTY(QString timeLeftText READ timeLeftText NOTIFY timeLeftTextChanged)
+
+public:
+    // The last page a sample may show.
+    static constexpr int kSampleLimit = 10;
+    // A new row lets the member read for this long until the collection says otherwise.
+    static constexpr qint64 kRowExpirySeconds = 604800;
+
+    static const QString kTextNotFound;
+    static const QString kTextLoading;
+    static const QString kTextFailed;
+    static const QString kTextConnection;
+    static const QString kTextNotAPdf;
+
+    // What became of a record the reader fetched.
+    enum class Taken {
+        Kept,           // the row is written (or, for a sample, read)
+        WithoutFile,    // its id cannot name a file: the book cannot be shown
+        DatabaseFailed, // the local database failed: the opening stops here
+    };
+
+    explicit OpenedBook(ReaderClock *clock, QObject *parent = nullptr);
+
+    // Where the PDFs go (the application's cache folder unless given).
+    void setCacheFolder(const QString &folder) { m_cacheFolder = folder; }
+    [[nodiscard]] QString cacheFolder() const { return m_cacheFolder; }
+    // The member the local row and the starred pages are filed under.
+    void setMemberId(const QString &memberId) { m_memberId = memberId; }
+    [[nodiscard]] QString memberId() const { return m_memberId; }
+    void setSample(bool sample);
+    // What the viewer area says when there is no book to show.
+    void setNotFoundText(const QString &text);
+
+    // Keeps the record, then creates or updates its local row (a sample's row is only read).
+    Taken take(ReaderBook record);
+    // The furthest page of the row of `bookId` for the member; 1 without a row, nothing on a
+    // database error.
+    [[nodiscard]] std::optional<int> getLastPageSeen(const QString &bookId) const;
+    // Writes the furthest page and the reading state to the row; false on a database error.
+    bool saveFurthestPage(int furthest, int currentPage);
+
+    // The path of the PDF, downloaded when the cache folder does not hold a readable one.
+    QCoro::Task<std::optional<QString>> downloadPdf();
+    // The path of the PDF already on this device, checked; never downloaded.
+    QCoro::Task<std::optional<QString>> localPdf();
+    // The viewer could not open the file at `path`: it goes, and the member is told.
+    void refuseFile(const QString &path);
+
+    [[nodiscard]] const std::optional<ReaderBook> &record() const { return m_book; }
+    [[nodiscard]] bool hasBook() const { return m_book.has_value(); }
+    // The book's id, empty without a book: the key of its row, its files and its stars.
+    [[nodiscard]] QString id() const;
+    [[nodiscard]] bool isSample() const { return m_isSample; }
+    [[nodiscard]] int sampleLimit() const { return kSampleLimit; }
+    [[nodiscard]] QString titleText() const;
+    [[nodiscard]] QString authorText() const;
+    [[nodiscard]] QString pagesText() const;
+    [[nodiscard]] bool isDownloading() const { return m_isDownloading; }
+    [[nodiscard]] double downloadProgress() const { return m_downloadProgress; }
+    [[nodiscard]] bool bookNotFound() const { return m_bookNotFound; }
+    [[nodiscard]] QString loadError() const { return m_loadError; }
+    [[nodiscard]] QString emptyText() const;
+    [[nodiscard]] QString timeLeftText() const { return m_timeLeftText; }
+    // Where this book's PDF is (or will be) kept; empty when the book has no usable id.
+    [[nodiscard]] QString bookPath() const { return m_bookPath; }
+
+    // Computes the time left again (the page clock's tick).
+    void updateTimeLeft();
+
+signals:
+    void bookChanged();
+    void isSampleChanged();
+    void isDownloadingChanged();
+    void downloadProgressChanged();
+    void bookNotFoundChanged();
+    void loadErrorChanged();
+    void emptyTextChanged();
+    void timeLeftTextChanged();
+
+private:
+    [[nodiscard]] bool writeRow(const QString &id);
+    void setDownloading(bool on);
+    void setDownloadProgress(double value);
+    void setBookNotFound(bool on);
+    void setLoadError(const QString &text);
+
+    ReaderClock *m_clock;
+    QString m_cacheFolder;
+    QString m_memberId;
+    QString m_bookPath;
+    QString m_notFoundText = kTextNotFound;
+    std::optional<ReaderBook> m_book;
+    // The book's local row as the opening found it.
+    std::optional<ModelBukuSql> m_row;
+    bool m_isSample = false;
+    bool m_isDownloading = false;
+    double m_downloadProgress = 0;
+    bool m_bookNotFound = false;
+    QString m_loadError;
+    QString m_timeLeftText;
+};
