@@ -80,6 +80,7 @@ int main(int argc, char **argv) {
         app.hasher = std::make_unique<Hasher>(app.opts.hashThreads, app.opts.hashQueue);
         app.signInThrottle = std::make_unique<Throttle>(app.opts.throttle);
         app.voucherThrottle = std::make_unique<Throttle>(app.opts.throttle);
+        app.accountThrottle = std::make_unique<Throttle>(app.opts.throttle);
         createSchema(*app.db);
         if (app.opts.seed && !isSeeded(*app.db)) {
             const auto t0 = std::chrono::steady_clock::now();

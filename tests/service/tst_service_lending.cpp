@@ -29,7 +29,11 @@ private slots:
     void voucherRedeemsOnce();
     void wishlistAddListDelete();
     void readingPointsFromReports();
+    void readingReportLimits_data();
+    void readingReportLimits();
     void reviewsAreReadAndWritten();
+    void reviewsNeedABookHeldOnce_data();
+    void reviewsNeedABookHeldOnce();
     void protectedAssets_data();
     void protectedAssets();
 
@@ -40,12 +44,20 @@ private:
     [[nodiscard]] json profile(const Service::Session &s) const {
         return m_svc.get("/auth/profile", s.access).result();
     }
+    // An entry siswa borrows now (null when the service refuses).
+    json borrowForSiswa();
+    // A book of siswa's by how siswa stands to it: "held" (borrowed now), "ended" (borrowed,
+    // and the loan is over), "never" (never in siswa's collection), "unknown" (no such book).
+    [[nodiscard]] std::string bookOf(const QString &standing) const;
 
     Service m_svc;
     Service::Session m_siswa;
     Service::Session m_andi;
     json m_entries;
     std::set<std::string> m_used;
+    json m_held;
+    json m_ended;
+    json m_never;
 };
 
 void TestServiceLending::initTestCase() {
@@ -57,6 +69,31 @@ void TestServiceLending::initTestCase() {
     m_andi = *a;
     m_entries = m_svc.allEntries(m_siswa.libraryId, m_siswa.access);
     QVERIFY(m_entries.size() >= 150);
+
+    m_held = borrowForSiswa();
+    m_ended = borrowForSiswa();
+    m_never = takeEntry([](const json &) { return true; });
+    QVERIFY(!m_held.is_null() && !m_ended.is_null() && !m_never.is_null());
+    QVERIFY(m_svc.sql("UPDATE koleksi SET waktu_habis = 1 WHERE buku_id = '" +
+                      m_ended["bukuId"].get<std::string>() + "'"));
+}
+
+json TestServiceLending::borrowForSiswa() {
+    const json e = takeEntry([](const json &x) { return x["jumlahSiapPinjam"].get<int>() > 0; });
+    if (e.is_null())
+        return nullptr;
+    const Reply r = m_svc.post("/pinjam", json{{"bukuPerpustakaanId", e["id"]}}, m_siswa.access);
+    return r.status == 201 ? e : json(nullptr);
+}
+
+std::string TestServiceLending::bookOf(const QString &standing) const {
+    if (standing == QStringLiteral("held"))
+        return m_held["bukuId"].get<std::string>();
+    if (standing == QStringLiteral("ended"))
+        return m_ended["bukuId"].get<std::string>();
+    if (standing == QStringLiteral("never"))
+        return m_never["bukuId"].get<std::string>();
+    return "tidak-ada";
 }
 
 json TestServiceLending::takeEntry(const Pred &pred) {
@@ -289,9 +326,12 @@ void TestServiceLending::wishlistAddListDelete() {
 }
 
 void TestServiceLending::readingPointsFromReports() {
-    const json e =
-        takeEntry([](const json &x) { return x["buku"]["jumlahHalaman"].get<int>() >= 20; });
+    const json e = takeEntry([](const json &x) {
+        return x["buku"]["jumlahHalaman"].get<int>() >= 20 && x["jumlahSiapPinjam"].get<int>() > 0;
+    });
     QVERIFY(!e.is_null());
+    QCOMPARE(m_svc.post("/pinjam", json{{"bukuPerpustakaanId", e["id"]}}, m_siswa.access).status,
+             201);
     const std::string bukuId = e["bukuId"].get<std::string>();
     const int pages = e["buku"]["jumlahHalaman"].get<int>();
     struct R {
@@ -338,8 +378,110 @@ void TestServiceLending::readingPointsFromReports() {
         QCOMPARE(m_svc.postRaw("/laporan-literasi/durasi-membaca", b, m_siswa.access).status, 400);
 }
 
+// Reports go only to books the member holds or held, for pages the book has, for at most four
+// hours a page.
+void TestServiceLending::readingReportLimits_data() {
+    QTest::addColumn<QString>("book");
+    QTest::addColumn<QString>("page"); // a number, "last" or "past" (the page after the last)
+    QTest::addColumn<qint64>("durasi");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("messagePart");
+
+    QTest::newRow("the last page") << "held"
+                                   << "last" << qint64(6) << 201 << "";
+    QTest::newRow("four hours on a page") << "held"
+                                          << "1" << qint64(14400) << 201 << "";
+    QTest::newRow("a book whose loan ended") << "ended"
+                                             << "2" << qint64(30) << 201 << "";
+    QTest::newRow("past the last page") << "held"
+                                        << "past" << qint64(6) << 400 << "tidak ada";
+    QTest::newRow("page zero") << "held"
+                               << "0" << qint64(6) << 400 << "tidak ada";
+    QTest::newRow("negative page") << "held"
+                                   << "-3" << qint64(6) << 400 << "tidak ada";
+    QTest::newRow("over four hours") << "held"
+                                     << "1" << qint64(14401) << 400 << "4 jam";
+    QTest::newRow("a day") << "held"
+                           << "1" << qint64(86400) << 400 << "4 jam";
+    QTest::newRow("negative time") << "held"
+                                   << "1" << qint64(-1) << 400 << "durasi";
+    QTest::newRow("a book never held") << "never"
+                                       << "1" << qint64(6) << 400 << "koleksi Anda";
+    QTest::newRow("no such book") << "unknown"
+                                  << "1" << qint64(6) << 404 << "tidak ditemukan";
+}
+
+void TestServiceLending::readingReportLimits() {
+    QFETCH(QString, book);
+    QFETCH(QString, page);
+    QFETCH(qint64, durasi);
+    QFETCH(int, status);
+    QFETCH(QString, messagePart);
+    const std::string bukuId = bookOf(book);
+    qint64 pages = 0;
+    for (const json &e : {m_held, m_ended, m_never})
+        if (e["bukuId"] == json(bukuId))
+            pages = e["buku"]["jumlahHalaman"].get<qint64>();
+    const qint64 halaman = page == QStringLiteral("last")   ? pages
+                           : page == QStringLiteral("past") ? pages + 1
+                                                            : page.toLongLong();
+    // The book's reading details (null for a book the service does not know).
+    const auto statusOf = [&]() -> json {
+        const Reply st = m_svc.post("/poin-membaca/cek-status/" + bukuId, json{{"bukuId", bukuId}},
+                                    m_siswa.access);
+        return st.result().is_object() ? st.result().value("detail", json()) : json();
+    };
+    const json before = statusOf();
+
+    const Reply r = m_svc.post(
+        "/laporan-literasi/durasi-membaca",
+        json{{"bukuId", bukuId},
+             {"durasiHalaman", json::array({{{"halaman", halaman},
+                                             {"durasi", durasi},
+                                             {"waktuMembaca", "2026-12-16T10:00:00.000"}}})}},
+        m_siswa.access);
+    QCOMPARE(r.status, status);
+    if (status == 201) {
+        QCOMPARE(r.result()["durasiHalaman"][0]["halaman"].get<qint64>(), halaman);
+        json durations;
+        for (const json &d : statusOf())
+            if (d["halaman"] == json(halaman))
+                durations = d["durasi"];
+        QVERIFY2(durations.is_array() && !durations.empty(), durations.dump().c_str());
+        QCOMPARE(durations.back().get<qint64>(), durasi);
+        return;
+    }
+    QVERIFY2(qs(r.message()).contains(messagePart, Qt::CaseInsensitive), r.raw.c_str());
+    // Nothing of a refused report is kept.
+    QCOMPARE(statusOf(), before);
+}
+
+void TestServiceLending::reviewsNeedABookHeldOnce_data() {
+    QTest::addColumn<QString>("book");
+    QTest::addColumn<int>("status");
+    QTest::newRow("held") << "held" << 200;
+    QTest::newRow("loan ended") << "ended" << 200;
+    QTest::newRow("never held") << "never" << 400;
+}
+
+void TestServiceLending::reviewsNeedABookHeldOnce() {
+    QFETCH(QString, book);
+    QFETCH(int, status);
+    const std::string path = "/poin-membaca/resensi/" + bookOf(book);
+    const Reply r = m_svc.post(path, json{{"resensi", "Bukunya bagus"}}, m_siswa.access);
+    QCOMPARE(r.status, status);
+    const json kept = m_svc.get(path, m_siswa.access).result()["resensi"];
+    if (status == 200) {
+        QCOMPARE(kept, json("Bukunya bagus"));
+    } else {
+        QVERIFY2(qs(r.message()).contains(QStringLiteral("koleksi Anda")), r.raw.c_str());
+        QVERIFY(kept.is_null());
+    }
+}
+
 void TestServiceLending::reviewsAreReadAndWritten() {
-    const json e = takeEntry([](const json &) { return true; });
+    const json e = borrowForSiswa();
+    QVERIFY(!e.is_null());
     const std::string path = "/poin-membaca/resensi/" + e["bukuId"].get<std::string>();
 
     const Reply none = m_svc.get(path, m_siswa.access);

@@ -1,5 +1,6 @@
-// Guessing is slowed down: failed sign-ins and failed voucher codes are counted per account and
-// per client address, and past the limit the service answers 429 until the window passes.
+// Guessing is slowed down: failed sign-ins (with wrong current passwords at a change of password),
+// failed voucher codes, refused registrations and password-reset requests are counted per account
+// and per client address, and past the limit the service answers 429 until the window passes.
 #include "service_fixture.h"
 
 #include <QElapsedTimer>
@@ -27,6 +28,9 @@ private slots:
     void signInFailuresPerAddress();
     void blockEndsWhenTheWindowPasses();
     void voucherFailuresPerAccount();
+    void wrongCurrentPasswordsCountAsFailedSignIns();
+    void accountFormsAreThrottled_data();
+    void accountFormsAreThrottled();
 
 private:
     static Reply signIn(const Service &svc, const std::string &username,
@@ -134,6 +138,128 @@ void TestServiceThrottle::voucherFailuresPerAccount() {
     // Another member redeems as usual, and failed codes are not failed sign-ins.
     QCOMPARE(redeem(*siswa, "TORAVI-50").status, 200);
     QVERIFY(svc.login("andi", "TORAVI01"));
+}
+
+void TestServiceThrottle::wrongCurrentPasswordsCountAsFailedSignIns() {
+    Service svc;
+    QVERIFY2(svc.start(limits(3, 100, 600)), qPrintable(svc.error()));
+    const std::string lib = svc.libraryId("TORAVI01");
+    const auto s = svc.login("siswa", "TORAVI01");
+    QVERIFY(s);
+    auto change = [&](const std::string &current, const std::string &next) {
+        return svc.patch("/auth/change-password",
+                         json{{"currentPassword", digest(current)}, {"newPassword", digest(next)}},
+                         s->access);
+    };
+
+    // Two wrong current passwords and a wrong sign-in use up the account's three failures...
+    QCOMPARE(change("Salah#1", "Baru#2025").status, 400);
+    QCOMPARE(change("Salah#2", "Baru#2025").status, 400);
+    QCOMPARE(signIn(svc, "siswa", "Salah#3", lib).status, 401);
+    // ...so neither way lets the right password through now.
+    verifyTooMany(change(kPassword, "Baru#2025"));
+    verifyTooMany(signIn(svc, "siswa", kPassword, lib));
+    QCOMPARE(svc.get("/auth/profile", s->access).status, 200);
+    // Another account is not held up.
+    QCOMPARE(signIn(svc, "andi", kPassword, lib).status, 200);
+
+    // The right current password clears the account, like a sign-in does.
+    Service fresh;
+    QVERIFY2(fresh.start(limits(3, 100, 600)), qPrintable(fresh.error()));
+    const std::string freshLib = fresh.libraryId("TORAVI01");
+    const auto t = fresh.login("siswa", "TORAVI01");
+    QVERIFY(t);
+    auto changeFresh = [&](const std::string &current, const std::string &next) {
+        return fresh.patch(
+            "/auth/change-password",
+            json{{"currentPassword", digest(current)}, {"newPassword", digest(next)}}, t->access);
+    };
+    QCOMPARE(changeFresh("Salah#1", "Baru#2025").status, 400);
+    QCOMPARE(changeFresh("Salah#2", "Baru#2025").status, 400);
+    QCOMPARE(changeFresh(kPassword, "Baru#2025").status, 200);
+    QCOMPARE(signIn(fresh, "siswa", "Salah#3", freshLib).status, 401);
+    QCOMPARE(signIn(fresh, "siswa", "Salah#4", freshLib).status, 401);
+    QCOMPARE(signIn(fresh, "siswa", "Baru#2025", freshLib).status, 200);
+}
+
+// Registrations count their refusals (they tell which names, addresses and codes exist), reset
+// requests count every request; both per account and per address, apart from sign-ins.
+void TestServiceThrottle::accountFormsAreThrottled_data() {
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QStringList>("tries"); // bodies, each answered with `triesStatus`
+    QTest::addColumn<QList<int>>("triesStatus");
+    QTest::addColumn<QString>("blocked"); // answered 429 after the tries
+    QTest::addColumn<QString>("other");   // still answered `otherStatus`
+    QTest::addColumn<int>("otherStatus");
+
+    const std::string d = digest("Rahasia#1");
+    auto registration = [&](const std::string &user, const std::string &kode,
+                            const std::string &email = {}) {
+        return QString::fromStdString(json{
+            {"username", user},
+            {"email", email.empty() ? user + "@mail.example" : email},
+            {"password", d},
+            {"nama", "Murid Baru"},
+            {"jenisKelamin", "Perempuan"},
+            {"kodePerpustakaan", kode}}.dump());
+    };
+    auto reset = [](const std::string &email) {
+        return QString::fromStdString(json{{"email", email}}.dump());
+    };
+
+    QTest::newRow("registration, refusals of one name")
+        << limits(2, 100, 600) << "/auth/register"
+        << QStringList{registration("siswa", "TORAVI01", "a1@mail.example"),
+                       registration("siswa", "TORAVI01", "a2@mail.example")}
+        << QList<int>{409, 409} << registration("siswa", "TORAVI01", "a3@mail.example")
+        << registration("muridbaru", "TORAVI01") << 201;
+    QTest::newRow("registration, refusals from one address")
+        << limits(100, 3, 600) << "/auth/register"
+        << QStringList{registration("siswa", "TORAVI01", "b1@mail.example"),
+                       registration("murid1", "TIDAKADA"), registration("murid2", "NONAKTIF04")}
+        << QList<int>{409, 404, 403} << registration("murid3", "TORAVI01")
+        << registration("murid4", "TORAVI01") << 429;
+    QTest::newRow("registration, successes are not counted")
+        << limits(2, 2, 600) << "/auth/register"
+        << QStringList{registration("murid5", "TORAVI01"), registration("murid6", "TORAVI01"),
+                       registration("murid7", "TORAVI01"), registration("murid8", "TORAVI01"),
+                       registration("murid5", "TORAVI01"), registration("murid6", "TORAVI01")}
+        << QList<int>{201, 201, 201, 201, 409, 409} << registration("murid9", "TORAVI01")
+        << registration("murid5", "TORAVI01") << 429;
+    QTest::newRow("password reset, one address asked for")
+        << limits(2, 100, 600) << "/auth/forgot-password"
+        << QStringList{reset("siswa@toravi.sch.id"), reset("SISWA@toravi.sch.id")}
+        << QList<int>{200, 200} << reset("siswa@toravi.sch.id") << reset("andi@toravi.sch.id")
+        << 200;
+    QTest::newRow("password reset, many asked for from one place")
+        << limits(100, 3, 600) << "/auth/forgot-password"
+        << QStringList{reset("x1@mail.example"), reset("x2@mail.example"), reset("x3@mail.example")}
+        << QList<int>{200, 200, 200} << reset("x4@mail.example") << reset("x5@mail.example") << 429;
+}
+
+void TestServiceThrottle::accountFormsAreThrottled() {
+    QFETCH(QStringList, args);
+    QFETCH(QString, path);
+    QFETCH(QStringList, tries);
+    QFETCH(QList<int>, triesStatus);
+    QFETCH(QString, blocked);
+    QFETCH(QString, other);
+    QFETCH(int, otherStatus);
+    Service svc;
+    QVERIFY2(svc.start(args), qPrintable(svc.error()));
+    const std::string p = path.toStdString();
+    for (qsizetype i = 0; i < tries.size(); ++i) {
+        const Reply r = svc.postRaw(p, tries.at(i).toStdString());
+        QVERIFY2(r.status == triesStatus.at(i), r.raw.c_str());
+    }
+    verifyTooMany(svc.postRaw(p, blocked.toStdString()));
+    const Reply r = svc.postRaw(p, other.toStdString());
+    QVERIFY2(r.status == otherStatus, r.raw.c_str());
+    if (otherStatus == 429)
+        verifyTooMany(r);
+    // Sign-ins are counted apart.
+    QVERIFY(svc.login("siswa", "TORAVI01"));
 }
 
 QTEST_GUILESS_MAIN(TestServiceThrottle)

@@ -24,6 +24,26 @@ bool validUsername(const std::string &u) {
     return true;
 }
 
+// User names and e-mail addresses are matched without regard to case, so they are counted that
+// way too.
+std::string lowered(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
+}
+
+// Runs `step` as one attempt of `attempt`: a refusal (4xx) counts as a failure; anything else
+// that goes wrong (the hasher is busy) is taken back.
+template <typename Step> auto countingRefusals(Throttle::Attempt &attempt, Step step) {
+    try {
+        return step();
+    } catch (const ApiError &e) {
+        if (e.status() >= 400 && e.status() < 500)
+            attempt.failed();
+        throw;
+    }
+}
+
 bool validEmail(const std::string &e) {
     const auto at = e.find('@');
     return at != std::string::npos && at > 0 && e.find('.', at) != std::string::npos &&
@@ -36,11 +56,8 @@ json login(Ctx &ctx) {
     const std::string password = requireText(body, "password", 200);
     const std::string libId = requireText(body, "idPerpustakaan", 100);
 
-    // User names are matched without regard to case, so they are counted that way too.
-    std::string account = username;
-    std::transform(account.begin(), account.end(), account.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    Throttle::Attempt attempt = ctx.app.signInThrottle->admit(account, ctx.req.remote_addr);
+    Throttle::Attempt attempt =
+        ctx.app.signInThrottle->admit(lowered(username), ctx.req.remote_addr);
 
     bool known = false;
     std::string userId;
@@ -93,6 +110,11 @@ json login(Ctx &ctx) {
             {"token", {{"accessToken", pair.accessToken}, {"refreshToken", pair.refreshToken}}}};
 }
 
+json createMember(Ctx &ctx, const std::string &username, const std::string &email,
+                  const std::string &password, const std::string &nama,
+                  const std::string &jenisKelamin, const std::string &kode,
+                  const std::optional<std::string> &noTelepon);
+
 json registerMember(Ctx &ctx) {
     const json body = ctx.body();
     const std::string username = requireText(body, "username", 100);
@@ -103,6 +125,21 @@ json registerMember(Ctx &ctx) {
     const std::string kode = requireText(body, "kodePerpustakaan", 100);
     const auto noTelepon = optionalText(body, "noTelepon", 30);
 
+    // Refusals tell which user names, e-mail addresses and library codes exist, so they are
+    // counted per name tried and per address like failed sign-ins.
+    Throttle::Attempt attempt =
+        ctx.app.accountThrottle->admit("register:" + lowered(username), ctx.req.remote_addr);
+    json user = countingRefusals(attempt, [&] {
+        return createMember(ctx, username, email, password, nama, jenisKelamin, kode, noTelepon);
+    });
+    attempt.succeeded();
+    return {{"user", user}};
+}
+
+json createMember(Ctx &ctx, const std::string &username, const std::string &email,
+                  const std::string &password, const std::string &nama,
+                  const std::string &jenisKelamin, const std::string &kode,
+                  const std::optional<std::string> &noTelepon) {
     if (!validUsername(username))
         throw ApiError(400, "Username harus 3 sampai 50 karakter berupa huruf, angka, titik, "
                             "garis bawah atau tanda hubung");
@@ -158,7 +195,7 @@ json registerMember(Ctx &ctx) {
     user["roleId"] = "role-anggota";
     user["perpustakaanId"] = libId;
     user["poin"] = 0;
-    return {{"user", user}};
+    return user;
 }
 
 json forgotPassword(Ctx &ctx) {
@@ -166,6 +203,9 @@ json forgotPassword(Ctx &ctx) {
     const std::string email = requireText(body, "email", 200);
     if (!validEmail(email))
         throw ApiError(400, "Format email tidak valid");
+    // Every request counts, per e-mail address and per client address: each one replaces the
+    // reference the previous one made, so a flood would keep a member from ever resetting.
+    ctx.app.accountThrottle->admit("forgot:" + lowered(email), ctx.req.remote_addr).failed();
     // The same answer for known and unknown addresses, so the form cannot be used to find out
     // who has an account. The reference is kept only as a hash, valid for one hour.
     ctx.db.run("UPDATE users SET forgot_hash = ?, forgot_expires = ? WHERE lower(email) = lower(?)",
@@ -180,8 +220,19 @@ json changePassword(Ctx &ctx) {
     const std::string next = requireText(body, "newPassword", 200);
     if (!isHexDigest(next))
         throw ApiError(400, "Password baru tidak valid");
-    const std::string stored =
-        ctx.db.scalarText("SELECT password_hash FROM users WHERE id = ?", m.userId).value_or("");
+    std::string stored;
+    std::string username;
+    {
+        auto u = ctx.db.query("SELECT password_hash, username FROM users WHERE id = ?", m.userId);
+        if (u.step()) {
+            stored = u.text(0);
+            username = u.text(1);
+        }
+    }
+    // A wrong current password is a guessed password: it counts with the account's failed
+    // sign-ins, so a borrowed access token is no way around their limit.
+    Throttle::Attempt attempt =
+        ctx.app.signInThrottle->admit(lowered(username), ctx.req.remote_addr);
 
     ctx.lock.unlock();
     const bool ok = ctx.app.hasher->verify(stored, current);
@@ -189,8 +240,11 @@ json changePassword(Ctx &ctx) {
     if (ok && current != next)
         hash = ctx.app.hasher->hash(next);
     ctx.lock.lock();
-    if (!ok)
+    if (!ok) {
+        attempt.failed();
         throw ApiError(400, "Password lama salah");
+    }
+    attempt.succeeded();
     if (current == next)
         throw ApiError(400, "Password baru harus berbeda dengan password lama");
 

@@ -36,9 +36,11 @@ struct App {
     std::filesystem::path assetDir;
     std::mutex assetMutex;
     std::unique_ptr<Hasher> hasher;
-    // Failed sign-ins and failed voucher codes are counted apart.
+    // Failed sign-ins (and wrong current passwords at a change of password), failed voucher
+    // codes, and refused registrations with password-reset requests are counted apart.
     std::unique_ptr<Throttle> signInThrottle;
     std::unique_ptr<Throttle> voucherThrottle;
+    std::unique_ptr<Throttle> accountThrottle;
 };
 
 } // namespace svc

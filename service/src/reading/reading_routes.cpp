@@ -3,6 +3,7 @@
 #include "routes.h"
 
 #include <cmath>
+#include <limits>
 #include <map>
 
 namespace svc {
@@ -11,12 +12,29 @@ namespace {
 
 // A page counts as read once the times reported for it add up to this many seconds.
 constexpr std::int64_t kSecondsToRead = 5;
+// No one reads one page for longer in one stay; a report past it is a clock gone wrong or made
+// up, and would buy reading points.
+constexpr std::int64_t kMaxSecondsPerPage = 4 * 3600;
+
+constexpr const char *kReportNotHeld =
+    "Laporan membaca hanya untuk buku yang ada atau pernah ada di koleksi Anda";
+constexpr const char *kReviewNotHeld =
+    "Resensi hanya dapat ditulis untuk buku yang ada atau pernah ada di koleksi Anda";
 
 std::int64_t pageCount(Ctx &ctx, const std::string &bukuId) {
     const auto pages = ctx.db.scalarInt("SELECT jumlah_halaman FROM buku WHERE id = ?", bukuId);
     if (!pages)
         throw ApiError(404, "Buku tidak ditemukan");
     return *pages;
+}
+
+// Reports and reviews are for books the member holds or once held: a collection entry of theirs,
+// running or ended, in any of their libraries.
+void requireHeldOnce(Ctx &ctx, const std::string &userId, const std::string &bukuId,
+                     const char *refusal) {
+    if (!ctx.db.scalarInt("SELECT 1 FROM koleksi WHERE user_id = ? AND buku_id = ? LIMIT 1", userId,
+                          bukuId))
+        throw ApiError(400, refusal);
 }
 
 json report(Ctx &ctx) {
@@ -27,6 +45,7 @@ json report(Ctx &ctx) {
     if (it == body.end() || !it->is_array() || it->empty() || it->size() > 100)
         throw ApiError(400, "Kolom durasiHalaman harus berupa daftar berisi 1 sampai 100 halaman");
     const std::int64_t pages = pageCount(ctx, bukuId);
+    requireHeldOnce(ctx, m.userId, bukuId, kReportNotHeld);
 
     struct Item {
         std::int64_t halaman;
@@ -37,8 +56,17 @@ json report(Ctx &ctx) {
     for (const auto &d : *it) {
         if (!d.is_object())
             throw ApiError(400, "Setiap isi durasiHalaman harus berupa objek");
-        items.push_back({requireInt(d, "halaman", 1, pages), requireInt(d, "durasi", 0, 86400),
-                         optionalText(d, "waktuMembaca", 64)});
+        const std::int64_t halaman =
+            requireInt(d, "halaman", std::numeric_limits<std::int64_t>::min(),
+                       std::numeric_limits<std::int64_t>::max());
+        if (halaman < 1 || halaman > pages)
+            throw ApiError(400, "Halaman " + std::to_string(halaman) + " tidak ada, buku ini " +
+                                    std::to_string(pages) + " halaman");
+        const std::int64_t durasi =
+            requireInt(d, "durasi", 0, std::numeric_limits<std::int64_t>::max());
+        if (durasi > kMaxSecondsPerPage)
+            throw ApiError(400, "Durasi membaca satu halaman paling lama 4 jam (14400 detik)");
+        items.push_back({halaman, durasi, optionalText(d, "waktuMembaca", 64)});
     }
 
     const auto now = nowMs();
@@ -137,6 +165,7 @@ json postReview(Ctx &ctx) {
     if (text.find_first_not_of(" \t\r\n") == std::string::npos)
         throw ApiError(400, "Resensi tidak boleh kosong");
     pageCount(ctx, bukuId);
+    requireHeldOnce(ctx, m.userId, bukuId, kReviewNotHeld);
     // Whether enough of the book has been read is the reader's call (it offers the review
     // from the reading status); the service keeps whatever review the member sends.
     const auto now = nowMs();
