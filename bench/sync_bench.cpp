@@ -8,6 +8,7 @@
 #include "presentation/collection/collection_controller.h"
 #include "scoped_database_home.h"
 #include "shell/navigator.h"
+#include "session/session.h"
 #include "shell/registry.h"
 #include "sql/books/buku_sqlite.h"
 #include "sql/sql_helper.h"
@@ -94,8 +95,8 @@ int runSync(const Options &options) {
             std::fprintf(stderr, "bench: the local database does not open\n");
             return 1;
         }
-        CollectionController collection(&navigator, &registry);
-        collection.setCacheFolder(cache.path());
+        registry.session()->setCacheFolder(cache.path());
+        CollectionController collection(&navigator);
         QElapsedTimer t;
         t.start();
         const bool ok1 = QCoro::waitFor(collection.synchronizeData(entries));

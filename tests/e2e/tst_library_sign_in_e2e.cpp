@@ -5,6 +5,7 @@
 #include "prefs/shared_preferences_manager.h"
 #include "presentation/auth/auth_library_controller.h"
 #include "presentation/splash/splash_controller.h"
+#include "session/session.h"
 #include "shared/record_argument.h"
 #include "shell/navigator.h"
 #include "shell/registry.h"
@@ -36,7 +37,7 @@ private slots:
         QCOMPARE(AppTheme::instance()->primary().rgba(), 0xFF3DA3DCu);
         auto *splash = Registry::instance()->find<SplashController>();
         QVERIFY(splash);
-        QVERIFY(!splash->validation());
+        QVERIFY(!Registry::instance()->session()->validation());
         // Nothing stored, so "Lanjut" waits for a code.
         auto *lanjut = item(u"lanjutButton"_s);
         QVERIFY(lanjut);
