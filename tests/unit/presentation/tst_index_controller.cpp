@@ -1,10 +1,10 @@
 // The home controller against a loopback server: the start-up in its order, what each failure
 // says, the banners, the lists and their cards, the library switch and the next promotion page.
 #include "api/perpustakaan/perpustakaan_data.h"
-#include "session/session.h"
 #include "presentation/index/index_controller.h"
 #include "presentation/profile/profile_controller.h"
 #include "presentation/splash/splash_controller.h"
+#include "session/session.h"
 #include "shared/snackbar.h"
 #include "shell/routes.h"
 #include "tst_index_world.h"

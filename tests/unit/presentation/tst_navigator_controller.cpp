@@ -2,8 +2,8 @@
 // it, made afresh for the next member.
 #include "presentation/index/index_controller.h"
 #include "presentation/navigator/navigator_controller.h"
-#include "session/session.h"
 #include "presentation/profile/profile_controller.h"
+#include "session/session.h"
 #include "shell/routes.h"
 #include "tst_index_world.h"
 
@@ -93,7 +93,7 @@ private slots:
         QPointer<ProfileController> profile = frame->profile();
         QVERIFY(home);
         QVERIFY(profile);
-                QTRY_VERIFY(home->hasLibrary());
+        QTRY_VERIFY(home->hasLibrary());
         QTRY_VERIFY(profile->hasProfile());
         QCOMPARE(home->libraryName(), u"Perpustakaan Satu"_s);
         home->toggleBalance();

@@ -3,10 +3,10 @@
 // reports, the furthest page, samples, stars and the page clock.
 #include "presentation/reader/read_collection_controller.h"
 #include "presentation/reader/read_controller.h"
-#include "shell/routes.h"
 #include "read_fixture.h"
 #include "reader/book_files.h"
 #include "shared/snackbar.h"
+#include "shell/routes.h"
 #include "sql/books/buku_sqlite.h"
 #include "sql/stared_pages/stared_pages_sqlite.h"
 

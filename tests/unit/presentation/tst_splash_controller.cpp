@@ -1,9 +1,9 @@
 // The start-up check of the stored sign-in against a loopback server: where each answer leads,
 // in which colours, and what the error dialog's two actions do.
 #include "api/api_client.h"
-#include "session/session.h"
 #include "api/api_interceptor.h"
 #include "presentation/splash/splash_controller.h"
+#include "session/session.h"
 #include "shared/snackbar.h"
 #include "shell/api_shell.h"
 #include "shell/routes.h"
