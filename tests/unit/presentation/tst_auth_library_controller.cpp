@@ -51,6 +51,7 @@ private slots:
         registry = std::make_unique<Registry>(nullptr);
         nav = std::make_unique<Navigator>(registry.get());
         nav->setRoutes(AppRoutes::pages());
+        nav->setOverlays(AppRoutes::overlays());
         QVERIFY(storePrefs({{u"kodePerpustakaan"_s, PrefValue()}}));
         resetTheme();
     }
