@@ -25,6 +25,9 @@ using svctest::qs;
 class TestSharedComputerE2E : public QObject {
     Q_OBJECT
 
+    // Its own cache folder: a student's sign-out empties it, and other test programs may be
+    // reading books from theirs at the same time.
+    QTemporaryDir cacheHome;
     AppHarness app;
     svctest::Service::Session session;
 
@@ -48,6 +51,8 @@ class TestSharedComputerE2E : public QObject {
 
 private slots:
     void initTestCase() {
+        QVERIFY(cacheHome.isValid());
+        qputenv("XDG_CACHE_HOME", cacheHome.path().toLocal8Bit());
         app.setSharedComputer(true);
         QVERIFY2(app.start(), qPrintable(app.error()));
         QTRY_COMPARE_WITH_TIMEOUT(Navigator::instance()->currentName(), Routes::authLibrary, 15000);
