@@ -193,8 +193,8 @@ std::optional<QByteArray> SecretBox::openWithKnownKeys(const QByteArray &raw) {
             continue;
         if (m_sealSource != source) {
             // The stored values use this key: new ones follow, so that one key opens them all.
-            qCInfo(lcPrefs) << "Stored values open with the key from the" << source
-                            << "; new values are sealed with it";
+            qCInfo(lcPrefs).noquote()
+                << "Stored values open with the" << source << "key; new values are sealed with it";
             m_sealSource = source;
         }
         return plain;

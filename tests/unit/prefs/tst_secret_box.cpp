@@ -3,6 +3,7 @@
 #include "prefs/secret_box.h"
 
 #include <QFile>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -140,7 +141,9 @@ private slots:
         QCOMPARE(keyring->key, std::optional(keyBefore));
         QCOMPARE(keyring->writes, 1);
 
+        QSignalSpy answered(next.get(), &SecretBox::keyringAnswered);
         keyring->answerNow();
+        QVERIFY(!answered.isEmpty() || answered.wait());
         QCOMPARE(open(*next, sealed), std::optional(QByteArray("token-1")));
         QCOMPARE(next->keySource(), u"keyring"_s);
         QVERIFY(!QFile::exists(keyPath()));
