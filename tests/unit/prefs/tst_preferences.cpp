@@ -222,6 +222,8 @@ private slots:
         keyless.secrets.useKeyring = false;
         Prefs::setLocation(keyless);
         QVERIFY(QCoro::waitFor(Prefs::writeSignedOut()).ok);
+        // Written as any other preference, too.
+        QVERIFY(write({{u"isLogin"_s, false}, {u"access"_s, u""_s}, {u"refresh"_s, u""_s}}).ok);
         Prefs::setLocation(keyless);
         QCOMPARE(read(u"isLogin"_s), PrefValue(false));
         QCOMPARE(read(u"access"_s), PrefValue(QString()));

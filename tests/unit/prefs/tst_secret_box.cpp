@@ -154,15 +154,19 @@ private slots:
     void valuesOpenWithWhicheverKeySealedThem_data() {
         QTest::addColumn<QString>("sealedWith"); // "keyring" or "file"
         QTest::addColumn<int>("keyringDelayMs"); // in the second run; -1: it fails
-        QTest::newRow("file's key, keyring answers with another") << u"file"_s << 0;
-        QTest::newRow("file's key, keyring late") << u"file"_s << 100;
-        QTest::newRow("file's key, keyring broken") << u"file"_s << -1;
-        QTest::newRow("keyring's key, a key file beside it") << u"keyring"_s << 0;
-        QTest::newRow("keyring's key, keyring late, a key file beside it") << u"keyring"_s << 100;
+        QTest::addColumn<bool>("keyBeside");     // the other place holds a key of its own
+        QTest::newRow("file's key, keyring answers with another") << u"file"_s << 0 << true;
+        QTest::newRow("file's key, keyring late") << u"file"_s << 100 << true;
+        QTest::newRow("file's key, keyring broken") << u"file"_s << -1 << true;
+        QTest::newRow("keyring's key, a key file beside it") << u"keyring"_s << 0 << true;
+        QTest::newRow("keyring's key, keyring late, a key file beside it")
+            << u"keyring"_s << 100 << true;
+        QTest::newRow("keyring's key, keyring late, no key file") << u"keyring"_s << 100 << false;
     }
     void valuesOpenWithWhicheverKeySealedThem() {
         QFETCH(QString, sealedWith);
         QFETCH(int, keyringDelayMs);
+        QFETCH(bool, keyBeside);
         const bool fileFirst = sealedWith == u"file"_s;
         QByteArray stored;
         {
@@ -171,15 +175,15 @@ private slots:
             QVERIFY(!stored.isEmpty());
             QCOMPARE(first->keySource(), sealedWith);
         }
-        // The other place holds a key of its own by now.
-        if (fileFirst)
+        if (keyBeside && fileFirst)
             keyring->key = randomKey();
-        else
+        else if (keyBeside)
             writeKeyFile(randomKey());
-        const std::optional<QByteArray> fileKey = [&]() -> std::optional<QByteArray> {
+        const auto readKeyFile = [&]() -> std::optional<QByteArray> {
             QFile f(keyPath());
             return f.open(QIODevice::ReadOnly) ? std::optional(f.readAll()) : std::nullopt;
-        }();
+        };
+        const std::optional<QByteArray> fileKey = readKeyFile();
         const auto keyringKey = keyring->key;
         keyring->delayMs = std::max(keyringDelayMs, 0);
         keyring->broken = keyringDelayMs < 0;
@@ -194,15 +198,13 @@ private slots:
         }
         // No key was made or replaced on the way.
         QCOMPARE(keyring->key, keyringKey);
-        QFile f(keyPath());
-        QVERIFY(f.open(QIODevice::ReadOnly));
-        QCOMPARE(std::optional(f.readAll()), fileKey);
+        QCOMPARE(readKeyFile(), fileKey);
 
         // The new value opens where only the key of its kind is at hand.
         keyring->delayMs = 0;
         keyring->broken = false;
         if (!fileFirst)
-            QVERIFY(QFile::remove(keyPath()));
+            QFile::remove(keyPath());
         auto third = box(!fileFirst);
         QCOMPARE(open(*third, fresh), std::optional(QByteArray("fresh-token")));
     }
