@@ -14,6 +14,14 @@ ordered_json parseBody(const QByteArray &body) {
 
 } // namespace
 
+AnswerKind HttpResult::answerKind() const {
+    if (!responded)
+        return AnswerKind::NoAnswer;
+    if (isSuccess())
+        return AnswerKind::Success;
+    return api::classifyAnswer(statusCode, api::isServiceMessage(APIClient::errorBody(body)));
+}
+
 QString APIClient::unreadableAnswerMessage() {
     return QStringLiteral("Jawaban server tidak dapat dibaca");
 }

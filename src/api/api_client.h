@@ -35,6 +35,8 @@ struct HttpRequest {
     bool isRetry = false;
     // How many token refreshes had ended when the interceptor let the request go.
     quint64 refreshesBefore = 0;
+    // How often the request went again because its answer was about a token already replaced.
+    int staleRepeats = 0;
 
     void setHeader(const QByteArray &name, const QByteArray &value);
     [[nodiscard]] QByteArray header(const QByteArray &name) const;
@@ -49,6 +51,8 @@ struct HttpResult {
     [[nodiscard]] bool isSuccess() const {
         return responded && statusCode >= 200 && statusCode <= 299;
     }
+    // The same rule as APIResponse::answerKind(), before any record is read.
+    [[nodiscard]] AnswerKind answerKind() const;
 };
 
 // The one HTTP client of the application. Every call goes through the installed interceptor

@@ -45,20 +45,60 @@ QCoro::Task<HttpResult> APIInterceptor::onError(HttpRequest request, HttpResult 
     const int status = error.responded ? error.statusCode : 0;
     if (status != 400 && status != 401)
         co_return error;
+    // A gateway's own page or a garbled answer says nothing about the sign-in.
+    if (error.answerKind() != AnswerKind::Refused)
+        co_return error;
     co_return co_await onAccessExpired(std::move(request), std::move(error));
 }
+
+namespace {
+
+// Whether a request went out with a token at all ("Bearer null" and a bare "Bearer" carry none).
+bool carriedToken(const QByteArray &authorization) {
+    const QByteArray token = authorization.mid(int(sizeof("Bearer ") - 1)).trimmed();
+    return authorization.startsWith("Bearer ") && !token.isEmpty() && token != "null";
+}
+
+} // namespace
 
 QCoro::Task<HttpResult> APIInterceptor::onAccessExpired(HttpRequest request, HttpResult error) {
     QPointer<APIInterceptor> self(this);
     const Tokens tokens = co_await getTokens();
-    if (!self)
+    if (!self || !m_client)
         co_return error;
+    // The member is leaving: nothing is refreshed or sent again with a token on the way out.
+    const bool signingOut = SharedPreferencesManager::isSigningOut();
+
     const QString message = messageOf(error.body);
-    const bool tokenMissing = !tokens.accessToken || tokens.accessToken->isEmpty();
-    const bool ended =
-        tokenMissing || std::any_of(kSignInEndedTexts.begin(), kSignInEndedTexts.end(),
-                                    [&](const QString &text) { return message.contains(text); });
-    if (ended) {
+    const bool live = tokens.accessToken && !tokens.accessToken->isEmpty();
+    const QByteArray sentWith = request.header("Authorization");
+    const bool sentWithStored = live && sentWith == "Bearer " + tokens.accessToken->toUtf8();
+
+    // The answer is about a token that has been replaced since the request left (a refresh or
+    // another sign-in stored a new one; Qt holds back all but six requests per host, so a late
+    // one may still carry the old token). Whatever it says, it does not speak for the stored
+    // sign-in: the request goes again with the stored token.
+    if (live && !sentWithStored) {
+        if (signingOut || !carriedToken(sentWith) || request.staleRepeats >= kMaxStaleRepeats)
+            co_return error;
+        ++request.staleRepeats;
+        request.isRetry = true;
+        co_return co_await m_client->send(std::move(request));
+    }
+
+    const bool endedByServer =
+        std::any_of(kSignInEndedTexts.begin(), kSignInEndedTexts.end(),
+                    [&](const QString &text) { return message.contains(text); });
+    if (!live || endedByServer) {
+        if (live) {
+            // The stored sign-in is over: stored as over before anyone is told, exactly as a
+            // sign-out is, so that the next start cannot bring it back.
+            const auto written = co_await SharedPreferencesManager::writeSignedOut();
+            if (!self)
+                co_return error;
+            if (!written.ok)
+                qCWarning(lcApi) << "The ended sign-in could not be stored:" << written.error;
+        }
         if (!(m_signInShowing && m_signInShowing())) {
             qCInfo(lcApi) << "The sign-in has ended; back to library sign-in";
             emit signInEnded();
@@ -72,23 +112,31 @@ QCoro::Task<HttpResult> APIInterceptor::onAccessExpired(HttpRequest request, Htt
         co_return error;
     }
 
-    // Sent with a token that is no longer the stored one: another request has refreshed the
-    // pair since, so this one only needs to go again. Otherwise it joins the refresh that runs,
-    // or shares the end of one that finished after it left; only a request that expired with
-    // no refresh since it was sent starts one.
-    const QByteArray sentWith = request.header("Authorization");
-    if (sentWith == "Bearer " + tokens.accessToken->toUtf8()) {
-        RefreshOutcome outcome = m_lastRefresh;
-        if (request.refreshesBefore >= m_settledRefreshes) {
-            outcome = co_await refreshAccessToken();
-            if (!self || !m_client)
-                co_return error;
-        }
-        if (!outcome.refreshed)
-            co_return outcome.failure.value_or(error);
+    // It joins the refresh that runs, or shares the end of one that finished after it left;
+    // only a request that expired with no refresh since it was sent starts one.
+    RefreshOutcome outcome = m_lastRefresh;
+    if (request.refreshesBefore >= m_settledRefreshes) {
+        if (signingOut)
+            co_return error;
+        outcome = co_await refreshAccessToken();
+        if (!self || !m_client)
+            co_return error;
     }
+    if (!outcome.refreshed)
+        co_return outcome.failure.value_or(error);
     request.isRetry = true;
     co_return co_await m_client->send(std::move(request));
+}
+
+QCoro::Task<> APIInterceptor::beginSignOut() {
+    QPointer<APIInterceptor> self(this);
+    if (m_refreshing) {
+        // The pair it brings is the newest the service knows: the sign-out request carries it.
+        co_await qCoro(this, &APIInterceptor::refreshSettled, kSignOutWaitsForRefresh);
+        if (!self)
+            co_return;
+    }
+    SharedPreferencesManager::beginSignOut();
 }
 
 QCoro::Task<APIInterceptor::RefreshOutcome> APIInterceptor::refreshAccessToken() {
@@ -113,6 +161,9 @@ QCoro::Task<APIInterceptor::RefreshOutcome> APIInterceptor::refreshAccessToken()
 
 QCoro::Task<APIInterceptor::RefreshOutcome> APIInterceptor::runRefresh() {
     QPointer<APIInterceptor> self(this);
+    // The sign-in this refresh is for; its pair is dropped if that sign-in is over by the time
+    // the answer comes.
+    const quint64 signIn = SharedPreferencesManager::signInGeneration();
     const Tokens tokens = co_await getTokens();
     if (!self || !m_client)
         co_return RefreshOutcome{false, HttpResult{}};
@@ -138,7 +189,8 @@ QCoro::Task<APIInterceptor::RefreshOutcome> APIInterceptor::runRefresh() {
     PrefEntries entries;
     entries.append({PrefKey::access, PrefValue(*pair->accessToken)});
     entries.append({PrefKey::refresh, PrefValue(*pair->refreshToken)});
-    const auto stored = co_await SharedPreferencesManager::writePrefs(std::move(entries));
+    const auto stored =
+        co_await SharedPreferencesManager::writePrefsFor(signIn, std::move(entries));
     if (!stored.ok) {
         qCWarning(lcApi) << "The refreshed tokens could not be stored:" << stored.error;
         co_return RefreshOutcome{};

@@ -8,6 +8,7 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <chrono>
 #include <functional>
 #include <optional>
 
@@ -21,10 +22,15 @@ QCoro::Task<Tokens> getTokens();
 // Sits inside APIClient and sees every request and every failed request.
 //
 // Before a request it sets "Authorization: Bearer <access token>" ("Bearer null" without one).
-// A 400 or 401 answer is judged by the text of its "message":
-//  - it contains "Waktu login sudah habis", "mengubah password" or "Perpustakaan tidak aktif",
-//    or no access token is stored: the sign-in has ended. signInEnded() is emitted unless a
-//    sign-in screen shows, and the caller still gets its failure;
+// A 400 or 401 answer that carries the service's message is judged (anything else, a gateway's
+// page or a 5xx among them, passes on and never touches the sign-in):
+//  - the request carried a token that is no longer the stored one: the answer is about a
+//    sign-in that has moved on, whatever it says, and the request goes again with the stored
+//    token;
+//  - its message contains "Waktu login sudah habis", "mengubah password" or "Perpustakaan tidak
+//    aktif", or no access token is stored: the sign-in has ended. An ended sign-in is stored as
+//    signed out (as a sign-out is), signInEnded() is emitted unless a sign-in screen shows, and
+//    the caller still gets its failure;
 //  - it is exactly "Akses token expired": the pair is refreshed at "/auth/refresh" through the
 //    same client, stored, and the request is sent again (same method, path, body, query) with
 //    the new token; the caller gets that answer, or the refresh's failure. A repeated request
@@ -37,6 +43,9 @@ QCoro::Task<Tokens> getTokens();
 // expire while a refresh runs wait for it and are repeated with its pair, and a request sent
 // before the stored token changed (another request has refreshed since) is simply repeated.
 // A refresh answer without both tokens counts as a failed refresh and leaves the stored pair.
+//
+// Once a sign-out has started, nothing is refreshed or repeated, and a refresh that was on its
+// way when it started does not store its pair.
 class APIInterceptor : public QObject {
     Q_OBJECT
 
@@ -48,6 +57,11 @@ public:
     static inline const QStringList kSignInEndedTexts = {
         QStringLiteral("Waktu login sudah habis"), QStringLiteral("mengubah password"),
         QStringLiteral("Perpustakaan tidak aktif")};
+
+    // How often one request goes again because its answer was about a replaced token.
+    static constexpr int kMaxStaleRepeats = 2;
+    // How long a sign-out waits for a refresh on its way, so that it can carry the newest token.
+    static constexpr std::chrono::milliseconds kSignOutWaitsForRefresh{5000};
 
     explicit APIInterceptor(APIClient *client, QObject *parent = nullptr);
 
@@ -67,6 +81,13 @@ public:
     QCoro::Task<HttpResult> onAccessExpired(HttpRequest request, HttpResult error);
     // Posts the stored refresh token and stores the new pair, or joins the refresh that runs.
     QCoro::Task<RefreshOutcome> refreshAccessToken();
+
+    // The first step of a sign-out: lets a refresh on its way store its pair (for a while), so
+    // that the sign-out request which follows carries the newest token, and then marks the
+    // sign-out as started (SharedPreferencesManager::beginSignOut()): from then on no answer
+    // stores tokens. The sign-out then tells the service and stores the signed-out state with
+    // SharedPreferencesManager::writeSignedOut().
+    QCoro::Task<> beginSignOut();
 
     // The text form of the "message" of an error body; the word null when there is none.
     static QString messageOf(const QByteArray &body);

@@ -17,6 +17,44 @@ using ordered_json = nlohmann::ordered_json;
 // time-out, cancellation, a broken transfer).
 enum class ResponseStatus { connectionError };
 
+// What an exchange came to, as far as telling a service in trouble from a service that said no.
+// The start-up check and the interceptor both decide by it, so a gateway's error page can never
+// pass for a refused sign-in in one place and not in the other.
+enum class AnswerKind {
+    Success,  // a 2xx answer that could be read
+    NoAnswer, // no HTTP answer at all: no connection, a refused connection, a time-out, cancelled
+    // The service, or a gateway in front of it, could not serve the request: any 5xx, 408, 429,
+    // or an answer that is not the service's JSON (a proxy's HTML page, an unreadable success).
+    ServiceTrouble,
+    Refused,  // 400, 401 or 403 with the service's message: the service turned the request down
+    Rejected, // any other status with the service's message (404, 409, ...)
+};
+
+namespace api {
+
+// The service answers every failure with a JSON object whose "message" is text.
+[[nodiscard]] inline bool isServiceMessage(const ordered_json &body) {
+    if (!body.is_object())
+        return false;
+    const auto it = body.find("message");
+    return it != body.end() && it->is_string();
+}
+
+// The kind of an answer with an HTTP status; `serviceMessage` tells whether its body is the
+// service's error object. A 2xx is a success here: whether its body can be read is for the
+// reader of the record to say.
+[[nodiscard]] constexpr AnswerKind classifyAnswer(int status, bool serviceMessage) {
+    if (status >= 200 && status <= 299)
+        return AnswerKind::Success;
+    if (status >= 500 || status == 408 || status == 429 || !serviceMessage)
+        return AnswerKind::ServiceTrouble;
+    if (status == 400 || status == 401 || status == 403)
+        return AnswerKind::Refused;
+    return AnswerKind::Rejected;
+}
+
+} // namespace api
+
 // A record reader reports a body it cannot read either by returning an empty std::optional or by
 // throwing RecordReadError (or a nlohmann::json exception); the client turns both into a response
 // without a record.
@@ -75,6 +113,19 @@ template <typename T> struct APIResponse {
         const auto *status = std::get_if<ResponseStatus>(&error);
         return status && *status == ResponseStatus::connectionError;
     }
+    [[nodiscard]] AnswerKind answerKind() const {
+        if (data)
+            return AnswerKind::Success;
+        if (isConnectionError() || !statusCode)
+            return AnswerKind::NoAnswer;
+        const ordered_json *body = errorBody();
+        if (*statusCode >= 200 && *statusCode <= 299) // a download, or a success not readable
+            return body ? AnswerKind::ServiceTrouble : AnswerKind::Success;
+        return api::classifyAnswer(*statusCode, body && api::isServiceMessage(*body));
+    }
+    // The service answered and said no to the request (not: could not answer it).
+    [[nodiscard]] bool isRefused() const { return answerKind() == AnswerKind::Refused; }
+
     // The error body, when the failure came with one.
     [[nodiscard]] const ordered_json *errorBody() const {
         return std::get_if<ordered_json>(&error);

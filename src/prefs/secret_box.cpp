@@ -7,6 +7,8 @@
 #include <QLoggingCategory>
 #include <QPointer>
 
+#include <memory>
+
 #include <qcoro/qcorosignal.h>
 
 #ifdef Q_OS_WIN
@@ -57,14 +59,70 @@ auto *bytes(const QByteArray &a) {
 
 } // namespace
 
+#if defined(TORAVI_HAVE_KEYCHAIN) && !defined(Q_OS_WIN)
+namespace {
+
+QCoro::Task<SecretBox::KeyringAnswer> readSystemKeyring(QString service, QString name) {
+    using Status = SecretBox::KeyringAnswer::Status;
+    auto *job = new QKeychain::ReadPasswordJob(service);
+    job->setAutoDelete(false);
+    job->setKey(name);
+    job->start();
+    co_await qCoro(job, &QKeychain::Job::finished);
+    job->deleteLater();
+    switch (job->error()) {
+    case QKeychain::NoError:
+        co_return SecretBox::KeyringAnswer{Status::Found,
+                                           QByteArray::fromBase64(job->textData().toLatin1())};
+    case QKeychain::EntryNotFound:
+        co_return SecretBox::KeyringAnswer{Status::NotFound, {}};
+    default:
+        qCInfo(lcPrefs) << "The system keyring is not usable:" << job->errorString();
+        co_return SecretBox::KeyringAnswer{Status::Failed, {}};
+    }
+}
+
+QCoro::Task<bool> writeSystemKeyring(QString service, QString name, QByteArray key) {
+    auto *job = new QKeychain::WritePasswordJob(service);
+    job->setAutoDelete(false);
+    job->setKey(name);
+    job->setTextData(QString::fromLatin1(key.toBase64()));
+    job->start();
+    co_await qCoro(job, &QKeychain::Job::finished);
+    job->deleteLater();
+    if (job->error() != QKeychain::NoError) {
+        qCInfo(lcPrefs) << "The system keyring refused the key:" << job->errorString();
+        co_return false;
+    }
+    co_return true;
+}
+
+} // namespace
+#endif
+
 SecretBox::SecretBox(Options options, QObject *parent)
     : QObject(parent)
-    , m_options(std::move(options)) {}
+    , m_options(std::move(options)) {
+#if defined(TORAVI_HAVE_KEYCHAIN) && !defined(Q_OS_WIN)
+    if (!m_options.keyring.read)
+        m_options.keyring.read = [service = m_options.keyringService, name = m_options.keyringKey] {
+            return readSystemKeyring(service, name);
+        };
+    if (!m_options.keyring.write)
+        m_options.keyring.write = [service = m_options.keyringService,
+                                   name = m_options.keyringKey](QByteArray key) {
+            return writeSystemKeyring(service, name, std::move(key));
+        };
+#endif
+    if (!m_options.keyring.read || !m_options.keyring.write)
+        m_options.useKeyring = false;
+}
 
 SecretBox::~SecretBox() {
 #ifndef Q_OS_WIN
-    if (!m_key.isEmpty())
-        sodium_memzero(m_key.data(), size_t(m_key.size()));
+    for (auto *key : {&m_keyringKey, &m_fileKey})
+        if (*key && !(*key)->isEmpty())
+            sodium_memzero((*key)->data(), size_t((*key)->size()));
 #endif
 }
 
@@ -77,10 +135,11 @@ QCoro::Task<std::optional<QByteArray>> SecretBox::seal(QByteArray plain) {
         co_return std::nullopt;
     co_return blob->toBase64();
 #else
+    const QByteArray key = m_sealSource == QLatin1String("keyring") ? *m_keyringKey : *m_fileKey;
     QByteArray out(kNonceBytes + kMacBytes + plain.size(), Qt::Uninitialized);
     randombytes_buf(bytes(out), size_t(kNonceBytes));
     crypto_secretbox_easy(bytes(out) + kNonceBytes, bytes(plain), size_t(plain.size()), bytes(out),
-                          bytes(m_key));
+                          bytes(key));
     co_return out.toBase64();
 #endif
 }
@@ -90,19 +149,57 @@ QCoro::Task<std::optional<QByteArray>> SecretBox::open(QByteArray sealed) {
         QByteArray::fromBase64Encoding(sealed, QByteArray::AbortOnBase64DecodingErrors);
     if (!decoded)
         co_return std::nullopt;
+    QPointer<SecretBox> self(this);
     if (!co_await ensureKey())
         co_return std::nullopt;
-    const QByteArray &raw = *decoded;
+    const QByteArray raw = *decoded;
 #ifdef Q_OS_WIN
     co_return dpapi(raw, false);
 #else
+    if (auto plain = openWithKnownKeys(raw))
+        co_return plain;
+    // Perhaps sealed with the keyring's key, and the keyring has not answered yet.
+    if (m_options.useKeyring && !m_keyringAnswer && !m_keyringOverdue) {
+        co_await waitForKeyring(m_options.keyringPatience);
+        if (!self)
+            co_return std::nullopt;
+        if (!m_keyringAnswer)
+            m_keyringOverdue = true;
+        if (auto plain = openWithKnownKeys(raw))
+            co_return plain;
+    }
+    co_return std::nullopt;
+#endif
+}
+
+std::optional<QByteArray> SecretBox::openWithKnownKeys(const QByteArray &raw) {
+#ifdef Q_OS_WIN
+    Q_UNUSED(raw);
+    return std::nullopt;
+#else
     if (raw.size() < kNonceBytes + kMacBytes)
-        co_return std::nullopt;
-    QByteArray plain(raw.size() - kNonceBytes - kMacBytes, Qt::Uninitialized);
-    if (crypto_secretbox_open_easy(bytes(plain), bytes(raw) + kNonceBytes,
-                                   size_t(raw.size() - kNonceBytes), bytes(raw), bytes(m_key)) != 0)
-        co_return std::nullopt;
-    co_return plain;
+        return std::nullopt;
+    const QLatin1String keyring("keyring"), file("file");
+    const bool keyringFirst = m_sealSource == keyring;
+    for (const QLatin1String source :
+         {keyringFirst ? keyring : file, keyringFirst ? file : keyring}) {
+        const std::optional<QByteArray> &key = source == keyring ? m_keyringKey : m_fileKey;
+        if (!key)
+            continue;
+        QByteArray plain(raw.size() - kNonceBytes - kMacBytes, Qt::Uninitialized);
+        if (crypto_secretbox_open_easy(bytes(plain), bytes(raw) + kNonceBytes,
+                                       size_t(raw.size() - kNonceBytes), bytes(raw),
+                                       bytes(*key)) != 0)
+            continue;
+        if (m_sealSource != source) {
+            // The stored values use this key: new ones follow, so that one key opens them all.
+            qCInfo(lcPrefs).noquote()
+                << "Stored values open with the" << source << "key; new values are sealed with it";
+            m_sealSource = source;
+        }
+        return plain;
+    }
+    return std::nullopt;
 #endif
 }
 
@@ -110,119 +207,162 @@ QCoro::Task<bool> SecretBox::ensureKey() {
     if (m_state == KeyState::Ready)
         co_return true;
     if (m_state == KeyState::Loading) {
-        // Another caller is already asking the keyring; share its answer.
+        // Another caller is already looking for the key; share its answer.
         co_await qCoro(this, &SecretBox::keyAttemptFinished);
         co_return m_state == KeyState::Ready;
     }
     m_state = KeyState::Loading;
     QPointer<SecretBox> self(this);
+    const auto finish = [this](bool ready) {
+        m_state = ready ? KeyState::Ready : KeyState::Unknown;
+        emit keyAttemptFinished();
+        return ready;
+    };
 #ifdef Q_OS_WIN
-    m_keySource = QStringLiteral("dpapi");
-    m_state = KeyState::Ready;
+    m_sealSource = QStringLiteral("dpapi");
+    co_return finish(true);
 #else
     if (sodium_init() < 0) {
         qCWarning(lcPrefs) << "The encryption library could not start; tokens are not stored";
-        m_state = KeyState::Unknown;
-        emit keyAttemptFinished();
-        co_return false;
+        co_return finish(false);
     }
-    bool keyringAnswered = false;
-    std::optional<QByteArray> key;
-    if (m_options.useKeyring)
-        key = co_await keyFromKeyring(&keyringAnswered);
-    if (!self)
-        co_return false;
-    if (key) {
-        m_keySource = QStringLiteral("keyring");
-    } else if ((key = keyFromFile())) {
-        m_keySource = QStringLiteral("file");
-    } else {
-        QByteArray fresh(kKeyBytes, Qt::Uninitialized);
-        randombytes_buf(bytes(fresh), size_t(kKeyBytes));
-        if (keyringAnswered && co_await storeInKeyring(fresh)) {
-            key = fresh;
-            m_keySource = QStringLiteral("keyring");
-        } else if (self && writeKeyFile(fresh)) {
-            key = fresh;
-            m_keySource = QStringLiteral("file");
-        } else if (self && (key = keyFromFile())) {
-            // Another instance of the application created the file first.
-            m_keySource = QStringLiteral("file");
-        }
-        sodium_memzero(fresh.data(), size_t(fresh.size()));
+    if (!m_fileKey)
+        m_fileKey = keyFromFile();
+    if (m_options.useKeyring && !m_keyringAnswer) {
+        askKeyring();
+        // A keyring that has used up its patience is not waited for on every value again.
+        if (!m_keyringOverdue)
+            co_await waitForKeyring(m_options.keyringTimeout);
         if (!self)
             co_return false;
+        // The key file's key does meanwhile. Without one, a keyring that has handed out a key
+        // before holds the only key to the stored values: a new key now would lock them out.
+        if (!m_keyringAnswer && !m_fileKey && !m_keyringOverdue &&
+            QFile::exists(keyringNotePath())) {
+            qCInfo(lcPrefs) << "The system keyring is slow to answer; waiting for it";
+            co_await waitForKeyring(m_options.keyringPatience);
+            if (!self)
+                co_return false;
+            if (!m_keyringAnswer)
+                m_keyringOverdue = true;
+        }
     }
-    if (!key) {
-        qCWarning(lcPrefs) << "No key for protected preferences; tokens are not stored";
-        m_state = KeyState::Unknown;
-        emit keyAttemptFinished();
-        co_return false;
+    if (!m_keyringKey && !m_fileKey) {
+        if (m_options.useKeyring && !m_keyringAnswer && QFile::exists(keyringNotePath())) {
+            qCWarning(lcPrefs) << "The system keyring holds the key but does not answer; "
+                                  "tokens wait for it";
+            co_return finish(false);
+        }
+        const bool made = co_await makeKey();
+        if (!self)
+            co_return false;
+        if (!made) {
+            qCWarning(lcPrefs) << "No key for protected preferences; tokens are not stored";
+            co_return finish(false);
+        }
     }
-    m_key = *key;
-    m_state = KeyState::Ready;
-    qCDebug(lcPrefs) << "Protected preferences use a key from the" << m_keySource;
+    if (m_sealSource.isEmpty())
+        m_sealSource = m_keyringKey ? QStringLiteral("keyring") : QStringLiteral("file");
+    qCDebug(lcPrefs) << "Protected preferences use a key from the" << m_sealSource;
+    co_return finish(true);
 #endif
-    emit keyAttemptFinished();
-    co_return true;
 }
 
-QCoro::Task<std::optional<QByteArray>> SecretBox::keyFromKeyring(bool *keyringAnswered) {
-    *keyringAnswered = false;
-#if defined(TORAVI_HAVE_KEYCHAIN) && !defined(Q_OS_WIN)
-    auto *job = new QKeychain::ReadPasswordJob(m_options.keyringService);
-    job->setAutoDelete(false);
-    job->setKey(m_options.keyringKey);
-    job->start();
-    const auto finished = co_await qCoro(job, &QKeychain::Job::finished, m_options.keyringTimeout);
-    if (!finished) {
-        // The job may still answer later; it cleans up after itself then.
-        QObject::connect(job, &QKeychain::Job::finished, job, &QObject::deleteLater);
-        qCInfo(lcPrefs) << "The system keyring did not answer; using the key file";
-        co_return std::nullopt;
+void SecretBox::askKeyring() {
+    if (m_keyringAsked)
+        return;
+    m_keyringAsked = true;
+    // Runs on by itself: a keyring that answers late still hands over its key.
+    listenToKeyring(this, m_options.keyring.read);
+}
+
+QCoro::Task<> SecretBox::listenToKeyring(QPointer<SecretBox> box,
+                                         std::function<QCoro::Task<KeyringAnswer>()> read) {
+    const KeyringAnswer answer = co_await read();
+    if (box)
+        box->takeKeyringAnswer(answer);
+}
+
+void SecretBox::takeKeyringAnswer(const KeyringAnswer &answer) {
+#ifndef Q_OS_WIN
+    m_keyringAnswer = answer;
+    if (answer.status == KeyringAnswer::Status::Found) {
+        if (answer.key.size() == kKeyBytes) {
+            m_keyringKey = answer.key;
+            noteKeyInKeyring();
+        } else {
+            qCWarning(lcPrefs) << "The key in the system keyring is unusable";
+        }
     }
-    job->deleteLater();
-    const auto error = job->error();
-    if (error == QKeychain::NoError || error == QKeychain::EntryNotFound)
-        *keyringAnswered = true;
-    if (error != QKeychain::NoError) {
-        if (error != QKeychain::EntryNotFound)
-            qCInfo(lcPrefs) << "The system keyring is not usable:" << job->errorString();
-        co_return std::nullopt;
-    }
-    const auto key = QByteArray::fromBase64(job->textData().toLatin1());
-    if (key.size() != kKeyBytes) {
-        qCWarning(lcPrefs) << "The key in the system keyring is unusable; a new one is made";
-        co_return std::nullopt;
-    }
-    co_return key;
 #else
-    co_return std::nullopt;
+    Q_UNUSED(answer);
+#endif
+    emit keyringAnswered();
+}
+
+QCoro::Task<bool> SecretBox::waitForKeyring(std::chrono::milliseconds limit) {
+    if (!m_keyringAnswer && m_keyringAsked)
+        co_await qCoro(this, &SecretBox::keyringAnswered, limit);
+    co_return m_keyringAnswer.has_value();
+}
+
+QCoro::Task<bool> SecretBox::makeKey() {
+#ifdef Q_OS_WIN
+    co_return false;
+#else
+    QPointer<SecretBox> self(this);
+    QByteArray fresh(kKeyBytes, Qt::Uninitialized);
+    randombytes_buf(bytes(fresh), size_t(kKeyBytes));
+    const bool keyringAnswered =
+        m_keyringAnswer && m_keyringAnswer->status != KeyringAnswer::Status::Failed;
+    bool made = false;
+    if (m_options.useKeyring && keyringAnswered && co_await storeInKeyring(fresh)) {
+        if (self) {
+            m_keyringKey = fresh;
+            noteKeyInKeyring();
+            made = true;
+        }
+    } else if (self && writeKeyFile(fresh)) {
+        m_fileKey = fresh;
+        made = true;
+    } else if (self && (m_fileKey = keyFromFile())) {
+        // Another instance of the application created the file first.
+        made = true;
+    }
+    sodium_memzero(fresh.data(), size_t(fresh.size()));
+    co_return made &&self;
 #endif
 }
 
 QCoro::Task<bool> SecretBox::storeInKeyring(QByteArray key) {
-#if defined(TORAVI_HAVE_KEYCHAIN) && !defined(Q_OS_WIN)
-    auto *job = new QKeychain::WritePasswordJob(m_options.keyringService);
-    job->setAutoDelete(false);
-    job->setKey(m_options.keyringKey);
-    job->setTextData(QString::fromLatin1(key.toBase64()));
-    job->start();
-    const auto finished = co_await qCoro(job, &QKeychain::Job::finished, m_options.keyringTimeout);
-    if (!finished) {
-        QObject::connect(job, &QKeychain::Job::finished, job, &QObject::deleteLater);
-        co_return false;
-    }
-    job->deleteLater();
-    if (job->error() != QKeychain::NoError) {
-        qCInfo(lcPrefs) << "The system keyring refused the key:" << job->errorString();
-        co_return false;
-    }
-    co_return true;
-#else
-    Q_UNUSED(key);
-    co_return false;
-#endif
+    // Shared with the task, which may end after this wait has given up on it.
+    auto stored = std::make_shared<std::optional<bool>>();
+    [](std::function<QCoro::Task<bool>(QByteArray)> write, QByteArray key,
+       std::shared_ptr<std::optional<bool>> stored, QPointer<SecretBox> box) -> QCoro::Task<> {
+        *stored = co_await write(std::move(key));
+        if (box)
+            emit box->keyringStored();
+    }(m_options.keyring.write, key, stored, this);
+    if (!stored->has_value())
+        co_await qCoro(this, &SecretBox::keyringStored, m_options.keyringTimeout);
+    // A keyring too slow to take the key gets none: the same key goes to the file instead.
+    co_return stored->value_or(false);
+}
+
+QString SecretBox::keyringNotePath() const {
+    return m_options.keyFilePath.isEmpty() ? QString()
+                                           : m_options.keyFilePath + QStringLiteral(".keyring");
+}
+
+void SecretBox::noteKeyInKeyring() {
+    // Not a secret: it only says that a slow keyring is worth waiting for.
+    const QString path = keyringNotePath();
+    if (path.isEmpty() || QFile::exists(path))
+        return;
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile note(path);
+    if (note.open(QIODevice::WriteOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+        note.close();
 }
 
 std::optional<QByteArray> SecretBox::keyFromFile() {

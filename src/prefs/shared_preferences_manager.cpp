@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QLoggingCategory>
 #include <QPointer>
 #include <QSaveFile>
@@ -42,8 +43,46 @@ public:
         if (!save(next))
             return false;
         m_values = std::move(next);
+        if (isSignedOut(m_values))
+            clearSignOutPending();
         return true;
     }
+    // The one exception to the rule above: a sign-out that cannot be saved still ends the
+    // sign-in for the rest of the run, and the marker of a pending sign-out makes the next start
+    // save it.
+    void adopt(json next) { m_values = std::move(next); }
+
+    static bool isSignedOut(const json &values) {
+        const auto empty = [&](const char *key) {
+            const auto it = values.find(key);
+            return it != values.end() && it->is_string() &&
+                   it->get_ref<const std::string &>().empty();
+        };
+        const auto login = values.find("isLogin");
+        return login != values.end() && *login == false && empty("access") && empty("refresh");
+    }
+
+    // Stands beside the store while a sign-out is not yet on disk. It is written first, so that
+    // a sign-out cut short by the end of the program is finished at the next start too.
+    QString signOutMarkerPath() const { return m_location.filePath + QStringLiteral(".sign-out"); }
+    bool signOutPending() const { return QFile::exists(signOutMarkerPath()); }
+    bool markSignOutPending() {
+        QDir().mkpath(QFileInfo(signOutMarkerPath()).absolutePath());
+        QFile marker(signOutMarkerPath());
+        if (!marker.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+            qCWarning(lcPrefs) << "The pending sign-out cannot be noted:" << marker.errorString();
+            return false;
+        }
+        marker.close();
+        return true;
+    }
+    void clearSignOutPending() {
+        if (QFile::exists(signOutMarkerPath()) && !QFile::remove(signOutMarkerPath()))
+            qCWarning(lcPrefs) << "The note of a pending sign-out cannot be removed";
+    }
+
+    // Set when a sign-out starts, cleared by the next stored sign-in.
+    bool signingOut = false;
 
 private:
     bool save(const json &next) {
@@ -94,6 +133,14 @@ private:
     json m_values = json::object();
     bool m_loaded = false;
 };
+
+// Moves on with every sign-out and every stored sign-in, and with every new store, so an answer
+// can tell that the sign-in it was asked for is over. One counter for the process: a store that
+// replaced another never takes an older store's number.
+quint64 &generation() {
+    static quint64 value = 1;
+    return value;
+}
 
 PrefStore *&currentStore() {
     static PrefStore *store = nullptr;
@@ -168,6 +215,7 @@ void SharedPreferencesManager::setLocation(Location location) {
     auto *&s = currentStore();
     if (s)
         s->deleteLater();
+    ++generation();
     s = new PrefStore(std::move(location));
     if (auto *app = QCoreApplication::instance())
         s->setParent(app);
@@ -197,6 +245,8 @@ QCoro::Task<PrefValue> SharedPreferencesManager::readValue(QString key) {
             qCWarning(lcPrefs) << "Preference" << key << "is damaged and is read as absent";
         co_return fromJson(*it);
     }
+    if (it->is_string() && it->get_ref<const std::string &>().empty())
+        co_return PrefValue(QString()); // signed out: nothing to open
     if (!it->is_object() || !it->contains(kSealedMember) || !(*it)[kSealedMember].is_string()) {
         qCWarning(lcPrefs) << "Protected preference" << key << "is damaged and is read as absent";
         co_return absent();
@@ -228,7 +278,37 @@ QCoro::Task<bool> SharedPreferencesManager::writePref(QString key, QString value
 
 QCoro::Task<SharedPreferencesManager::WriteResult>
 SharedPreferencesManager::writePrefs(PrefEntries values) {
+    co_return co_await write(std::move(values), std::nullopt);
+}
+
+QCoro::Task<SharedPreferencesManager::WriteResult>
+SharedPreferencesManager::writePrefsFor(quint64 signIn, PrefEntries values) {
+    co_return co_await write(std::move(values), signIn);
+}
+
+QCoro::Task<SharedPreferencesManager::WriteResult>
+SharedPreferencesManager::write(PrefEntries values, std::optional<quint64> signIn) {
     QPointer<PrefStore> s = store();
+    // What the write does to the sign-in, from the last entry of each key as the walk applies them.
+    std::optional<bool> loginFlag;
+    QHash<QString, bool> tokenEmptied;
+    for (const auto &[key, value] : values) {
+        if (key == PrefKey::isLogin)
+            loginFlag = std::holds_alternative<bool>(value) ? std::optional(std::get<bool>(value))
+                                                            : std::nullopt;
+        else if (isProtectedKey(key))
+            tokenEmptied[key] =
+                std::holds_alternative<QString>(value) && std::get<QString>(value).isEmpty();
+    }
+    const bool signsIn = loginFlag == true;
+    bool storesToken = false;
+    for (auto it = tokenEmptied.cbegin(); it != tokenEmptied.cend(); ++it)
+        storesToken = storesToken || !it.value();
+    // Storing the signed-out state is a sign-out, however it is written.
+    if (loginFlag == false && tokenEmptied.value(PrefKey::access) &&
+        tokenEmptied.value(PrefKey::refresh))
+        beginSignOut();
+
     // Every entry is checked and sealed before anything changes, so a refusal leaves the file
     // and the memory copy exactly as they were: a sign-in is stored whole or not at all.
     QList<std::pair<std::string, std::optional<json>>> changes;
@@ -247,7 +327,10 @@ SharedPreferencesManager::writePrefs(PrefEntries values) {
         if (!stored)
             co_return WriteResult{false,
                                   QStringLiteral("Unsupported value type: ") + typeNameOf(value)};
-        if (isProtectedKey(key)) {
+        if (isProtectedKey(key) && stored->is_string() &&
+            stored->get_ref<const std::string &>().empty()) {
+            // Kept as it is: an empty token is no secret.
+        } else if (isProtectedKey(key)) {
             const std::string plain = stored->dump();
             const auto sealed = co_await s->secrets().seal(QByteArray::fromStdString(plain));
             if (!s)
@@ -263,7 +346,11 @@ SharedPreferencesManager::writePrefs(PrefEntries values) {
         co_return WriteResult{false, QStringLiteral("The preferences were closed")};
 
     // From here on nothing waits: the changes land on the state as it is now, so a write that
-    // ran meanwhile is kept.
+    // ran meanwhile is kept, and a sign-out that started meanwhile is seen.
+    if (signIn && (*signIn != generation() || s->signingOut))
+        co_return WriteResult{false, QStringLiteral("The sign-in these tokens belong to is over")};
+    if (storesToken && s->signingOut && !signsIn)
+        co_return WriteResult{false, QStringLiteral("Signed out: only a sign-in stores tokens")};
     json next = s->values();
     for (auto &[name, stored] : changes) {
         if (stored)
@@ -271,9 +358,57 @@ SharedPreferencesManager::writePrefs(PrefEntries values) {
         else
             next.erase(name);
     }
-    if (next == s->values())
-        co_return WriteResult{};
-    if (!s->replace(std::move(next)))
+    if (next != s->values() && !s->replace(std::move(next)))
         co_return WriteResult{false, QStringLiteral("The preferences could not be saved")};
+    if (signsIn) {
+        // A new sign-in supersedes a sign-out that is still to be saved.
+        s->signingOut = false;
+        ++generation();
+        s->clearSignOutPending();
+    }
     co_return WriteResult{};
+}
+
+quint64 SharedPreferencesManager::signInGeneration() {
+    return generation();
+}
+
+void SharedPreferencesManager::beginSignOut() {
+    store()->signingOut = true;
+    ++generation();
+}
+
+bool SharedPreferencesManager::isSigningOut() {
+    return store()->signingOut;
+}
+
+QCoro::Task<SharedPreferencesManager::WriteResult> SharedPreferencesManager::writeSignedOut() {
+    PrefStore *s = store();
+    beginSignOut();
+    const bool noted = s->markSignOutPending();
+    json next = s->values();
+    next[PrefKey::isLogin.toStdString()] = false;
+    next[PrefKey::access.toStdString()] = "";
+    next[PrefKey::refresh.toStdString()] = "";
+    if (s->replace(next)) // which drops the note: the sign-out is on disk
+        co_return WriteResult{};
+    s->adopt(std::move(next));
+    if (noted) {
+        qCWarning(lcPrefs) << "The sign-out could not be saved; the next start saves it";
+        co_return WriteResult{false, QStringLiteral("The sign-out could not be saved; it is "
+                                                    "saved again at the next start")};
+    }
+    qCWarning(lcPrefs) << "The sign-out could not be saved, nor noted for the next start";
+    co_return WriteResult{false, QStringLiteral("The sign-out could not be saved")};
+}
+
+bool SharedPreferencesManager::signOutPending() {
+    return store()->signOutPending();
+}
+
+QCoro::Task<SharedPreferencesManager::WriteResult> SharedPreferencesManager::retryPendingSignOut() {
+    if (!signOutPending())
+        co_return WriteResult{};
+    qCInfo(lcPrefs) << "Saving the sign-out that could not be saved last time";
+    co_return co_await writeSignedOut();
 }

@@ -17,7 +17,13 @@
 // kept in memory; every write replaces the file atomically (QSaveFile) before the memory copy
 // changes, so a crash or a failed write leaves the previous state. A damaged file is logged and
 // read as empty. The token keys "access" and "refresh" are sealed by SecretBox before they reach
-// the disk and opened when read; callers see plain text.
+// the disk and opened when read; callers see plain text. An empty token (the signed-out state)
+// holds no secret and is kept as it is, so that signing out never depends on the sealing key.
+//
+// A sign-out holds: once it has started, no token is stored again until the next sign-in (a
+// write that sets "isLogin" to true), and a write made for an older sign-in (a token refresh
+// that was on its way) is refused. A sign-out whose write does not reach the disk is still the
+// state of the rest of the run, and is written again at the next start.
 //
 // The operations are coroutines because opening the token key may wait for the system keyring.
 // All callers are on the UI thread; nothing is locked, the last write of a key wins.
@@ -62,6 +68,26 @@ public:
     // file that cannot be saved leaves the file and the memory copy as they were.
     static QCoro::Task<WriteResult> writePrefs(PrefEntries values);
 
+    // Same, for an answer that belongs to the sign-in `signIn` (signInGeneration() when its
+    // request left): refused, with nothing written, when a sign-out has started or another
+    // sign-in has been stored since.
+    static QCoro::Task<WriteResult> writePrefsFor(quint64 signIn, PrefEntries values);
+
+    // Which sign-in the stored tokens belong to; it moves on when a sign-out starts and when a
+    // sign-in is stored.
+    [[nodiscard]] static quint64 signInGeneration();
+    // A sign-out has started: from now on tokens are not stored again until the next sign-in.
+    static void beginSignOut();
+    [[nodiscard]] static bool isSigningOut();
+    // Stores the signed-out state: "isLogin" false, "access" and "refresh" empty; no other key
+    // changes. Reports whether it reached the disk. When it did not, the rest of the run reads
+    // the signed-out state all the same and signOutPending() asks the next start to write it.
+    static QCoro::Task<WriteResult> writeSignedOut();
+    // A sign-out did not reach the disk (a failed write, or the program ended half-way).
+    [[nodiscard]] static bool signOutPending();
+    // Writes the signed-out state again when a sign-out is pending; ok when none is.
+    static QCoro::Task<WriteResult> retryPendingSignOut();
+
     // Where the store lives. The first call of the run uses the defaults (the user's data folder,
     // keyring on); tests point it at a folder of their own. Drops the memory copy.
     struct Location {
@@ -77,4 +103,5 @@ public:
 
 private:
     static void reportTypeMismatch(const QString &key);
+    static QCoro::Task<WriteResult> write(PrefEntries values, std::optional<quint64> signIn);
 };

@@ -1,5 +1,7 @@
 #include "session/session.h"
 
+#include "api/api_client.h"
+#include "api/api_interceptor.h"
 #include "api/auth/auth_data.h"
 #include "api/hak_akses/hak_akses_data.h"
 #include "api/koleksi/koleksi_data.h"
@@ -34,14 +36,6 @@ PrefEntries libraryPrefs(const api::hak_akses::Perpustakaan &library) {
     return entries;
 }
 
-// Signed out on this computer; the library and the member's id stay for the next sign-in.
-PrefEntries signedOutPrefs() {
-    PrefEntries entries;
-    entries.append({PrefKey::isLogin, false});
-    entries.append({PrefKey::access, u""_s});
-    entries.append({PrefKey::refresh, u""_s});
-    return entries;
-}
 } // namespace
 
 Session::Session(QObject *parent)
@@ -236,6 +230,11 @@ QCoro::Task<> Session::signOut() {
     QPointer<Session> self(this);
     QPointer<Navigator> nav = navigator();
     const QString member = co_await memberId();
+    if (!self)
+        co_return;
+    // A refresh on its way may still store its pair; after this nothing stores tokens again, and
+    // the sign-out request below carries the newest one.
+    co_await APIClient::instance()->interceptor()->beginSignOut();
     // The service's answer changes nothing: the member leaves this computer in any case.
     co_await api::auth::logout();
     if (!self)
@@ -280,10 +279,10 @@ QCoro::Task<bool> Session::endStaleSignIn() {
 QCoro::Task<> Session::endSignIn(QString member) {
     QPointer<Session> self(this);
     co_await AppTheme::instance()->changePerpusThemeAsync();
-    const auto written = co_await SharedPreferencesManager::writePrefs(signedOutPrefs());
+    const auto written = co_await SharedPreferencesManager::writeSignedOut();
     if (!written.ok) {
-        // The screens show the member signed out, but the computer would still hold the sign-in:
-        // the member is told.
+        // The screens show the member signed out, but the disk would still hold the sign-in until
+        // the next start writes it again: the member is told.
         qCWarning(lcSession) << "Sign-out could not store the ended sign-in:" << written.error;
         Snackbar::instance()->failure(kSignOutNotStored);
     }

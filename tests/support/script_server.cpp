@@ -217,19 +217,46 @@ void ScriptServer::onReadable(QTcpSocket *socket) {
         request.body = buffer.mid(bodyStart, contentLength);
         buffer.remove(0, bodyStart + contentLength);
         m_requests.append(request);
+        if (m_held.contains(request.path)) {
+            m_waiting.append({socket, request});
+            emit requestReceived();
+            continue;
+        }
         const Reply reply = replyFor(request);
         emit requestReceived();
-        if (reply.delayMs > 0) {
-            QPointer<QTcpSocket> target(socket);
-            QTimer::singleShot(reply.delayMs, socket, [this, target, reply] {
-                if (target && target->state() == QAbstractSocket::ConnectedState)
-                    answer(target, reply);
-            });
-        } else {
-            answer(socket, reply);
-        }
+        answerWith(socket, reply);
     }
     socket->setProperty(kBufferProperty, buffer);
+}
+
+void ScriptServer::answerWith(QTcpSocket *socket, const Reply &reply) {
+    if (reply.delayMs > 0) {
+        QPointer<QTcpSocket> target(socket);
+        QTimer::singleShot(reply.delayMs, socket, [this, target, reply] {
+            if (target && target->state() == QAbstractSocket::ConnectedState)
+                answer(target, reply);
+        });
+    } else {
+        answer(socket, reply);
+    }
+}
+
+void ScriptServer::hold(const QByteArray &path) {
+    if (!m_held.contains(path))
+        m_held.append(path);
+}
+
+void ScriptServer::release(const QByteArray &path) {
+    m_held.removeAll(path);
+    const auto waiting = std::exchange(m_waiting, {});
+    for (const auto &[socket, request] : waiting) {
+        if (request.path != path) {
+            m_waiting.append({socket, request});
+            continue;
+        }
+        if (socket && socket->state() == QAbstractSocket::ConnectedState)
+            answerWith(socket, replyFor(request));
+    }
 }
 
 ScriptServer::Reply ScriptServer::replyFor(const Request &request) {

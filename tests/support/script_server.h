@@ -4,6 +4,7 @@
 #include <QList>
 #include <QMap>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QUrl>
 #include <QUrlQuery>
@@ -103,6 +104,11 @@ public:
     // Answers paths without a script.
     void setFallback(Handler handler) { m_fallback = std::move(handler); }
 
+    // Holds the answers to `path` open: its requests are recorded as they arrive, but what they
+    // are answered is decided, and sent, only at release(path), in arrival order.
+    void hold(const QByteArray &path);
+    void release(const QByteArray &path);
+
     [[nodiscard]] const QList<Request> &requests() const { return m_requests; }
     [[nodiscard]] QList<Request> requestsTo(const QByteArray &path) const;
     void clearRequests() { m_requests.clear(); }
@@ -114,6 +120,8 @@ private:
     void onConnection();
     void onReadable(QTcpSocket *socket);
     void answer(QTcpSocket *socket, const Reply &reply);
+    // Answers now, or after the reply's delay.
+    void answerWith(QTcpSocket *socket, const Reply &reply);
     Reply replyFor(const Request &request);
 
     ScriptTcpServer *m_server;
@@ -121,4 +129,6 @@ private:
     QMap<QByteArray, QList<Reply>> m_sequences;
     Handler m_fallback;
     QList<Request> m_requests;
+    QList<QByteArray> m_held;
+    QList<std::pair<QPointer<QTcpSocket>, Request>> m_waiting;
 };

@@ -2,6 +2,8 @@
 
 #include "prefs/shared_preferences_manager.h"
 
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -27,4 +29,36 @@ public:
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
+};
+
+// While it lives, the store's file cannot be replaced (a folder stands in its place), as on a
+// full or failing disk; the memory copy is left as it was. Afterwards the file is back as the
+// disk held it, and the store starts again from it, as after a restart.
+class StoreThatCannotBeSaved {
+public:
+    StoreThatCannotBeSaved()
+        : m_path(SharedPreferencesManager::location().filePath) {
+        QFile file(m_path);
+        if (file.open(QIODevice::ReadOnly))
+            m_kept = file.readAll();
+        file.close();
+        m_blocked = QFile::remove(m_path) && QDir().mkdir(m_path);
+    }
+    ~StoreThatCannotBeSaved() {
+        QDir().rmdir(m_path);
+        QFile file(m_path);
+        if (file.open(QIODevice::WriteOnly))
+            file.write(m_kept);
+        file.close();
+        SharedPreferencesManager::setLocation(SharedPreferencesManager::location());
+    }
+    StoreThatCannotBeSaved(const StoreThatCannotBeSaved &) = delete;
+    StoreThatCannotBeSaved &operator=(const StoreThatCannotBeSaved &) = delete;
+
+    [[nodiscard]] bool isBlocked() const { return m_blocked; }
+
+private:
+    QString m_path;
+    QByteArray m_kept;
+    bool m_blocked = false;
 };

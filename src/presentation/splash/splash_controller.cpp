@@ -65,11 +65,31 @@ QCoro::Task<SplashController::Outcome> SplashController::check() {
         return true;
     };
 
+    // A sign-out that did not reach the disk last time is finished before anything reads the
+    // sign-in: the member asked to leave this computer.
+    if (SharedPreferencesManager::signOutPending()) {
+        const auto written = co_await SharedPreferencesManager::retryPendingSignOut();
+        if (!written.ok)
+            qCWarning(lcSignIn) << "The pending sign-out still cannot be saved:" << written.error;
+        if (!stillCurrent())
+            co_return Outcome::Superseded;
+    }
     // A student who left a shared computer without signing out is signed out before anything
     // of theirs can be reached.
     co_await session()->endStaleSignIn();
-    if (!self || run != self->m_run)
+    if (!stillCurrent())
         co_return Outcome::Superseded;
+    // Signed out on this computer, whatever tokens are still stored: nothing to ask the service.
+    const std::optional<bool> signedIn =
+        co_await SharedPreferencesManager::readPref<bool>(PrefKey::isLogin);
+    if (!stillCurrent())
+        co_return Outcome::Superseded;
+    if (signedIn == false) {
+        qCInfo(lcSignIn) << "Sign-in check: signed out on this computer";
+        setChecking(false);
+        navigator()->clearAndOpen(Routes::authLibrary);
+        co_return Outcome::SignIn;
+    }
 
     auto response = co_await api::auth::authValidate();
     if (!stillCurrent())
@@ -84,20 +104,28 @@ QCoro::Task<SplashController::Outcome> SplashController::check() {
         navigator()->clearAndOpen(Routes::home);
         co_return Outcome::Home;
     }
-    if (response.isConnectionError()) {
-        qCInfo(lcSignIn) << "Sign-in check: the service cannot be reached";
-        co_await applyStoredTheme();
-        if (!stillCurrent())
-            co_return Outcome::Superseded;
+    // Only the service saying no ends up at sign-in. A server in maintenance, a gateway's error
+    // page or an answer that cannot be read is trouble on the way, like a missing connection:
+    // the member may try again or read the books already on this computer.
+    if (response.isRefused()) {
+        qCInfo(lcSignIn) << "Sign-in check refused with status" << response.statusCode.value_or(0);
         setChecking(false);
-        if (navigator()->currentName() != Routes::splashErrorDialog)
-            navigator()->openDialog(Routes::splashErrorDialog, {}, false);
-        co_return Outcome::NoConnection;
+        navigator()->clearAndOpen(Routes::authLibrary);
+        co_return Outcome::SignIn;
     }
-    qCInfo(lcSignIn) << "Sign-in check refused with status" << response.statusCode.value_or(0);
+    const bool noAnswer = response.answerKind() == AnswerKind::NoAnswer;
+    if (noAnswer)
+        qCInfo(lcSignIn) << "Sign-in check: the service cannot be reached";
+    else
+        qCInfo(lcSignIn) << "Sign-in check: the service is in trouble, status"
+                         << response.statusCode.value_or(0);
+    co_await applyStoredTheme();
+    if (!stillCurrent())
+        co_return Outcome::Superseded;
     setChecking(false);
-    navigator()->clearAndOpen(Routes::authLibrary);
-    co_return Outcome::SignIn;
+    if (navigator()->currentName() != Routes::splashErrorDialog)
+        navigator()->openDialog(Routes::splashErrorDialog, {}, false);
+    co_return noAnswer ? Outcome::NoConnection : Outcome::ServiceTrouble;
 }
 
 void SplashController::reload() {

@@ -12,11 +12,14 @@
 
 class Navigator;
 
-// The start-up check of the stored sign-in. It asks the service whether the stored sign-in is
-// still valid and goes on to the home route (valid), to library sign-in (refused) or to the
-// error dialog that offers a retry or the offline library (no connection). Kept for the whole
-// run; each time "/splash" is entered the check runs again (the session's restartFromSplash).
-// A valid check's answer is kept by the session.
+// The start-up check of the stored sign-in. It first saves a sign-out left unsaved last time;
+// signed out ("isLogin" false) it goes straight to library sign-in. Otherwise it asks the
+// service whether the stored sign-in is still valid and goes on to the home route (valid), to
+// library sign-in (the service refused it: 400, 401 or 403 with its message) or to the error
+// dialog that offers a retry or the offline library (no connection, or the service in trouble:
+// 5xx, 408, 429, an answer that is not the service's). Kept for the whole run; each time
+// "/splash" is entered the check runs again (the session's restartFromSplash). A valid check's
+// answer is kept by the session.
 class SplashController : public Controller {
     Q_OBJECT
     QML_ELEMENT
@@ -30,10 +33,11 @@ class SplashController : public Controller {
 
 public:
     enum class Outcome {
-        Home,         // "/" opened
-        SignIn,       // "/auth-library" opened
-        NoConnection, // the error dialog opened
-        Superseded,   // a newer check (or the end of the controller) made this one moot
+        Home,           // "/" opened
+        SignIn,         // "/auth-library" opened
+        NoConnection,   // the error dialog opened: no answer
+        ServiceTrouble, // the error dialog opened: the service could not serve the check
+        Superseded,     // a newer check (or the end of the controller) made this one moot
     };
     Q_ENUM(Outcome)
 

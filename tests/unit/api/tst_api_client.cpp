@@ -52,6 +52,7 @@ QByteArray readFile(const QString &path) {
 } // namespace
 
 Q_DECLARE_METATYPE(Reply)
+Q_DECLARE_METATYPE(AnswerKind)
 
 class TestApiClient : public QObject {
     Q_OBJECT
@@ -206,6 +207,67 @@ private slots:
         server.reset(); // nobody listens on that port any more
         APIPath::setBaseUrl(values.apiUrl);
         QVERIFY(getBook().isConnectionError());
+    }
+
+    // One rule tells a service in trouble (or a gateway in front of it) from a service that
+    // says no; the start-up check and the interceptor decide by it.
+    void answerKindTellsTroubleFromRefusal_data() {
+        QTest::addColumn<Reply>("reply"); // status 0: nobody listens
+        QTest::addColumn<AnswerKind>("kind");
+        QTest::addColumn<AnswerKind>("rawKind"); // before the record is read
+        const auto said = [](int status) {
+            return Reply::json(status, {{"message", "Waktu login sudah habis"}});
+        };
+        const auto gatewayPage = [](int status) {
+            return Reply::text(status, "<html><body>Gateway</body></html>", "text/html");
+        };
+        using K = AnswerKind;
+        QTest::newRow("200") << Reply::json(200, {{"result", {{"id", "b1"}}}}) << K::Success
+                             << K::Success;
+        QTest::newRow("400 with message") << said(400) << K::Refused << K::Refused;
+        QTest::newRow("401 with message") << said(401) << K::Refused << K::Refused;
+        QTest::newRow("403 with message") << said(403) << K::Refused << K::Refused;
+        QTest::newRow("403 gateway page")
+            << gatewayPage(403) << K::ServiceTrouble << K::ServiceTrouble;
+        QTest::newRow("401 message not text")
+            << Reply::json(401, {{"message", 7}}) << K::ServiceTrouble << K::ServiceTrouble;
+        QTest::newRow("401 empty")
+            << Reply::text(401, "") << K::ServiceTrouble << K::ServiceTrouble;
+        QTest::newRow("404 with message") << said(404) << K::Rejected << K::Rejected;
+        QTest::newRow("408") << said(408) << K::ServiceTrouble << K::ServiceTrouble;
+        QTest::newRow("429") << said(429) << K::ServiceTrouble << K::ServiceTrouble;
+        QTest::newRow("500") << said(500) << K::ServiceTrouble << K::ServiceTrouble;
+        QTest::newRow("502 gateway page")
+            << gatewayPage(502) << K::ServiceTrouble << K::ServiceTrouble;
+        QTest::newRow("503 with message") << said(503) << K::ServiceTrouble << K::ServiceTrouble;
+        QTest::newRow("504 gateway page")
+            << gatewayPage(504) << K::ServiceTrouble << K::ServiceTrouble;
+        QTest::newRow("200 not json") << Reply::text(200, "<html>maintenance</html>", "text/html")
+                                      << K::ServiceTrouble << K::Success;
+        QTest::newRow("time-out") << Reply(said(200)).delayed(5000) << K::NoAnswer << K::NoAnswer;
+        QTest::newRow("refused connection") << Reply::text(0, "") << K::NoAnswer << K::NoAnswer;
+    }
+    void answerKindTellsTroubleFromRefusal() {
+        QFETCH(Reply, reply);
+        QFETCH(AnswerKind, kind);
+        QFETCH(AnswerKind, rawKind);
+        if (reply.status == 0) {
+            const QString gone = server->url();
+            server.reset(); // nobody listens on that port any more
+            APIPath::setBaseUrl(gone);
+        } else {
+            server->on("/book", reply);
+        }
+        if (kind == AnswerKind::ServiceTrouble && rawKind == AnswerKind::Success)
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"could not be read"_s));
+        const auto response = getBook();
+        QCOMPARE(response.answerKind(), kind);
+        QCOMPARE(response.isRefused(), kind == AnswerKind::Refused);
+        QCOMPARE(response.data.has_value(), kind == AnswerKind::Success);
+
+        HttpRequest raw;
+        raw.path = u"/book"_s;
+        QCOMPARE(QCoro::waitFor(client->send(raw)).answerKind(), rawKind);
     }
 
     void requestsCarryMethodBodyAndQuery_data() {

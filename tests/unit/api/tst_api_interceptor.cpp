@@ -64,11 +64,17 @@ public:
             return refreshAnswer(m_access, m_refresh);
         });
         server.setFallback([this](const Request &r) {
-            if (m_access.isEmpty() || r.header("Authorization") != "Bearer " + m_access.toUtf8())
+            const QByteArray sent = r.header("Authorization");
+            if (!m_replacedAnswer.isEmpty() && !m_access.isEmpty() &&
+                sent == "Bearer " + kOldAccess.toUtf8())
+                return message(401, m_replacedAnswer.constData());
+            if (m_access.isEmpty() || sent != "Bearer " + m_access.toUtf8())
                 return message(401, "Akses token expired");
             return Reply::json(200, {{"result", {{"path", r.path.toStdString()}}}});
         });
     }
+    // What a token that a refresh replaced is answered from then on (by default, as expired).
+    void answerReplacedTokensWith(QByteArray text) { m_replacedAnswer = std::move(text); }
     // Spends the stored refresh token, as a refresh from elsewhere would have.
     void spendRefreshToken() { m_refresh = u"refresh-SPENT"_s; }
 
@@ -79,6 +85,7 @@ private:
     QString m_access; // none yet: the stored one has expired
     QString m_refresh = kOldRefresh;
     int m_issued = 0;
+    QByteArray m_replacedAnswer;
 };
 
 } // namespace
@@ -104,6 +111,8 @@ class TestApiInterceptor : public QObject {
     static std::optional<QString> stored(const QString &key) {
         return QCoro::waitFor(Prefs::readPref<QString>(key));
     }
+    // The store as the next start reads it.
+    static void restartPrefs() { Prefs::setLocation(Prefs::location()); }
 
     APIResponse<ordered_json> get(const QString &path = u"/book"_s) {
         return QCoro::waitFor(client->get(param(path)));
@@ -210,26 +219,35 @@ private slots:
         QTest::addColumn<std::optional<QString>>("access");
         QTest::addColumn<QString>("screen");
         QTest::addColumn<bool>("navigates");
+        QTest::addColumn<bool>("signsOut"); // the stored sign-in is stored as over
         const auto token = std::optional(kOldAccess);
         QTest::newRow("time over on /book")
-            << 400 << QByteArray("Waktu login sudah habis") << token << u"/book"_s << true;
-        QTest::newRow("time over on /auth-user")
-            << 400 << QByteArray("Waktu login sudah habis") << token << u"/auth-user"_s << false;
+            << 400 << QByteArray("Waktu login sudah habis") << token << u"/book"_s << true << true;
+        QTest::newRow("time over on /auth-user") << 400 << QByteArray("Waktu login sudah habis")
+                                                 << token << u"/auth-user"_s << false << true;
         QTest::newRow("password changed")
             << 401 << QByteArray("Anda telah mengubah password, silakan login") << token << u"/"_s
-            << true;
+            << true << true;
         QTest::newRow("library inactive on /auth-library")
-            << 401 << QByteArray("Perpustakaan tidak aktif") << token << u"/auth-library"_s
-            << false;
+            << 401 << QByteArray("Perpustakaan tidak aktif") << token << u"/auth-library"_s << false
+            << true;
         QTest::newRow("library inactive on /wishlist")
-            << 401 << QByteArray("Perpustakaan tidak aktif") << token << u"/wishlist"_s << true;
-        QTest::newRow("signed out, any 400") << 400 << QByteArray("Data tidak valid")
-                                             << std::optional(QString()) << u"/book"_s << true;
+            << 401 << QByteArray("Perpustakaan tidak aktif") << token << u"/wishlist"_s << true
+            << true;
+        QTest::newRow("access withdrawn")
+            << 401
+            << QByteArray("Hak akses Anda ke perpustakaan ini sudah dicabut. Waktu login sudah "
+                          "habis, silakan login kembali")
+            << token << u"/book"_s << true << true;
+        QTest::newRow("signed out, any 400")
+            << 400 << QByteArray("Data tidak valid") << std::optional(QString()) << u"/book"_s
+            << true << false;
         QTest::newRow("signed out, on /auth-register")
             << 400 << QByteArray("Data tidak valid") << std::optional(QString())
-            << u"/auth-register"_s << false;
-        QTest::newRow("no token, expired") << 401 << QByteArray("Akses token expired")
-                                           << std::optional<QString>() << u"/book"_s << true;
+            << u"/auth-register"_s << false << false;
+        QTest::newRow("no token, expired")
+            << 401 << QByteArray("Akses token expired") << std::optional<QString>() << u"/book"_s
+            << true << false;
     }
     void signInEnded() {
         QFETCH(int, status);
@@ -237,16 +255,70 @@ private slots:
         QFETCH(std::optional<QString>, access);
         QFETCH(QString, screen);
         QFETCH(bool, navigates);
+        QFETCH(bool, signsOut);
         storeTokens(access, kOldRefresh);
+        QVERIFY(QCoro::waitFor(Prefs::writePrefs({{u"isLogin"_s, true}})).ok);
         route = screen;
         server->on("/book", message(status, text.constData()));
+        // What the shell finds stored when it is told.
+        std::optional<bool> isLoginWhenTold;
+        connect(interceptor, &APIInterceptor::signInEnded, this,
+                [&] { isLoginWhenTold = QCoro::waitFor(Prefs::readPref<bool>(u"isLogin"_s)); });
         const auto response = get();
         QVERIFY(!response.data);
         QCOMPARE(response.statusCode, std::optional(status));
         QCOMPARE(response.message(), QString::fromUtf8(text));
         QCOMPARE(ended->count(), navigates ? 1 : 0);
+        if (navigates)
+            QCOMPARE(isLoginWhenTold, std::optional(!signsOut));
         QCOMPARE(server->requestsTo("/auth/refresh").size(), 0);
+        restartPrefs();
+        QCOMPARE(stored(u"refresh"_s), std::optional(signsOut ? QString() : kOldRefresh));
+        QCOMPARE(QCoro::waitFor(Prefs::readPref<bool>(u"isLogin"_s)), std::optional(!signsOut));
+        if (signsOut)
+            QCOMPARE(stored(u"access"_s), std::optional(QString()));
+    }
+
+    // Server trouble, or a page a gateway wrote, says nothing about the sign-in: it passes on,
+    // and nothing stored changes, whatever the text and whether a token is stored.
+    void serviceTroubleNeverEndsTheSignIn_data() {
+        QTest::addColumn<Reply>("reply");
+        QTest::addColumn<std::optional<QString>>("access");
+        const auto live = std::optional(kOldAccess);
+        const auto none = std::optional(QString());
+        const auto page = [](int status) {
+            return Reply::text(status, "<html><body>Waktu login sudah habis</body></html>",
+                               "text/html");
+        };
+        for (const int status : {500, 502, 503, 504}) {
+            const QByteArray name = QByteArray::number(status);
+            QTest::newRow(QByteArray(name + " time over").constData())
+                << message(status, "Waktu login sudah habis") << live;
+            QTest::newRow(QByteArray(name + " page, signed out").constData())
+                << page(status) << none;
+        }
+        QTest::newRow("408 time over") << message(408, "Waktu login sudah habis") << live;
+        QTest::newRow("429 library inactive") << message(429, "Perpustakaan tidak aktif") << live;
+        QTest::newRow("401 gateway page") << page(401) << live;
+        QTest::newRow("401 gateway page, signed out") << page(401) << none;
+        QTest::newRow("400 gateway page, signed out") << page(400) << none;
+    }
+    void serviceTroubleNeverEndsTheSignIn() {
+        QFETCH(Reply, reply);
+        QFETCH(std::optional<QString>, access);
+        storeTokens(access, kOldRefresh);
+        QVERIFY(QCoro::waitFor(Prefs::writePrefs({{u"isLogin"_s, true}})).ok);
+        server->on("/book", reply);
+        const auto response = get();
+        QVERIFY(!response.data);
+        QCOMPARE(response.statusCode, std::optional(reply.status));
+        QCOMPARE(response.answerKind(), AnswerKind::ServiceTrouble);
+        QCOMPARE(ended->count(), 0);
+        QCOMPARE(server->requestsTo("/book").size(), 1);
+        QCOMPARE(server->requestsTo("/auth/refresh").size(), 0);
+        QCOMPARE(stored(u"access"_s), access);
         QCOMPARE(stored(u"refresh"_s), std::optional(kOldRefresh));
+        QCOMPARE(QCoro::waitFor(Prefs::readPref<bool>(u"isLogin"_s)), std::optional(true));
     }
 
     void otherFailuresPassOn_data() {
@@ -321,7 +393,8 @@ private slots:
             QCOMPARE(server->requestsTo("/auth/refresh").size(), 1);
         QCOMPARE(server->requestsTo("/book").size(), 1);
         QCOMPARE(ended->count(), navigations);
-        QCOMPARE(stored(u"access"_s), std::optional(kOldAccess));
+        // A refresh the service turns down as over ends the sign-in here too.
+        QCOMPARE(stored(u"access"_s), std::optional(navigations ? QString() : kOldAccess));
     }
 
     // A refresh answer that lacks the pair counts as a failed refresh: the stored pair stays
@@ -406,29 +479,178 @@ private slots:
         }
         QCOMPARE(server->requestsTo("/auth/refresh").size(), 1);
         QCOMPARE(ended->count(), 1);
-        QCOMPARE(stored(u"access"_s), std::optional(kOldAccess));
-        QCOMPARE(stored(u"refresh"_s), std::optional(kOldRefresh));
+        QCOMPARE(stored(u"access"_s), std::optional(QString()));
+        QCOMPARE(stored(u"refresh"_s), std::optional(QString()));
     }
 
-    // A request sent with the old token whose expiry arrives after another request has already
-    // refreshed goes again with the stored token, without a refresh of its own.
-    void lateExpiryAfterARefreshIsRepeatedWithoutRefreshing() {
+    // An answer to a token that is no longer the stored one does not speak for the stored
+    // sign-in, whatever it says: the request goes again with the stored token, without a
+    // refresh of its own. A request that carried no token at all is not repeated.
+    void lateAnswerToAReplacedTokenIsRepeated_data() {
+        QTest::addColumn<QByteArray>("sentWith");
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<bool>("repeated");
+        const QByteArray old = "Bearer " + kOldAccess.toUtf8();
+        QTest::newRow("expired") << old << QByteArray("Akses token expired") << true;
+        QTest::newRow("time over") << old << QByteArray("Waktu login sudah habis") << true;
+        QTest::newRow("library inactive") << old << QByteArray("Perpustakaan tidak aktif") << true;
+        QTest::newRow("password changed")
+            << old << QByteArray("Anda telah mengubah password") << true;
+        QTest::newRow("other") << old << QByteArray("Token tidak valid") << true;
+        QTest::newRow("no token, time over")
+            << QByteArray("Bearer null") << QByteArray("Waktu login sudah habis") << false;
+        QTest::newRow("empty token, time over")
+            << QByteArray("Bearer") << QByteArray("Waktu login sudah habis") << false;
+    }
+    void lateAnswerToAReplacedTokenIsRepeated() {
+        QFETCH(QByteArray, sentWith);
+        QFETCH(QByteArray, text);
+        QFETCH(bool, repeated);
         scriptExpiringBook();
         server->on("/auth/refresh", message(401, "Waktu login sudah habis"));
         HttpRequest late;
         late.path = u"/book"_s;
-        late.setHeader("Authorization", "Bearer " + kOldAccess.toUtf8());
+        late.setHeader("Authorization", sentWith);
         storeTokens(kNewAccess, kNewRefresh);
-        HttpResult expired;
-        expired.responded = true;
-        expired.statusCode = 401;
-        expired.body = R"({"message":"Akses token expired"})";
-        const HttpResult result = QCoro::waitFor(interceptor->onError(late, expired));
-        QVERIFY(result.isSuccess());
+        HttpResult answer;
+        answer.responded = true;
+        answer.statusCode = 401;
+        answer.body =
+            QByteArray::fromStdString(ordered_json{{"message", text.toStdString()}}.dump());
+        const HttpResult result = QCoro::waitFor(interceptor->onError(late, answer));
+        QCOMPARE(result.isSuccess(), repeated);
         QCOMPARE(server->requestsTo("/auth/refresh").size(), 0);
         const auto books = server->requestsTo("/book");
-        QCOMPARE(books.size(), 1);
-        QCOMPARE(books.first().header("Authorization"), "Bearer " + kNewAccess.toUtf8());
+        QCOMPARE(books.size(), repeated ? 1 : 0);
+        if (repeated)
+            QCOMPARE(books.first().header("Authorization"), "Bearer " + kNewAccess.toUtf8());
+        QCOMPARE(ended->count(), 0);
+        QCOMPARE(stored(u"access"_s), std::optional(kNewAccess));
+        QCOMPARE(stored(u"refresh"_s), std::optional(kNewRefresh));
+    }
+
+    // Eight requests at once: Qt sends six and holds the seventh and eighth back with the old
+    // token, and the service decides about them only after the pair was refreshed. Whatever it
+    // answers them, they go again with the new token and the sign-in holds.
+    void requestsQueuedBehindARefreshKeepTheSignIn_data() {
+        QTest::addColumn<QByteArray>("late");
+        QTest::newRow("time over") << QByteArray("Waktu login sudah habis, silakan login kembali");
+        QTest::newRow("expired") << QByteArray("Akses token expired");
+        QTest::newRow("library inactive") << QByteArray("Perpustakaan tidak aktif");
+        QTest::newRow("not valid") << QByteArray("Token tidak valid");
+    }
+    void requestsQueuedBehindARefreshKeepTheSignIn() {
+        QFETCH(QByteArray, late);
+        RotatingService service(*server);
+        service.answerReplacedTokensWith(late);
+        server->hold("/home/7");
+        server->hold("/home/8");
+        std::vector<QCoro::Task<APIResponse<ordered_json>>> tasks;
+        for (int i = 1; i <= 8; ++i)
+            tasks.push_back(client->get(param(u"/home/%1"_s.arg(i))));
+        for (std::size_t i = 0; i < 6; ++i)
+            QVERIFY2(QCoro::waitFor(tasks[i]).data, "one of the first six failed");
+        QCOMPARE(server->requestsTo("/auth/refresh").size(), 1);
+        QTRY_COMPARE(server->requestsTo("/home/7").size() + server->requestsTo("/home/8").size(),
+                     2);
+        server->release("/home/7");
+        server->release("/home/8");
+        for (std::size_t i = 6; i < 8; ++i) {
+            const auto response = QCoro::waitFor(tasks[i]);
+            QVERIFY2(response.data, qPrintable(response.message()));
+            QCOMPARE((*response.data)["path"], "/home/" + std::to_string(i + 1));
+        }
+        for (const QByteArray path : {"/home/7", "/home/8"}) {
+            const auto sent = server->requestsTo(path);
+            QCOMPARE(sent.size(), 2);
+            QCOMPARE(sent[0].header("Authorization"), "Bearer " + kOldAccess.toUtf8());
+            QCOMPARE(sent[1].header("Authorization"), "Bearer " + service.access().toUtf8());
+        }
+        QCOMPARE(server->requestsTo("/auth/refresh").size(), 1);
+        QCOMPARE(ended->count(), 0);
+        QCOMPARE(stored(u"access"_s), std::optional(service.access()));
+        QCOMPARE(stored(u"refresh"_s), std::optional(service.refresh()));
+    }
+
+    // A refresh that is on its way when the sign-in ends (a sign-out, or another member signs
+    // in) never stores its pair over what came after it.
+    void refreshOnItsWayStoresNothingOverWhatCameAfter_data() {
+        QTest::addColumn<QString>("meanwhile");
+        QTest::addColumn<QString>("access"); // stored in the end
+        QTest::addColumn<bool>("isLogin");
+        QTest::newRow("signed out") << u"sign-out"_s << QString(u""_s) << false;
+        QTest::newRow("sign-out begun") << u"sign-out begun"_s << kOldAccess << true;
+        QTest::newRow("another sign-in") << u"sign-in"_s << u"access-B"_s << true;
+    }
+    void refreshOnItsWayStoresNothingOverWhatCameAfter() {
+        QFETCH(QString, meanwhile);
+        QFETCH(QString, access);
+        QFETCH(bool, isLogin);
+        QVERIFY(QCoro::waitFor(Prefs::writePrefs({{u"isLogin"_s, true},
+                                                  {u"access"_s, kOldAccess},
+                                                  {u"refresh"_s, kOldRefresh}}))
+                    .ok);
+        scriptExpiringBook();
+        server->on("/auth/refresh", refreshAnswer(kNewAccess, kNewRefresh));
+        server->hold("/auth/refresh");
+        auto request = client->get(param(u"/book"_s));
+        QTRY_COMPARE(server->requestsTo("/auth/refresh").size(), 1);
+
+        if (meanwhile == u"sign-out"_s) {
+            QVERIFY(QCoro::waitFor(Prefs::writeSignedOut()).ok);
+        } else if (meanwhile == u"sign-out begun"_s) {
+            Prefs::beginSignOut();
+        } else {
+            QVERIFY(QCoro::waitFor(Prefs::writePrefs({{u"isLogin"_s, true},
+                                                      {u"access"_s, u"access-B"_s},
+                                                      {u"refresh"_s, u"refresh-B"_s}}))
+                        .ok);
+        }
+        server->release("/auth/refresh");
+        const auto response = QCoro::waitFor(std::move(request));
+        QVERIFY(!response.data);
+        QCOMPARE(response.statusCode, std::optional(401));
+        QCOMPARE(server->requestsTo("/book").size(), 1);
+        QCOMPARE(ended->count(), 0);
+
+        restartPrefs();
+        QCOMPARE(stored(u"access"_s), std::optional(access));
+        QCOMPARE(QCoro::waitFor(Prefs::readPref<bool>(u"isLogin"_s)), std::optional(isLogin));
+    }
+
+    // A sign-out lets the refresh on its way land first, so that its request to the service
+    // carries the newest token; after that, nothing is refreshed or stored again.
+    void signOutCarriesTheNewestToken() {
+        QVERIFY(QCoro::waitFor(Prefs::writePrefs({{u"isLogin"_s, true},
+                                                  {u"access"_s, kOldAccess},
+                                                  {u"refresh"_s, kOldRefresh}}))
+                    .ok);
+        scriptExpiringBook();
+        server->on("/auth/refresh", refreshAnswer(kNewAccess, kNewRefresh));
+        server->on("/auth/logout", message(401, "Akses token expired"));
+        server->hold("/auth/refresh");
+        auto request = client->get(param(u"/book"_s));
+        QTRY_COMPARE(server->requestsTo("/auth/refresh").size(), 1);
+
+        auto begin = interceptor->beginSignOut();
+        QCoreApplication::processEvents();
+        QVERIFY(!begin.isReady());
+        server->release("/auth/refresh");
+        QCoro::waitFor(std::move(begin));
+        QVERIFY(Prefs::isSigningOut());
+        QCOMPARE(stored(u"access"_s), std::optional(kNewAccess));
+
+        // Even an expired answer to the sign-out starts no refresh now.
+        const auto logout = QCoro::waitFor(client->post(param(u"/auth/logout"_s)));
+        QCOMPARE(logout.statusCode, std::optional(401));
+        const auto sent = server->requestsTo("/auth/logout");
+        QCOMPARE(sent.size(), 1);
+        QCOMPARE(sent.first().header("Authorization"), "Bearer " + kNewAccess.toUtf8());
+        QCOMPARE(server->requestsTo("/auth/refresh").size(), 1);
+        QVERIFY(QCoro::waitFor(Prefs::writeSignedOut()).ok);
+        QCoro::waitFor(std::move(request));
+        QCOMPARE(stored(u"access"_s), std::optional(QString()));
+        QCOMPARE(stored(u"refresh"_s), std::optional(QString()));
         QCOMPARE(ended->count(), 0);
     }
 

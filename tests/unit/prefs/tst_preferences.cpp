@@ -1,4 +1,5 @@
 #include "prefs/shared_preferences_manager.h"
+#include "temp_preferences.h"
 
 #include <QDir>
 #include <QFile>
@@ -183,6 +184,132 @@ private slots:
         Prefs::setLocation(nested);
         QCOMPARE(read(u"isLogin"_s), PrefValue(false));
         QCOMPARE(read(u"access"_s), PrefValue(u"a-old"_s));
+    }
+
+    // The signed-out state: "isLogin" false and both tokens empty; the library, the member's id
+    // and the user name stay for the next sign-in.
+    void signedOutStateKeepsTheRest() {
+        QVERIFY(write({{u"isLogin"_s, true},
+                       {u"access"_s, u"a-1"_s},
+                       {u"refresh"_s, u"r-1"_s},
+                       {u"username"_s, u"siswa"_s},
+                       {u"kodePerpustakaan"_s, u"KODE1"_s}})
+                    .ok);
+        const auto result = QCoro::waitFor(Prefs::writeSignedOut());
+        QVERIFY2(result.ok, qPrintable(result.error));
+        for (int run = 0; run < 2; ++run) {
+            QCOMPARE(read(u"isLogin"_s), PrefValue(false));
+            QCOMPARE(read(u"access"_s), PrefValue(QString()));
+            QCOMPARE(read(u"refresh"_s), PrefValue(QString()));
+            QCOMPARE(read(u"username"_s), PrefValue(u"siswa"_s));
+            QCOMPARE(read(u"kodePerpustakaan"_s), PrefValue(u"KODE1"_s));
+            QVERIFY(!Prefs::signOutPending());
+            restart();
+        }
+    }
+
+    // Empty tokens are no secret: signing out needs no key, so a keyring or key file that fails
+    // cannot keep a member signed in.
+    void signOutNeedsNoKey() {
+        QVERIFY(
+            write({{u"isLogin"_s, true}, {u"access"_s, u"a-1"_s}, {u"refresh"_s, u"r-1"_s}}).ok);
+        QFile blocker(dir->filePath(u"no-keys"_s));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        Prefs::Location keyless;
+        keyless.filePath = storePath();
+        keyless.secrets.keyFilePath = dir->filePath(u"no-keys/preferences.key"_s);
+        keyless.secrets.useKeyring = false;
+        Prefs::setLocation(keyless);
+        QVERIFY(QCoro::waitFor(Prefs::writeSignedOut()).ok);
+        // Written as any other preference, too.
+        QVERIFY(write({{u"isLogin"_s, false}, {u"access"_s, u""_s}, {u"refresh"_s, u""_s}}).ok);
+        Prefs::setLocation(keyless);
+        QCOMPARE(read(u"isLogin"_s), PrefValue(false));
+        QCOMPARE(read(u"access"_s), PrefValue(QString()));
+        QCOMPARE(read(u"refresh"_s), PrefValue(QString()));
+        QVERIFY(!rawFile().contains("sealed"));
+    }
+
+    // A sign-out that cannot be saved is reported, holds for the rest of the run and is saved
+    // at the next start, unless a new sign-in was stored first.
+    void unsavedSignOutHoldsAndIsSavedLater_data() {
+        QTest::addColumn<bool>("signInFirst");
+        QTest::newRow("saved at the next start") << false;
+        QTest::newRow("a new sign-in first") << true;
+    }
+    void unsavedSignOutHoldsAndIsSavedLater() {
+        QFETCH(bool, signInFirst);
+        QVERIFY(write({{u"isLogin"_s, true},
+                       {u"access"_s, u"a-1"_s},
+                       {u"refresh"_s, u"r-1"_s},
+                       {u"username"_s, u"siswa"_s}})
+                    .ok);
+        {
+            StoreThatCannotBeSaved disk;
+            QVERIFY(disk.isBlocked());
+            const auto result = QCoro::waitFor(Prefs::writeSignedOut());
+            QVERIFY(!result.ok);
+            QVERIFY2(result.error.contains(u"next start"_s), qPrintable(result.error));
+            QCOMPARE(read(u"isLogin"_s), PrefValue(false));
+            QCOMPARE(read(u"access"_s), PrefValue(QString()));
+            QVERIFY(Prefs::signOutPending());
+        }
+        // The next start: the disk still holds the sign-in.
+        QCOMPARE(read(u"isLogin"_s), PrefValue(true));
+        QCOMPARE(read(u"access"_s), PrefValue(u"a-1"_s));
+        QVERIFY(Prefs::signOutPending());
+        if (signInFirst)
+            QVERIFY(write({{u"isLogin"_s, true}, {u"access"_s, u"b-1"_s}, {u"refresh"_s, u"r-b"_s}})
+                        .ok);
+        QVERIFY(QCoro::waitFor(Prefs::retryPendingSignOut()).ok);
+        QVERIFY(!Prefs::signOutPending());
+        restart();
+        QCOMPARE(read(u"isLogin"_s), PrefValue(signInFirst));
+        QCOMPARE(read(u"access"_s), PrefValue(signInFirst ? u"b-1"_s : QString()));
+        QCOMPARE(read(u"username"_s), PrefValue(u"siswa"_s));
+    }
+
+    // Once a sign-out has started, tokens are stored again only by a sign-in, and a write made
+    // for an earlier sign-in never lands.
+    void aSignOutHolds() {
+        QVERIFY(
+            write({{u"isLogin"_s, true}, {u"access"_s, u"a-1"_s}, {u"refresh"_s, u"r-1"_s}}).ok);
+        const quint64 firstSignIn = Prefs::signInGeneration();
+        const auto writeFor = [](quint64 signIn, PrefEntries entries) {
+            return QCoro::waitFor(Prefs::writePrefsFor(signIn, std::move(entries)));
+        };
+        QVERIFY(writeFor(firstSignIn, {{u"access"_s, u"a-2"_s}, {u"refresh"_s, u"r-2"_s}}).ok);
+
+        Prefs::beginSignOut();
+        QVERIFY(Prefs::isSigningOut());
+        QVERIFY(!write({{u"access"_s, u"a-late"_s}}).ok);
+        QVERIFY(!writeFor(Prefs::signInGeneration(), {{u"access"_s, u"a-3"_s}}).ok);
+        QVERIFY(write({{u"color"_s, u"Merah"_s}}).ok);
+        QCOMPARE(read(u"access"_s), PrefValue(u"a-2"_s));
+        QVERIFY(QCoro::waitFor(Prefs::writeSignedOut()).ok);
+        QVERIFY(!writeFor(firstSignIn, {{u"access"_s, u"a-2"_s}, {u"refresh"_s, u"r-2"_s}}).ok);
+        QCOMPARE(read(u"access"_s), PrefValue(QString()));
+
+        QVERIFY(
+            write({{u"isLogin"_s, true}, {u"access"_s, u"b-1"_s}, {u"refresh"_s, u"r-b"_s}}).ok);
+        QVERIFY(!Prefs::isSigningOut());
+        QVERIFY(!writeFor(firstSignIn, {{u"access"_s, u"a-2"_s}}).ok);
+        QVERIFY(writeFor(Prefs::signInGeneration(), {{u"access"_s, u"b-2"_s}}).ok);
+        restart();
+        QCOMPARE(read(u"access"_s), PrefValue(u"b-2"_s));
+        QCOMPARE(read(u"color"_s), PrefValue(u"Merah"_s));
+    }
+
+    // However the signed-out state is written, it is a sign-out.
+    void writingTheSignedOutStateIsASignOut() {
+        QVERIFY(
+            write({{u"isLogin"_s, true}, {u"access"_s, u"a-1"_s}, {u"refresh"_s, u"r-1"_s}}).ok);
+        const quint64 signIn = Prefs::signInGeneration();
+        QVERIFY(write({{u"isLogin"_s, false}, {u"access"_s, u""_s}, {u"refresh"_s, u""_s}}).ok);
+        QVERIFY(Prefs::isSigningOut());
+        QVERIFY(!QCoro::waitFor(Prefs::writePrefsFor(signIn, {{u"access"_s, u"a-2"_s}})).ok);
+        QCOMPARE(read(u"access"_s), PrefValue(QString()));
     }
 
     void variantsMapOntoStoredTypes() {

@@ -42,6 +42,7 @@ constexpr QRgb kDefaultPrimary = 0xFF3DA3DC;
 } // namespace
 
 Q_DECLARE_METATYPE(Reply)
+Q_DECLARE_METATYPE(PrefValue)
 
 class TestSplashController : public QObject {
     Q_OBJECT
@@ -61,11 +62,13 @@ private slots:
         nav->setRoutes(routesWithoutSplashBinding());
         nav->setOverlays(AppRoutes::overlays());
         nav->clearAndOpen(u"/splash"_s);
-        QVERIFY(storePrefs({{u"access"_s, PrefValue()}, {u"color"_s, PrefValue()}}));
+        QVERIFY(storePrefs(
+            {{u"isLogin"_s, PrefValue()}, {u"access"_s, PrefValue()}, {u"color"_s, PrefValue()}}));
         resetTheme();
     }
 
     void cleanup() {
+        APIClient::instance()->setTimeouts({});
         // The binding tests leave the run's one controller in the application's registry.
         Registry::instance()->reset();
         nav.reset();
@@ -75,15 +78,20 @@ private slots:
 
     void checkLeadsWhereTheAnswerSays_data() {
         QTest::addColumn<QString>("storedColor");
-        QTest::addColumn<Reply>("answer"); // none: the service cannot be reached
+        QTest::addColumn<Reply>("answer"); // status 0: the service cannot be reached
         QTest::addColumn<int>("outcome");
         QTest::addColumn<QStringList>("stack");
         QTest::addColumn<uint>("primary");
 
         const QStringList signIn{u"/auth-library"_s};
         const QStringList dialog{u"/splash"_s, Routes::splashErrorDialog};
+        const auto gatewayPage = [](int status) {
+            return Reply::text(status, "<html><body>Bad Gateway</body></html>", "text/html");
+        };
+        const int refused = int(Outcome::SignIn);
+        const int trouble = int(Outcome::ServiceTrouble);
         QTest::newRow("new device: refused, default colours")
-            << QString() << message(401, "Token tidak ditemukan") << int(Outcome::SignIn) << signIn
+            << QString() << message(401, "Token tidak ditemukan") << refused << signIn
             << uint(kDefaultPrimary);
         QTest::newRow("valid sign-in: home in the stored colour")
             << u"Vovad"_s << validAnswer() << int(Outcome::Home) << QStringList{u"/"_s}
@@ -91,14 +99,41 @@ private slots:
         QTest::newRow("valid sign-in without a stored colour")
             << QString() << validAnswer() << int(Outcome::Home) << QStringList{u"/"_s}
             << uint(kDefaultPrimary);
-        QTest::newRow("no connection: dialog in the stored colour")
-            << u"Zodedo"_s << Reply{} << int(Outcome::NoConnection) << dialog << uint(0xFF158694);
+        QTest::newRow("refused connection: dialog in the stored colour")
+            << u"Zodedo"_s << Reply::text(0, "") << int(Outcome::NoConnection) << dialog
+            << uint(0xFF158694);
+        QTest::newRow("time-out: dialog")
+            << u"Zodedo"_s << validAnswer().delayed(5000) << int(Outcome::NoConnection) << dialog
+            << uint(0xFF158694);
         QTest::newRow("refused sign-in keeps the colours as they are")
             << u"Vovad"_s << message(401, "Waktu login sudah habis, silakan login kembali")
-            << int(Outcome::SignIn) << signIn << uint(kDefaultPrimary);
-        QTest::newRow("server fault counts as a refusal")
-            << u"Vovad"_s << Reply::text(500, "Internal Server Error") << int(Outcome::SignIn)
-            << signIn << uint(kDefaultPrimary);
+            << refused << signIn << uint(kDefaultPrimary);
+        QTest::newRow("400 refused") << u"Vovad"_s << message(400, "Token tidak valid") << refused
+                                     << signIn << uint(kDefaultPrimary);
+        QTest::newRow("403 refused") << u"Vovad"_s << message(403, "Perpustakaan tidak aktif")
+                                     << refused << signIn << uint(kDefaultPrimary);
+        // A service in maintenance or a gateway in front of it is trouble on the way, not a
+        // refusal: the member may retry or read offline.
+        QTest::newRow("403 gateway page")
+            << u"Vovad"_s << gatewayPage(403) << trouble << dialog << uint(0xFF00AB14);
+        QTest::newRow("408") << u"Vovad"_s << message(408, "Request Timeout") << trouble << dialog
+                             << uint(0xFF00AB14);
+        QTest::newRow("429") << u"Vovad"_s << message(429, "Too Many Requests") << trouble << dialog
+                             << uint(0xFF00AB14);
+        QTest::newRow("500 with the service's message")
+            << u"Vovad"_s << message(500, "Terjadi kesalahan") << trouble << dialog
+            << uint(0xFF00AB14);
+        QTest::newRow("500 in text") << u"Vovad"_s << Reply::text(500, "Internal Server Error")
+                                     << trouble << dialog << uint(0xFF00AB14);
+        QTest::newRow("502 gateway page")
+            << u"Vovad"_s << gatewayPage(502) << trouble << dialog << uint(0xFF00AB14);
+        QTest::newRow("503 gateway page")
+            << u"Vovad"_s << gatewayPage(503) << trouble << dialog << uint(0xFF00AB14);
+        QTest::newRow("504 gateway page")
+            << u"Vovad"_s << gatewayPage(504) << trouble << dialog << uint(0xFF00AB14);
+        QTest::newRow("200 that is not the service's")
+            << u"Vovad"_s << Reply::text(200, "<html>Maintenance</html>", "text/html") << trouble
+            << dialog << uint(0xFF00AB14);
     }
     void checkLeadsWhereTheAnswerSays() {
         QFETCH(QString, storedColor);
@@ -107,11 +142,16 @@ private slots:
         QFETCH(QStringList, stack);
         QFETCH(uint, primary);
         QVERIFY(storePrefs({{u"color"_s, textOrNothing(storedColor)}}));
-        const bool reachable = outcome != int(Outcome::NoConnection);
+        const bool reachable = answer.status != 0;
         if (reachable)
             server->on("/auth/validate", answer);
         else
             pointApiAt(unreachableUrl());
+        if (answer.delayMs > 0)
+            APIClient::instance()->setTimeouts(
+                {std::chrono::milliseconds(2000), std::chrono::milliseconds(300)});
+        if (answer.status == 200 && answer.contentType == "text/html")
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"could not be read"_s));
 
         SplashController controller(nav.get());
         QCOMPARE(int(QCoro::waitFor(controller.check())), outcome);
@@ -124,6 +164,63 @@ private slots:
         QCOMPARE(sent.size(), reachable ? 1 : 0);
         if (reachable)
             QCOMPARE(sent.first().method, QByteArray("POST"));
+    }
+
+    // "isLogin" false is signed out on this computer whatever tokens are still stored: no
+    // question to the service, straight to library sign-in.
+    void signedOutNeedsNoCheck_data() {
+        QTest::addColumn<PrefValue>("isLogin");
+        QTest::addColumn<int>("outcome");
+        QTest::newRow("signed out, tokens left") << PrefValue(false) << int(Outcome::SignIn);
+        QTest::newRow("signed in") << PrefValue(true) << int(Outcome::Home);
+        QTest::newRow("never written") << PrefValue() << int(Outcome::Home);
+    }
+    void signedOutNeedsNoCheck() {
+        QFETCH(PrefValue, isLogin);
+        QFETCH(int, outcome);
+        QVERIFY(storePrefs({{u"isLogin"_s, isLogin},
+                            {u"access"_s, u"access-1"_s},
+                            {u"refresh"_s, u"refresh-1"_s},
+                            {u"color"_s, u"Vovad"_s}}));
+        server->on("/auth/validate", validAnswer());
+        SplashController controller(nav.get());
+        QCOMPARE(int(QCoro::waitFor(controller.check())), outcome);
+        const bool asked = outcome == int(Outcome::Home);
+        QCOMPARE(nav->names(), asked ? QStringList{u"/"_s} : QStringList{Routes::authLibrary});
+        QCOMPARE(server->requestsTo("/auth/validate").size(), asked ? 1 : 0);
+        QCOMPARE(AppTheme::instance()->primary().rgba(), asked ? 0xFF00AB14 : kDefaultPrimary);
+    }
+
+    // A sign-out whose write did not reach the disk is saved at the next start before the
+    // stored sign-in is looked at: the member who left stays signed out.
+    void pendingSignOutIsSavedBeforeTheCheck() {
+        QVERIFY(storePrefs({{u"isLogin"_s, true},
+                            {u"access"_s, u"access-1"_s},
+                            {u"refresh"_s, u"refresh-1"_s},
+                            {u"username"_s, u"siswa"_s}}));
+        {
+            StoreThatCannotBeSaved disk;
+            QVERIFY(disk.isBlocked());
+            QVERIFY(!QCoro::waitFor(SharedPreferencesManager::writeSignedOut()).ok);
+        }
+        // The next start: the disk still says signed in.
+        QCOMPARE(QCoro::waitFor(SharedPreferencesManager::readPref<bool>(u"isLogin"_s)),
+                 std::optional(true));
+        QVERIFY(SharedPreferencesManager::signOutPending());
+        server->on("/auth/validate", validAnswer());
+
+        SplashController controller(nav.get());
+        QCOMPARE(QCoro::waitFor(controller.check()), Outcome::SignIn);
+        QCOMPARE(nav->names(), QStringList{Routes::authLibrary});
+        QCOMPARE(server->requestsTo("/auth/validate").size(), 0);
+        QVERIFY(!SharedPreferencesManager::signOutPending());
+        SharedPreferencesManager::setLocation(SharedPreferencesManager::location());
+        QCOMPARE(QCoro::waitFor(SharedPreferencesManager::readPref<bool>(u"isLogin"_s)),
+                 std::optional(false));
+        QCOMPARE(QCoro::waitFor(SharedPreferencesManager::readPref<QString>(u"access"_s)),
+                 std::optional(QString(u""_s)));
+        QCOMPARE(QCoro::waitFor(SharedPreferencesManager::readPref<QString>(u"username"_s)),
+                 std::optional(u"siswa"_s));
     }
 
     // The splash handles its own refused check: the shell's reaction to an ended sign-in must
