@@ -26,10 +26,32 @@ QStringList titlesOf(const BookListModel *books) {
     return out;
 }
 
-QList<qint64> pricesOf(const BookListModel *books) {
-    QList<qint64> out;
+struct Card {
+    QString title;
+    qint64 price = 0;
+};
+
+QList<Card> cardsOf(const BookListModel *books) {
+    QList<Card> out;
     for (int row = 0; row < books->count(); ++row)
-        out << books->value(row, BookListModel::HargaSewaRole).toLongLong();
+        out << Card{books->value(row, BookListModel::JudulRole).toString(),
+                    books->value(row, BookListModel::HargaSewaRole).toLongLong()};
+    return out;
+}
+
+// The cards in the order a sort by price must leave them: highest or lowest first, cards of the
+// same price in the order they had.
+QList<Card> byPrice(QList<Card> cards, bool highFirst) {
+    std::stable_sort(cards.begin(), cards.end(), [highFirst](const Card &a, const Card &b) {
+        return highFirst ? a.price > b.price : a.price < b.price;
+    });
+    return cards;
+}
+
+QStringList describe(const QList<Card> &cards) {
+    QStringList out;
+    for (const Card &c : cards)
+        out << c.title + u": "_s + QString::number(c.price);
     return out;
 }
 
@@ -70,6 +92,20 @@ class TestBookListsE2E : public QObject {
                           view->property("contentHeight").toReal() +
                           view->property("bottomMargin").toReal() - view->height();
         view->setProperty("contentY", end);
+    }
+
+    // Presses the sort button twice: the first press orders the cards by price, the second
+    // turns the order round. Whatever order the cards came in, at least one of the two presses
+    // has to move them, since not all prices are the same.
+    void sortsByPriceBothWays(const QString &button, const BookListModel *books, bool highFirst) {
+        const QList<Card> before = cardsOf(books);
+        QVERIFY(before.size() > 1);
+        QVERIFY(app.click(button));
+        QCOMPARE(describe(cardsOf(books)), describe(byPrice(before, highFirst)));
+        QVERIFY(cardsOf(books).first().price != cardsOf(books).last().price);
+        const QList<Card> once = cardsOf(books);
+        QVERIFY(app.click(button));
+        QCOMPARE(describe(cardsOf(books)), describe(byPrice(once, !highFirst)));
     }
 
     // The visible titles of one category in the service's order, page by page.
@@ -126,9 +162,9 @@ private slots:
         QCOMPARE(titlesOf(recommendation->books()), recommended);
         QTRY_VERIFY(app.isShown(u"listBookCard0"_s));
         app.shoot(u"recommendation"_s, u"recommendationPage"_s);
-        QVERIFY(app.click(u"listSortButton"_s));
-        QList<qint64> prices = pricesOf(recommendation->books());
-        QVERIFY(std::is_sorted(prices.begin(), prices.end()));
+        sortsByPriceBothWays(u"listSortButton"_s, recommendation->books(), false);
+        if (QTest::currentTestFailed())
+            return;
         QVERIFY(app.click(u"listBackButton"_s));
         QTRY_COMPARE(nav->names(), QStringList{u"/"_s});
 
@@ -153,9 +189,9 @@ private slots:
         const QStringList inSecond = serviceTitles(
             *session, home->categories()->categories().at(1).id.value_or(QString()).toStdString());
         QTRY_COMPARE(titlesOf(books->books()), inSecond.mid(0, 12));
-        QVERIFY(app.click(u"booksSortButton"_s));
-        prices = pricesOf(books->books());
-        QVERIFY(std::is_sorted(prices.rbegin(), prices.rend()));
+        sortsByPriceBothWays(u"booksSortButton"_s, books->books(), true);
+        if (QTest::currentTestFailed())
+            return;
         // The search bar, typed into.
         QVERIFY(app.click(u"booksSearchButton"_s));
         QTRY_VERIFY(app.isShown(u"listSearchField"_s));
@@ -212,13 +248,9 @@ private slots:
         QVERIFY(app.type(u"searchPageField"_s, u"a"_s));
         QTRY_VERIFY(search->books()->count() > 5 && !search->books()->isRefreshing() &&
                     !search->isSearchPending());
-        QVERIFY(app.click(u"searchSortButton"_s));
-        prices = pricesOf(search->books());
-        QVERIFY(std::is_sorted(prices.rbegin(), prices.rend()));
-        QVERIFY(prices.first() > prices.last());
-        QVERIFY(app.click(u"searchSortButton"_s));
-        prices = pricesOf(search->books());
-        QVERIFY(std::is_sorted(prices.begin(), prices.end()));
+        sortsByPriceBothWays(u"searchSortButton"_s, search->books(), true);
+        if (QTest::currentTestFailed())
+            return;
 
         // A card opens the book.
         QVERIFY(app.click(u"searchResult0"_s));

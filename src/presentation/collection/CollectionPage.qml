@@ -47,6 +47,7 @@ Page {
     }
 
     CollectionList {
+        id: list
         objectName: "collectionList"
         anchors.left: parent.left
         anchors.right: parent.right
@@ -56,11 +57,15 @@ Page {
         placeholders: page.controller.showPlaceholders
         bodyWidth: page.bodyWidth
         pad: page.pad
-        onRefreshRequested: page.controller.onInit()
         onCardClicked: row => page.controller.openEntry(row)
         onContentYChanged: page.controller.loadMore(contentY - originY + topMargin,
                                                     Math.max(0, contentHeight + topMargin
                                                                 + bottomMargin - height))
+    }
+
+    PullIndicator {
+        flickable: list
+        onRefreshRequested: page.controller.onInit()
     }
 
     Item {

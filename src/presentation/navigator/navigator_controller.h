@@ -41,8 +41,6 @@ public:
     Q_ENUM(BackStep)
 
     static constexpr int kTabCount = 4;
-    static constexpr int kFadeMs = 100;
-    static constexpr int kTabChangeMs = 200;
 
     // Without a navigator or a registry, the application's own.
     explicit NavigatorController(Navigator *navigator = nullptr, Registry *registry = nullptr,
