@@ -1,7 +1,7 @@
 // The book lists against the reference service, through the real window: the recommendations
-// sorted by price, every book narrowed to a category in the sheet, a category paged to its very
-// end and sorted by title, then the search screen typed into as a member types, its results
-// sorted by price, and a result opened.
+// sorted by price, every book sorted by price and narrowed to a category in the sheet, a category
+// paged to its very end and sorted by title, then the search screen typed into as a member types,
+// its results sorted by price, and a result opened.
 #include "app_harness.h"
 #include "presentation/books/books_controller.h"
 #include "presentation/books/category_controller.h"
@@ -95,17 +95,20 @@ class TestBookListsE2E : public QObject {
     }
 
     // Presses the sort button twice: the first press orders the cards by price, the second
-    // turns the order round. Whatever order the cards came in, at least one of the two presses
-    // has to move them, since not all prices are the same.
-    void sortsByPriceBothWays(const QString &button, const BookListModel *books, bool highFirst) {
+    // turns the order round; cards of one price keep their order. `moved` tells whether either
+    // press moved a card: with prices that differ one of them must, whatever order the cards came
+    // in, so a sort that does nothing cannot pass for one that works.
+    void sortsByPriceBothWays(const QString &button, const BookListModel *books, bool highFirst,
+                              bool *moved) {
         const QList<Card> before = cardsOf(books);
         QVERIFY(before.size() > 1);
         QVERIFY(app.click(button));
-        QCOMPARE(describe(cardsOf(books)), describe(byPrice(before, highFirst)));
-        QVERIFY(cardsOf(books).first().price != cardsOf(books).last().price);
         const QList<Card> once = cardsOf(books);
+        QCOMPARE(describe(once), describe(byPrice(before, highFirst)));
         QVERIFY(app.click(button));
-        QCOMPARE(describe(cardsOf(books)), describe(byPrice(once, !highFirst)));
+        const QList<Card> twice = cardsOf(books);
+        QCOMPARE(describe(twice), describe(byPrice(once, !highFirst)));
+        *moved = describe(once) != describe(before) || describe(twice) != describe(once);
     }
 
     // The visible titles of one category in the service's order, page by page.
@@ -162,9 +165,11 @@ private slots:
         QCOMPARE(titlesOf(recommendation->books()), recommended);
         QTRY_VERIFY(app.isShown(u"listBookCard0"_s));
         app.shoot(u"recommendation"_s, u"recommendationPage"_s);
-        sortsByPriceBothWays(u"listSortButton"_s, recommendation->books(), false);
+        bool moved = false;
+        sortsByPriceBothWays(u"listSortButton"_s, recommendation->books(), false, &moved);
         if (QTest::currentTestFailed())
             return;
+        QVERIFY(moved);
         QVERIFY(app.click(u"listBackButton"_s));
         QTRY_COMPARE(nav->names(), QStringList{u"/"_s});
 
@@ -177,6 +182,10 @@ private slots:
         QTRY_VERIFY(app.isShown(u"listBookCard0"_s));
         QTRY_VERIFY(app.isShown(u"booksFilterButton"_s));
         app.shoot(u"books"_s, u"booksPage"_s);
+        sortsByPriceBothWays(u"booksSortButton"_s, books->books(), true, &moved);
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(moved);
         QVERIFY(app.click(u"booksFilterButton"_s));
         QTRY_VERIFY(app.isShown(u"filterCategory1"_s));
         QVERIFY(app.click(u"filterCategory1"_s));
@@ -189,7 +198,8 @@ private slots:
         const QStringList inSecond = serviceTitles(
             *session, home->categories()->categories().at(1).id.value_or(QString()).toStdString());
         QTRY_COMPARE(titlesOf(books->books()), inSecond.mid(0, 12));
-        sortsByPriceBothWays(u"booksSortButton"_s, books->books(), true);
+        // The books of this category may all cost the same: then the order stays as it came.
+        sortsByPriceBothWays(u"booksSortButton"_s, books->books(), true, &moved);
         if (QTest::currentTestFailed())
             return;
         // The search bar, typed into.
@@ -248,9 +258,10 @@ private slots:
         QVERIFY(app.type(u"searchPageField"_s, u"a"_s));
         QTRY_VERIFY(search->books()->count() > 5 && !search->books()->isRefreshing() &&
                     !search->isSearchPending());
-        sortsByPriceBothWays(u"searchSortButton"_s, search->books(), true);
+        sortsByPriceBothWays(u"searchSortButton"_s, search->books(), true, &moved);
         if (QTest::currentTestFailed())
             return;
+        QVERIFY(moved);
 
         // A card opens the book.
         QVERIFY(app.click(u"searchResult0"_s));

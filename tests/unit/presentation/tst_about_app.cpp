@@ -55,8 +55,7 @@ private slots:
         QTest::newRow("none") << u"[]"_s << QStringList();
         QTest::newRow("two notes")
             << u"[\"Cari isi buku lebih cepat\", \"Tampilan baru\"]"_s
-            << QStringList{u"Apa yang baru?"_s, u"Cari isi buku lebih cepat"_s,
-                           u"Tampilan baru"_s};
+            << QStringList{u"Apa yang baru?"_s, u"Cari isi buku lebih cepat"_s, u"Tampilan baru"_s};
     }
     void releaseNotesShowOnlyWhenThereAreSome() {
         QFETCH(QString, lines);
