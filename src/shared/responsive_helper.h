@@ -27,9 +27,6 @@ public:
 
     [[nodiscard]] static Kind kindOf(double width);
 
-    Q_INVOKABLE bool isDesktop(double width) const { return kindOf(width) == Kind::Desktop; }
-    Q_INVOKABLE bool isTablet(double width) const { return kindOf(width) == Kind::Tablet; }
-    Q_INVOKABLE bool isMobile(double width) const { return kindOf(width) == Kind::Mobile; }
     // The argument that belongs to the class of the width.
     Q_INVOKABLE double responsive(double width, double desktop, double mobile, double tablet) const;
     Q_INVOKABLE int getCrossAxisCount(double width, int desktop, int mobile, int tablet) const;

@@ -1,7 +1,7 @@
 // The book lists against the reference service, through the real window: the recommendations
-// sorted by price, every book narrowed to a category in the sheet, a category paged to its very
-// end and sorted by title, then the search screen typed into as a member types, its results
-// sorted by price, and a result opened.
+// sorted by price, every book sorted by price and narrowed to a category in the sheet, a category
+// paged to its very end and sorted by title, then the search screen typed into as a member types,
+// its results sorted by price, and a result opened.
 #include "app_harness.h"
 #include "presentation/books/books_controller.h"
 #include "presentation/books/category_controller.h"
@@ -26,10 +26,32 @@ QStringList titlesOf(const BookListModel *books) {
     return out;
 }
 
-QList<qint64> pricesOf(const BookListModel *books) {
-    QList<qint64> out;
+struct Card {
+    QString title;
+    qint64 price = 0;
+};
+
+QList<Card> cardsOf(const BookListModel *books) {
+    QList<Card> out;
     for (int row = 0; row < books->count(); ++row)
-        out << books->value(row, BookListModel::HargaSewaRole).toLongLong();
+        out << Card{books->value(row, BookListModel::JudulRole).toString(),
+                    books->value(row, BookListModel::HargaSewaRole).toLongLong()};
+    return out;
+}
+
+// The cards in the order a sort by price must leave them: highest or lowest first, cards of the
+// same price in the order they had.
+QList<Card> byPrice(QList<Card> cards, bool highFirst) {
+    std::stable_sort(cards.begin(), cards.end(), [highFirst](const Card &a, const Card &b) {
+        return highFirst ? a.price > b.price : a.price < b.price;
+    });
+    return cards;
+}
+
+QStringList describe(const QList<Card> &cards) {
+    QStringList out;
+    for (const Card &c : cards)
+        out << c.title + u": "_s + QString::number(c.price);
     return out;
 }
 
@@ -67,6 +89,23 @@ class TestBookListsE2E : public QObject {
                           view->property("contentHeight").toReal() +
                           view->property("bottomMargin").toReal() - view->height();
         view->setProperty("contentY", end);
+    }
+
+    // Presses the sort button twice: the first press orders the cards by price, the second
+    // turns the order round; cards of one price keep their order. `moved` tells whether either
+    // press moved a card: with prices that differ one of them must, whatever order the cards came
+    // in, so a sort that does nothing cannot pass for one that works.
+    void sortsByPriceBothWays(const QString &button, const BookListModel *books, bool highFirst,
+                              bool *moved) {
+        const QList<Card> before = cardsOf(books);
+        QVERIFY(before.size() > 1);
+        QVERIFY(app.click(button));
+        const QList<Card> once = cardsOf(books);
+        QCOMPARE(describe(once), describe(byPrice(before, highFirst)));
+        QVERIFY(app.click(button));
+        const QList<Card> twice = cardsOf(books);
+        QCOMPARE(describe(twice), describe(byPrice(once, !highFirst)));
+        *moved = describe(once) != describe(before) || describe(twice) != describe(once);
     }
 
     // The visible titles of one category in the service's order, page by page.
@@ -123,9 +162,11 @@ private slots:
         QCOMPARE(titlesOf(recommendation->books()), recommended);
         QTRY_VERIFY(app.isShown(u"listBookCard0"_s));
         app.shoot(u"recommendation"_s, u"recommendationPage"_s);
-        QVERIFY(app.click(u"listSortButton"_s));
-        QList<qint64> prices = pricesOf(recommendation->books());
-        QVERIFY(std::is_sorted(prices.begin(), prices.end()));
+        bool moved = false;
+        sortsByPriceBothWays(u"listSortButton"_s, recommendation->books(), false, &moved);
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(moved);
         QVERIFY(app.click(u"listBackButton"_s));
         QTRY_COMPARE(nav->names(), QStringList{u"/"_s});
 
@@ -138,6 +179,10 @@ private slots:
         QTRY_VERIFY(app.isShown(u"listBookCard0"_s));
         QTRY_VERIFY(app.isShown(u"booksFilterButton"_s));
         app.shoot(u"books"_s, u"booksPage"_s);
+        sortsByPriceBothWays(u"booksSortButton"_s, books->books(), true, &moved);
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(moved);
         QVERIFY(app.click(u"booksFilterButton"_s));
         QTRY_VERIFY(app.isShown(u"filterCategory1"_s));
         QVERIFY(app.click(u"filterCategory1"_s));
@@ -150,9 +195,10 @@ private slots:
         const QStringList inSecond = serviceTitles(
             *session, home->categories()->categories().at(1).id.value_or(QString()).toStdString());
         QTRY_COMPARE(titlesOf(books->books()), inSecond.mid(0, 12));
-        QVERIFY(app.click(u"booksSortButton"_s));
-        prices = pricesOf(books->books());
-        QVERIFY(std::is_sorted(prices.rbegin(), prices.rend()));
+        // The books of this category may all cost the same: then the order stays as it came.
+        sortsByPriceBothWays(u"booksSortButton"_s, books->books(), true, &moved);
+        if (QTest::currentTestFailed())
+            return;
         // The search bar, typed into.
         QVERIFY(app.click(u"booksSearchButton"_s));
         QTRY_VERIFY(app.isShown(u"listSearchField"_s));
@@ -209,13 +255,10 @@ private slots:
         QVERIFY(app.type(u"searchPageField"_s, u"a"_s));
         QTRY_VERIFY(search->books()->count() > 5 && !search->books()->isRefreshing() &&
                     !search->isSearchPending());
-        QVERIFY(app.click(u"searchSortButton"_s));
-        prices = pricesOf(search->books());
-        QVERIFY(std::is_sorted(prices.rbegin(), prices.rend()));
-        QVERIFY(prices.first() > prices.last());
-        QVERIFY(app.click(u"searchSortButton"_s));
-        prices = pricesOf(search->books());
-        QVERIFY(std::is_sorted(prices.begin(), prices.end()));
+        sortsByPriceBothWays(u"searchSortButton"_s, search->books(), true, &moved);
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(moved);
 
         // A card opens the book.
         QVERIFY(app.click(u"searchResult0"_s));

@@ -173,9 +173,22 @@ Item {
             tryCompare(page.controller.books, "loading", true)
         }
 
+        // Dragged down from the top, the results stay where they are and nothing loads again.
         function test_searchResultsDoNotPull() {
             const page = open(searchPage, "search", {})
-            compare(find(page, "searchResults").boundsBehavior, Flickable.StopAtBounds)
+            BookListProbe.show(page.controller, 2)
+            const list = find(page, "searchResults")
+            tryCompare(list, "count", 2)
+            const top = list.contentY
+            let highest = top
+            const follow = () => { highest = Math.min(highest, list.contentY) }
+            list.contentYChanged.connect(follow)
+            mouseDrag(list, list.width / 2, 40, 0, 260, Qt.LeftButton, Qt.NoModifier, 50)
+            tryCompare(list, "moving", false)
+            list.contentYChanged.disconnect(follow)
+            compare(highest, top)
+            compare(page.controller.books.loading, false)
+            verify(!page.controller.isSearchPending())
         }
 
         function test_searchIconTogglesTheBar() {

@@ -17,6 +17,16 @@ Item {
         }
     }
 
+    // A control before the card in the Tab order.
+    Component {
+        id: focusable
+        Rectangle {
+            width: 20
+            height: 20
+            activeFocusOnTab: true
+        }
+    }
+
     SignalSpy { id: toggles; signalName: "toggled" }
 
     TestCase {
@@ -85,8 +95,17 @@ Item {
             compare(toggles.count, 1)
         }
 
+        // From the control before it, Tab lands on the card, which then answers the keys.
         function test_tabReachesTheCard() {
-            verify(makeCard({}).activeFocusOnTab)
+            const before = createTemporaryObject(focusable, host)
+            verify(before)
+            const card = makeCard({ y: 40 })
+            before.forceActiveFocus()
+            tryVerify(() => before.activeFocus)
+            keyClick(Qt.Key_Tab)
+            verify(card.activeFocus)
+            keyClick(Qt.Key_Space)
+            compare(toggles.count, 1)
         }
 
         function test_longQuestionWrapsBesideTheArrow() {

@@ -6,8 +6,12 @@ import Toravi
 // What is new in this version, when the application carries release notes.
 Column {
     id: notes
+
+    // One line each; the application's own unless told otherwise.
+    property var lines: AboutApp.releaseNotes
+
     spacing: 4
-    visible: AboutApp.releaseNotes.length > 0
+    visible: lines.length > 0
 
     Text {
         text: "Apa yang baru?"
@@ -15,7 +19,7 @@ Column {
         color: AppTheme.onSurface
     }
     Repeater {
-        model: AboutApp.releaseNotes
+        model: notes.lines
         Text {
             required property string modelData
             width: notes.width

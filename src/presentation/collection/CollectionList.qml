@@ -5,8 +5,8 @@ import QtQuick.Controls
 import Toravi
 
 // The list of a collection screen: ten placeholder cards while it loads, the two-line notice
-// when it is empty, else one card per book. Pulling it down past the threshold asks for a
-// reload, when the screen offers one.
+// when it is empty, else one card per book. A screen that offers a reload lets it be pulled
+// (`pullToRefresh`) and puts a PullIndicator beside it.
 ListView {
     id: root
 
@@ -17,7 +17,6 @@ ListView {
     property real bodyWidth: width
     property real pad: 16
 
-    signal refreshRequested()
     signal cardClicked(int row)
 
     readonly property real sidePad: (width - bodyWidth) / 2 + pad
@@ -30,11 +29,6 @@ ListView {
     // Always scrollable, so that an empty or short list can still be pulled.
     ScrollBar.vertical: ScrollBar {}
     model: placeholders ? 10 : listModel
-
-    onDraggingChanged: {
-        if (pullToRefresh && !dragging && contentY - originY < -(topMargin + 72))
-            root.refreshRequested()
-    }
 
     // The notice scrolls with the (empty) content, so the list can still be pulled.
     EmptyList {

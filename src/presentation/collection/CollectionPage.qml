@@ -57,10 +57,14 @@ Page {
         placeholders: page.controller.showPlaceholders
         bodyWidth: page.bodyWidth
         pad: page.pad
-        onRefreshRequested: page.controller.onInit()
         onCardClicked: row => page.controller.openEntry(row)
         onContentYChanged: page.controller.loadMore(ScrollEnd.offset(collectionList),
                                                     ScrollEnd.maxOffset(collectionList))
+    }
+
+    PullIndicator {
+        flickable: collectionList
+        onRefreshRequested: page.controller.onInit()
     }
 
     Item {

@@ -24,22 +24,11 @@ Page {
         onActivated: page.controller.refresh()
     }
 
-    Spinner {
-        objectName: "faqPullIndicator"
-        anchors.horizontalCenter: parent.horizontalCenter
-        y: Math.min(scroller.pulledBy, scroller.pullDistance) / 2 - height / 2 + 4
-        z: 1
-        visible: scroller.pulledBy > 0
-        opacity: Math.min(1, scroller.pulledBy / scroller.pullDistance)
-        color: AppTheme.primary
-    }
-
     InfoScroller {
         id: scroller
         objectName: "faqScroller"
         anchors.fill: parent
         pullable: true
-        onPulled: page.controller.refresh()
 
         Image {
             objectName: "faqLogo"
@@ -112,5 +101,10 @@ Page {
                 }
             }
         }
+    }
+
+    PullIndicator {
+        flickable: scroller
+        onRefreshRequested: page.controller.refresh()
     }
 }

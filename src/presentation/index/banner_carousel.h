@@ -24,9 +24,6 @@ class BannerCarousel : public QObject {
 public:
     static constexpr int kPlaceholders = 4;
     static constexpr double kMaxScale = 5.0;
-    // Automatic paging: a move every 8 seconds, taking 800 ms.
-    static constexpr int kAutoPlayMs = 8000;
-    static constexpr int kAutoPlayAnimationMs = 800;
 
     explicit BannerCarousel(QObject *parent = nullptr);
 

@@ -40,8 +40,6 @@ public:
     Q_ENUM(BackStep)
 
     static constexpr int kTabCount = 4;
-    static constexpr int kFadeMs = 100;
-    static constexpr int kTabChangeMs = 200;
 
     // Without a navigator, the application's own.
     explicit NavigatorController(Navigator *navigator = nullptr, QObject *parent = nullptr);

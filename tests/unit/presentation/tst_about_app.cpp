@@ -1,10 +1,18 @@
 // What the information screens say about the application: the update date taken from the
-// start-up check, the version, the highlights and the footer's links.
+// start-up check, the version, the highlights, the release notes and the footer's links.
+#include "app/app_setup.h"
 #include "presentation/about_app/about_app.h"
 #include "presentation/splash/splash_controller.h"
 #include "shared/launch_url.h"
 #include "shell/routes.h"
 #include "sign_in_fixture.h"
+
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QtQml/qqmlextensionplugin.h>
+
+Q_IMPORT_QML_PLUGIN(ToraviPlugin)
 
 using namespace signin_test;
 using Json = nlohmann::ordered_json;
@@ -36,8 +44,39 @@ private slots:
     void versionAndReleaseDate() {
         QCOMPARE(AboutApp::versionText(), u"v1.2.7"_s);
         QCOMPARE(AboutApp::instance()->releaseDate(), u"18 Maret 2024"_s);
-        // No release notes in this version: the section stays hidden.
-        QVERIFY(AboutApp::instance()->releaseNotes().isEmpty());
+    }
+
+    // The "Apa yang baru?" section as the screen builds it: hidden without notes (this
+    // version has none), else the heading and one line per note.
+    void releaseNotesShowOnlyWhenThereAreSome_data() {
+        QTest::addColumn<QString>("lines"); // QML for the section's lines; empty: the app's own
+        QTest::addColumn<QStringList>("shown");
+        QTest::newRow("this version's") << QString() << QStringList();
+        QTest::newRow("none") << u"[]"_s << QStringList();
+        QTest::newRow("two notes")
+            << u"[\"Cari isi buku lebih cepat\", \"Tampilan baru\"]"_s
+            << QStringList{u"Apa yang baru?"_s, u"Cari isi buku lebih cepat"_s, u"Tampilan baru"_s};
+    }
+    void releaseNotesShowOnlyWhenThereAreSome() {
+        QFETCH(QString, lines);
+        QFETCH(QStringList, shown);
+        QQmlEngine engine;
+        AppSetup::prepareEngine(engine);
+        QQmlComponent component(&engine);
+        const QString assigned = lines.isEmpty() ? QString() : u"; lines: "_s + lines;
+        component.setData(
+            (u"import Toravi\nAboutAppReleaseNote { width: 300"_s + assigned + u" }"_s).toUtf8(),
+            QUrl());
+        std::unique_ptr<QObject> root(component.create());
+        QVERIFY2(root, qPrintable(component.errorString()));
+        auto *section = qobject_cast<QQuickItem *>(root.get());
+        QVERIFY(section);
+        QCOMPARE(section->isVisible(), !shown.isEmpty());
+        QStringList texts;
+        for (const QQuickItem *child : section->childItems())
+            if (child->metaObject()->indexOfProperty("text") >= 0)
+                texts << child->property("text").toString();
+        QCOMPARE(texts, shown.isEmpty() ? QStringList{u"Apa yang baru?"_s} : shown);
     }
 
     void fiveNumberedHighlights() {

@@ -69,8 +69,11 @@ private slots:
                                      u"E-ISBN=-"_s}));
         QCOMPARE(c->penerbitNama(), u"Penerbit Satu"_s);
         // Entry first, then the collection check, with the book's own id.
-        QCOMPARE(server->requestsTo(kOneEntry).size(), 1);
-        QCOMPARE(server->requestsTo(kCollectionCheck).size(), 1);
+        QList<QByteArray> asked;
+        for (const ScriptServer::Request &r : server->requests())
+            if (r.path == kOneEntry || r.path.startsWith("/koleksi/check/"))
+                asked << r.path;
+        QCOMPARE(asked, (QList<QByteArray>{kOneEntry, kCollectionCheck}));
         // The wishlist button gets the entry in the wishlist's form.
         QCOMPARE(c->wishlistItem().toMap().value(u"id"_s).toString(), u"bp-1"_s);
     }

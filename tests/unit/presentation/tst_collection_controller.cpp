@@ -259,12 +259,18 @@ private slots:
         auto c = make();
         QVERIFY(load(*c));
         server->clearRequests();
+        QSignalSpy loading(c->collections(), &PagedListModel::loadingChanged);
         c->search(u"k"_s);
         c->search(u"ka"_s);
+        // Still typing: what is due now starts no search (a search without the pause would).
+        QCoreApplication::processEvents();
         QVERIFY(c->collections()->isLoading() == false);
+        QVERIFY(loading.isEmpty());
         QTRY_COMPARE(server->requestsTo("/koleksi/lib-1").size(), 1);
         QCOMPARE(searchOf(server->requestsTo("/koleksi/lib-1").first()), u"ka"_s);
-        QTRY_VERIFY(!c->collections()->isLoading());
+        // Once that search has ended, it is still the only one.
+        QTRY_VERIFY(loading.size() >= 2 && !c->collections()->isLoading());
+        QCOMPARE(server->requestsTo("/koleksi/lib-1").size(), 1);
 
         // Blanks alone are no search.
         c->search(u"  "_s);

@@ -307,11 +307,14 @@ private slots:
 
     void theBackButtonLeadsToTheSplashAlone() {
         nav->push(Routes::offline);
-        // The splash checks the sign-in again: with nobody answering here.
+        // The splash checks the sign-in again: with nobody answering here, the check ends in its
+        // error dialog over the splash.
         pointApiAt(unreachableUrl());
+        registry->putPermanent(new SplashController(nav.get()));
         auto list = makeList();
         list->back();
         QCOMPARE(nav->names(), QStringList{Routes::splash});
+        QTRY_COMPARE(nav->names(), (QStringList{Routes::splash, Routes::splashErrorDialog}));
     }
 
     void theSheetOpensTheOfflineReader() {

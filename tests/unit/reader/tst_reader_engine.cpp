@@ -216,17 +216,36 @@ private slots:
         QCOMPARE(found, (QList<int>{4, 24, 44}));
     }
 
+    // The old search ends, incomplete and under its own id, before the new one reports; none of
+    // its hits are counted for the new one. The book is long enough that the old search cannot
+    // have read it to the end before the new one starts.
     void aNewSearchStopsTheOldOne() {
+        const QString path = dir.filePath(u"stopped.pdf"_s);
+        QStringList pages;
+        for (int i = 1; i <= 80; ++i)
+            pages << (i == 40 ? u"garuda dan kancil\n"_s : u"garuda\n"_s) + fillerPage(i);
+        QVERIFY(writeTestPdf(path, pages));
         BookSearchEngine engine;
-        engine.setDocument(known);
+        engine.setDocument(path);
         QSignalSpy finished(&engine, &BookSearchEngine::finished);
-        const quint64 old = engine.search(u"garuda"_s);
+        qsizetype oldHits = 0;
+        quint64 old = 0;
+        connect(&engine, &BookSearchEngine::hitsFound, &engine,
+                [&](quint64 id, const QList<TextHit> &hits) {
+                    if (id == old)
+                        oldHits += hits.size();
+                });
+        old = engine.search(u"garuda"_s);
         const Collected c = runSearch(engine, u"kancil"_s);
+        QVERIFY(c.complete);
         QCOMPARE(c.hits.size(), 1);
-        QTRY_VERIFY(!finished.isEmpty());
-        // Whatever the old one reported carries its own id.
-        for (const auto &args : finished)
-            QVERIFY(args.at(0).toULongLong() == old || args.at(0).toULongLong() > old);
+        QCOMPARE(c.hits.first().page, 39);
+        QTRY_COMPARE(finished.size(), 2);
+        QCOMPARE(finished.at(0).at(0).toULongLong(), old);
+        QCOMPARE(finished.at(0).at(1).toBool(), false);
+        QVERIFY(finished.at(1).at(0).toULongLong() != old);
+        QCOMPARE(finished.at(1).at(1).toBool(), true);
+        QVERIFY2(oldHits < 80, qPrintable(QString::number(oldHits)));
     }
 
     void unreadableFileEndsTheSearchIncomplete() {

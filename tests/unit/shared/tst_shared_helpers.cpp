@@ -46,9 +46,11 @@ private slots:
         QFETCH(double, maxContent);
         QFETCH(int, columns);
         const auto *r = ResponsiveHelper::instance();
-        QCOMPARE(r->isDesktop(width), kind == u"desktop");
-        QCOMPARE(r->isTablet(width), kind == u"tablet");
-        QCOMPARE(r->isMobile(width), kind == u"mobile");
+        using Kind = ResponsiveHelper::Kind;
+        const Kind expected = kind == u"desktop"  ? Kind::Desktop
+                              : kind == u"tablet" ? Kind::Tablet
+                                                  : Kind::Mobile;
+        QVERIFY(ResponsiveHelper::kindOf(width) == expected);
         QCOMPARE(r->getHorizontalPadding(width), padding);
         QCOMPARE(r->getMaxContentWidth(width), maxContent);
         QCOMPARE(r->getCrossAxisCount(width, 5, 2, 3), columns);

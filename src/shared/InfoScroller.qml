@@ -4,38 +4,27 @@ import Toravi
 
 // The scrolling body of the help and information screens: one column, centred in the
 // responsive content width with the side margins, 24 above and below. A pullable one always
-// scrolls, so it can be pulled down (pulled() when let go far enough). It keeps the item with the
-// keyboard focus in view.
+// scrolls, so that it can be pulled down (its screen puts a PullIndicator beside it). It keeps
+// the item with the keyboard focus in view.
 Flickable {
     id: scroller
 
     default property alias content: column.data
-    // Whether pulling the content down past its top asks for a reload.
+    // Whether the content can be pulled down past its top (to ask for a reload).
     property bool pullable: false
-    property real topMargin: 24
-    property real bottomMargin: 24
-    // How far the content must be pulled down past its top to ask for a reload.
-    property real pullDistance: 72
+    // Room above and below the column, inside the scrolled content.
+    readonly property real edge: 24
     readonly property real pad: ResponsiveHelper.getHorizontalPadding(width)
     readonly property real columnWidth: Math.min(width, ResponsiveHelper.getMaxContentWidth(width))
                                         - 2 * pad
-    readonly property real pulledBy: Math.max(0, originY - contentY)
-
-    signal pulled()
-
     contentWidth: width
     // A pullable page is one pixel taller than the view at least, so that it can always be
     // pulled.
     contentHeight: Math.max(height + (pullable ? 1 : 0),
-                            column.implicitHeight + topMargin + bottomMargin)
+                            column.implicitHeight + 2 * edge)
     boundsBehavior: pullable ? Flickable.DragOverBounds : Flickable.StopAtBounds
     clip: true
     ScrollBar.vertical: ScrollBar {}
-
-    onDragEnded: {
-        if (pullable && pulledBy >= pullDistance)
-            scroller.pulled()
-    }
 
     // Scrolls just enough to show the whole of `item` (a descendant of the column).
     function reveal(item) {
@@ -50,7 +39,7 @@ Flickable {
     Column {
         id: column
         x: (scroller.width - width) / 2
-        y: scroller.topMargin
+        y: scroller.edge
         width: scroller.columnWidth
     }
 

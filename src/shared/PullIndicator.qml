@@ -2,13 +2,15 @@ import QtQuick
 import QtQuick.Controls.impl
 import Toravi
 
-// Pull-to-refresh of a list view: the list pulled down past the threshold and let go asks for
-// a refresh; the pull shows as a turning arrow that fills in as the threshold comes near.
+// The one pull-to-refresh of the application, beside a scrolling view (a sibling in the same
+// parent): the view pulled down past its top by more than the threshold and let go asks for a
+// refresh; the pull shows as a turning arrow that fills in as the threshold comes near. The view
+// must let itself be dragged over its bounds (Flickable.DragOverBounds) to be pulled at all.
 Rectangle {
     id: root
 
     required property Flickable flickable
-    property real threshold: 72
+    readonly property real threshold: 72
     readonly property real pull: Math.max(0, -(flickable.contentY - flickable.originY
                                                   + flickable.topMargin))
 
