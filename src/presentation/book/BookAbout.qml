@@ -43,6 +43,7 @@ ColumnLayout {
                 Text {
                     objectName: "bookFactValue"
                     Layout.fillWidth: true
+                    textFormat: Text.PlainText
                     text: cell.modelData.value
                     font: AppTextStyle.ts12Bold
                     color: AppTheme.textStrong

@@ -8,6 +8,7 @@
 #include "presentation/profile/profile_controller.h"
 #include "presentation/read/reader_peers.h"
 #include "reader/book_files.h"
+#include "shared/download_watch.h"
 #include "shared/snackbar.h"
 #include "shell/navigator.h"
 #include "shell/registry.h"
@@ -370,10 +371,13 @@ QCoro::Task<> CollectionController::downloadCovers(QList<CoverJob> jobs) {
     for (const CoverJob &job : jobs) {
         APIParam<NoRecord> param;
         param.path = APIPath::publicAsset(job.assetId);
-        // A cover that does not come is no loss: the cards load covers from the service.
+        // A cover that does not come is no loss: the cards load covers from the service. One
+        // that trickles or has no end is given up, so the covers after it still come.
+        const DownloadWatch watch(CoverBounds::standard());
+        param.onReceiveProgress = watch.progress();
         // A named task: g++ 12 may destroy a temporary of a co_await expression twice.
         QCoro::Task<APIResponse<NoRecord>> download =
-            APIClient::instance()->download(std::move(param), job.path);
+            APIClient::instance()->download(std::move(param), job.path, watch.token());
         const auto response = co_await std::move(download);
         if (!self)
             co_return;

@@ -3,6 +3,7 @@
 #include "presentation/read/reader_book.h"
 #include "reader/pdf_viewer_controller.h"
 #include "reader/reader_clock.h"
+#include "shared/download_watch.h"
 #include "shell/controller.h"
 #include "sql/books/model_buku_sql.h"
 
@@ -82,6 +83,9 @@ public:
     static const QString kTextFailed;
     static const QString kTextConnection;
     static const QString kTextNotAPdf;
+    // A download stopped by its size limit or its deadline.
+    static const QString kTextTooLarge;
+    static const QString kTextTooSlow;
 
     explicit BookReaderController(Navigator *navigator = nullptr, ReaderClock *clock = nullptr,
                                   const ReaderPeers *peers = nullptr, QObject *parent = nullptr);
@@ -94,6 +98,8 @@ public:
     void setRouteArgument(const QVariant &argument);
     // Where the PDFs go (the application's cache folder unless given).
     void setCacheFolder(const QString &folder) { m_cacheFolder = folder; }
+    // How far a PDF download may go; unless given, what the book's page count allows.
+    void setDownloadBounds(DownloadBounds bounds) { m_downloadBounds = bounds; }
 
     // The opening sequence, each step awaited before the next.
     QCoro::Task<> open();
@@ -242,6 +248,7 @@ private:
     QVariant m_argument;
     bool m_argumentGiven = false;
     QString m_cacheFolder;
+    std::optional<DownloadBounds> m_downloadBounds;
     QString m_memberId;
     QString m_bookPath;
 

@@ -27,6 +27,8 @@ class TokenController : public Controller {
 
     // The balance up to its first "."; empty while the profile is not there.
     Q_PROPERTY(QString balanceText READ balanceText NOTIFY balanceChanged)
+    // The same, escaped for the screen's styled sentence: the service's text stays text.
+    Q_PROPERTY(QString balanceHtml READ balanceHtml NOTIFY balanceChanged)
     Q_PROPERTY(int redeemState READ redeemState NOTIFY redeemStateChanged)
     // Bumped whenever the code field is to be emptied.
     Q_PROPERTY(int voucherClears READ voucherClears NOTIFY voucherCleared)
@@ -54,6 +56,7 @@ public:
     Q_INVOKABLE bool openPlace(int index);
 
     [[nodiscard]] QString balanceText() const;
+    [[nodiscard]] QString balanceHtml() const { return balanceText().toHtmlEscaped(); }
     [[nodiscard]] int redeemState() const { return m_redeemState; }
     [[nodiscard]] int voucherClears() const { return m_voucherClears; }
     [[nodiscard]] QString voucherText() const { return m_voucher; }
