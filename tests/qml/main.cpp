@@ -18,6 +18,7 @@
 #include "shell/app_routes.h"
 #include "shell/navigator.h"
 #include "shell/registry.h"
+#include "solid_png.h"
 #include "temp_preferences.h"
 
 #include <QFile>
@@ -205,7 +206,9 @@ public:
         : QObject(parent) {
         m_peers.profileMemberId = [] { return std::optional<QString>(QStringLiteral("u-1")); };
         m_peers.reloadCollection = []() -> QCoro::Task<> { co_return; };
-        m_server.setFallback([](const ScriptServer::Request &) {
+        m_server.setFallback([](const ScriptServer::Request &r) {
+            if (r.path.startsWith("/fetched/"))
+                return ScriptServer::Reply::text(200, solidPng(Qt::red, QSize(4, 4)), "image/png");
             return ScriptServer::Reply::json(404, {{"message", "not scripted"}});
         });
     }

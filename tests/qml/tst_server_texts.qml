@@ -33,6 +33,7 @@ Item {
     Component { id: readHeader; ReadHeader { width: 600 } }
     Component { id: profileHeader; ProfileHeader { width: 600 } }
     Component { id: tokenPage; TokenPage { width: 600; height: 1000 } }
+    Component { id: tokenInfo; TokenInfo {} }
 
     TextMetrics { id: metrics }
 
@@ -84,7 +85,7 @@ Item {
                 { tag: "read options", component: bookReadOptions, texts: 3, controller: "book", popup: true },
                 { tag: "reader header", component: readHeader, texts: 2, controller: "reader" },
                 { tag: "profile header", component: profileHeader, texts: 1, controller: "profile" },
-                { tag: "token places", component: tokenPage, texts: 1, controller: "token" }
+                { tag: "voucher places", component: tokenInfo, texts: 2, controller: "token", popup: true }
             ]
         }
 
