@@ -14,6 +14,7 @@
 #include "presentation/read/reader_peers.h"
 #include "presentation/token/token_controller.h"
 #include "script_server.h"
+#include "shared/cover_cache.h"
 #include "shared/record_argument.h"
 #include "shell/app_routes.h"
 #include "shell/navigator.h"
@@ -256,6 +257,14 @@ public:
         APIPath::setBaseUrl(url());
     }
     Q_INVOKABLE void leave() { APIPath::setBaseUrl({}); }
+
+    // A picture of width x height pixels in the cover cache under `id`, as if the service had
+    // sent it.
+    Q_INVOKABLE bool keepPicture(const QString &id, int width, int height) {
+        QFile file(CoverCache::instance()->pathOf(id));
+        return file.open(QIODevice::WriteOnly) &&
+               file.write(solidPng(Qt::blue, QSize(width, height))) > 0;
+    }
 
     Q_INVOKABLE QObject *profileController() {
         Navigator *navigator = ownNavigator();
