@@ -5,6 +5,8 @@
 #include <QPdfDocument>
 #include <QStandardPaths>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace BookFiles {
@@ -15,14 +17,62 @@ QString cacheFolder() {
     return folder;
 }
 
+namespace {
+
+bool refusedCharacter(QChar c) {
+    static const QString refused = u"/\\:<>\"|?*"_s;
+    return refused.contains(c) || c.category() == QChar::Other_Control;
+}
+
+// Windows opens the device, not a file, for these stems whatever follows the first dot, and also
+// with spaces before that dot.
+bool namesDevice(const QString &id) {
+    QString stem = id.section(u'.', 0, 0);
+    while (stem.endsWith(u' '))
+        stem.chop(1);
+    stem = stem.toUpper();
+    static const QStringList devices = {u"CON"_s, u"PRN"_s,    u"AUX"_s,
+                                        u"NUL"_s, u"CONIN$"_s, u"CONOUT$"_s};
+    if (devices.contains(stem))
+        return true;
+    if (stem.size() != 4 || !(stem.startsWith("COM"_L1) || stem.startsWith("LPT"_L1)))
+        return false;
+    const QChar n = stem.at(3);
+    // Windows counts the superscript digits too.
+    return (n >= u'0' && n <= u'9') || n == u'\u00B9' || n == u'\u00B2' || n == u'\u00B3';
+}
+
+bool endsLikeOwnFile(const QString &id) {
+    static const QStringList suffixes = {u".pdf"_s, u".sample"_s, u".text"_s, u".png"_s};
+    for (const QString &suffix : suffixes) {
+        if (id.endsWith(suffix, Qt::CaseInsensitive))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
 bool isSafeId(const QString &id) {
     if (id.isEmpty() || id.size() > 200 || id == "."_L1 || id == ".."_L1)
         return false;
-    for (const QChar c : id) {
-        if (c == u'/' || c == u'\\' || c == u':' || c.category() == QChar::Other_Control)
-            return false;
-    }
-    return true;
+    if (std::any_of(id.cbegin(), id.cend(), refusedCharacter))
+        return false;
+    if (id.endsWith(u'.') || id.endsWith(u' '))
+        return false;
+    return !namesDevice(id) && !endsLikeOwnFile(id);
+}
+
+qint64 pdfByteLimit(std::optional<qint64> pageCount) {
+    if (!pageCount || *pageCount < 1)
+        return kPdfMaxBytes;
+    // Pages past the cap's worth cannot raise it, so the product cannot overflow.
+    const qint64 pages = std::min(*pageCount, kPdfMaxBytes / kPdfBytesPerPage);
+    return std::min(kPdfMaxBytes, kPdfBaseBytes + pages * kPdfBytesPerPage);
+}
+
+DownloadBounds pdfBounds(std::optional<qint64> pageCount) {
+    return {pdfByteLimit(pageCount), kPdfDeadline};
 }
 
 QString pdfPath(const QString &folder, const QString &id, bool sample) {

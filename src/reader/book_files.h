@@ -1,15 +1,37 @@
 #pragma once
 
+#include "shared/download_watch.h"
+
 #include <QString>
+
+#include <chrono>
+#include <optional>
 
 // Where a book's files live in the application's cache folder, and whether a file there is a
 // PDF at all.
 //
-// Every file name is built from an id that came from the server. An id that is empty, names a
-// folder ("." or ".."), holds a path separator, a drive colon or a control character could make
-// the name point outside the cache folder or at no file at all; such an id gets no path (empty),
-// and the reader treats the book as one it cannot find.
+// Every file name is built from an id that came from the server. Such an id gets no path
+// (empty), and the reader treats the book as one it cannot find, when it
+// - is empty, names a folder ("." or ".."), holds a path separator, a drive colon or a control
+//   character: the name could point outside the cache folder or at no file at all;
+// - holds a character Windows refuses in a name (< > " | ? *), or ends in a dot or a space,
+//   which Windows drops ("b1.pdf." would be the file "b1.pdf");
+// - names a Windows device (NUL, CON, PRN, AUX, COM1, LPT1, ..., with any extension): the
+//   "file" would be the device;
+// - ends like the names the folder's own files end in (".pdf", ".sample", ".text", ".png"):
+//   its files would be another book's (the book "b1.sample" would be the sample of "b1").
 namespace BookFiles {
+
+// What a downloaded PDF may weigh: a generous budget per page on top of a base, never past the
+// cap; a book that gives no page count gets the cap.
+inline constexpr qint64 kPdfBaseBytes = 16LL * 1024 * 1024;
+inline constexpr qint64 kPdfBytesPerPage = 2LL * 1024 * 1024;
+inline constexpr qint64 kPdfMaxBytes = 512LL * 1024 * 1024;
+// How long one PDF download may take, however steadily the bytes come.
+inline constexpr std::chrono::milliseconds kPdfDeadline{30 * 60 * 1000};
+
+[[nodiscard]] qint64 pdfByteLimit(std::optional<qint64> pageCount);
+[[nodiscard]] DownloadBounds pdfBounds(std::optional<qint64> pageCount);
 
 // The application's cache folder; created when missing.
 [[nodiscard]] QString cacheFolder();

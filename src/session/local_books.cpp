@@ -3,6 +3,7 @@
 #include "api/api_client.h"
 #include "api/api_path.h"
 #include "reader/book_files.h"
+#include "shared/download_watch.h"
 #include "sql/books/buku_sqlite.h"
 #include "sql/sql_helper.h"
 #include "sql/sql_log.h"
@@ -107,9 +108,13 @@ QCoro::Task<> LocalBooks::downloadCovers(QList<CoverJob> jobs, QString folder) {
     for (const CoverJob &job : jobs) {
         APIParam<NoRecord> param;
         param.path = APIPath::publicAsset(job.assetId);
+        // A cover that does not come is no loss: the cards load covers from the service. One
+        // that trickles or has no end is given up, so the covers after it still come.
+        const DownloadWatch watch(CoverBounds::standard());
+        param.onReceiveProgress = watch.progress();
         // A named task: g++ 12 may destroy a temporary of a co_await expression twice.
         QCoro::Task<APIResponse<NoRecord>> download =
-            APIClient::instance()->download(std::move(param), job.path);
+            APIClient::instance()->download(std::move(param), job.path, watch.token());
         const auto response = co_await std::move(download);
         if (response.error.index() != 0)
             qCInfo(lcDb) << "A cover could not be downloaded, status"

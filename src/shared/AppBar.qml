@@ -46,6 +46,7 @@ ToolBar {
         anchors.right: parent.right
         anchors.rightMargin: 16
         anchors.verticalCenter: parent.verticalCenter
+        textFormat: Text.PlainText
         text: bar.title
         font: AppTheme.appBarTitleFont
         color: AppTheme.appBarForeground

@@ -207,6 +207,7 @@ FocusScope {
             width: parent.width
             topPadding: 4
             leftPadding: 16
+            textFormat: Text.PlainText
             text: root.errorText
             font: AppTextStyle.ts12Reg
             color: AppTheme.error

@@ -91,6 +91,7 @@ Item {
             Text {
                 objectName: "bookCardTitle"
                 width: parent.width
+                textFormat: Text.PlainText
                 text: CardText.orDash(root.judul)
                 font: AppTextStyle.ts12Reg
                 color: AppTheme.textStrong
@@ -111,6 +112,7 @@ Item {
                 anchors.right: slot.left
                 anchors.rightMargin: 4
                 anchors.verticalCenter: parent.verticalCenter
+                textFormat: Text.PlainText
                 text: CardText.orDash(root.penulis)
                 font: AppTextStyle.ts12Bold
                 color: CardMetrics.grey
@@ -146,6 +148,7 @@ Item {
                 anchors.right: price.left
                 anchors.rightMargin: 4
                 anchors.verticalCenter: parent.verticalCenter
+                textFormat: Text.PlainText
                 text: CardText.copiesText(root.jumlah)
                 font: AppTextStyle.ts10Reg
                 color: CardMetrics.grey

@@ -118,6 +118,7 @@ Item {
         Text {
             objectName: "bookCardHorzTitle"
             width: parent.width
+            textFormat: Text.PlainText
             text: CardText.orDash(root.judul)
             font: AppTextStyle.ts14Bold
             color: AppTheme.textStrong
@@ -128,6 +129,7 @@ Item {
         Text {
             objectName: "bookCardHorzAuthor"
             width: parent.width
+            textFormat: Text.PlainText
             text: CardText.orDash(root.penulis)
             font: AppTextStyle.ts14Light
             color: AppTheme.textMedium
@@ -139,6 +141,7 @@ Item {
             Text {
                 objectName: "bookCardHorzAvailable"
                 anchors.verticalCenter: parent.verticalCenter
+                textFormat: Text.PlainText
                 text: CardText.availableText(root.jumlah)
                 font: AppTextStyle.ts10Reg
                 color: CardMetrics.grey

@@ -26,6 +26,7 @@ Column {
     Text {
         objectName: "emptyListText"
         width: root.width
+        textFormat: Text.PlainText
         text: root.text
         font: AppTextStyle.ts10Reg
         color: AppTheme.textMedium

@@ -22,6 +22,7 @@ Row {
     Text {
         objectName: "priceText"
         anchors.verticalCenter: parent.verticalCenter
+        textFormat: Text.PlainText
         text: CardText.priceText(root.harga)
         font: AppTextStyle.ts10Bold
         color: AppTheme.primary

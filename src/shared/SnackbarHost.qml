@@ -44,6 +44,7 @@ Item {
                 objectName: "snackbarTitle"
                 width: parent.width
                 visible: text.length > 0
+                textFormat: Text.PlainText
                 text: Snackbar.title
                 font: AppTextStyle.ts14Bold
                 color: bar.textColor
@@ -52,6 +53,7 @@ Item {
             Label {
                 objectName: "snackbarMessage"
                 width: parent.width
+                textFormat: Text.PlainText
                 text: Snackbar.message
                 font: AppTextStyle.ts14Reg
                 color: bar.textColor

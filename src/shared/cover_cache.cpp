@@ -116,9 +116,12 @@ QCoro::Task<> CoverCache::fetch(QString id) {
     bool ok = false;
     bool refused = false;
     if (m_client) {
+        // A slow peer must not keep a slot for ever, nor fill the disk.
+        const DownloadWatch watch(m_bounds, m_closing);
+        param.onReceiveProgress = watch.progress();
         // A named task: g++ 12 may destroy a temporary of a co_await expression twice.
         QCoro::Task<APIResponse<NoRecord>> download =
-            m_client->download(std::move(param), part, m_closing);
+            m_client->download(std::move(param), part, watch.token());
         const APIResponse<NoRecord> response = co_await std::move(download);
         if (!self || m_closing.isCancelled()) {
             QFile::remove(part);
@@ -129,10 +132,14 @@ QCoro::Task<> CoverCache::fetch(QString id) {
             ok = QFile::rename(part, target);
             if (!ok)
                 qCWarning(lcCovers) << "A cover cannot be stored in" << m_folder;
+        } else if (watch.stop() == DownloadWatch::Stop::TooSlow) {
+            // Maybe only the connection is slow today: the next screen that wants it asks again.
+            qCInfo(lcCovers) << "A cover took too long and was given up";
         } else {
-            // An answer of the service (an error status, or bytes that are no picture) stands
-            // for this run; a missing connection may come back.
-            refused = response.statusCode.has_value();
+            // An answer of the service (an error status, bytes that are no picture, a picture
+            // past the size bound) stands for this run; a missing connection may come back.
+            refused =
+                response.statusCode.has_value() || watch.stop() == DownloadWatch::Stop::TooLarge;
             qCInfo(lcCovers) << "A cover could not be loaded, status"
                              << response.statusCode.value_or(0);
         }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "api/cancel_token.h"
+#include "shared/download_watch.h"
 
 #include <QHash>
 #include <QList>
@@ -31,8 +32,11 @@ class APIClient;
 //   the rest wait in order. An id nobody waits for any more leaves the queue unsent.
 // - The bytes go to a file beside the target, are checked to be a picture and only then take the
 //   target's name, so a broken transfer or an error page never becomes a cover.
-// - An id the service refused (an HTTP error) is not asked for again in this run; a connection
-//   failure is, by the next screen that wants it.
+// - A request ends at the latest at its deadline, and once its bytes pass the size bound
+//   (CoverBounds), so a peer that trickles or sends without end cannot hold a slot for ever.
+// - An id the service refused (an HTTP error, a picture past the size bound) is not asked for
+//   again in this run; a connection failure or a request past its deadline is, by the next
+//   screen that wants it.
 //
 // Requests go without the member's token (public assets need none) through a client of its own,
 // so a refused cover can never be taken for an ended sign-in.
@@ -67,6 +71,9 @@ public:
     void want(const QString &id);
     void unwant(const QString &id);
 
+    // Bounds of each request from now on (tests narrow them); CoverBounds::standard() unless set.
+    void setBounds(DownloadBounds bounds) { m_bounds = bounds; }
+
     [[nodiscard]] int inFlight() const { return int(m_running.size()); }
     [[nodiscard]] int queued() const { return int(m_queue.size()); }
     [[nodiscard]] QString folder() const { return m_folder; }
@@ -83,6 +90,7 @@ private:
     QString m_folder;
     QPointer<APIClient> m_client;
     CancelToken m_closing;
+    DownloadBounds m_bounds = CoverBounds::standard();
     QHash<QString, int> m_interest;
     QList<QString> m_queue;
     QSet<QString> m_running;

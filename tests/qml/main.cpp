@@ -3,14 +3,22 @@
 #include "prefs/pref_key.h"
 #include "prefs/shared_preferences_manager.h"
 #include "presentation/auth/auth_library_controller.h"
+#include "presentation/book/book_controller.h"
 #include "presentation/books/books_controller.h"
 #include "presentation/books/category_controller.h"
 #include "presentation/books/recommendation_controller.h"
 #include "presentation/books/search_page_controller.h"
 #include "presentation/change_password/change_password_controller.h"
+#include "presentation/profile/profile_controller.h"
+#include "presentation/reader/read_controller.h"
+#include "presentation/token/token_controller.h"
+#include "script_server.h"
+#include "shared/cover_cache.h"
+#include "shared/record_argument.h"
 #include "shell/app_routes.h"
 #include "shell/navigator.h"
 #include "shell/registry.h"
+#include "solid_png.h"
 #include "temp_preferences.h"
 
 #include <QFile>
@@ -187,6 +195,129 @@ private:
     QTemporaryDir m_dir;
 };
 
+// A service whose every text is what a test hands it (markup, a picture pointing back at the
+// service), the real controllers of a few screens reading from it, and a record of the pictures
+// asked of it: a screen that took a server text for rich text would fetch the picture named in
+// it, and its path would show in `fetched`.
+class HostileWorld : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(QString url READ url CONSTANT)
+
+public:
+    explicit HostileWorld(QObject *parent = nullptr)
+        : QObject(parent)
+        , m_navigator(ownNavigator()) {
+        m_navigator->parent()->setParent(this);
+        m_server.setFallback([](const ScriptServer::Request &r) {
+            if (r.path.startsWith("/fetched/"))
+                return ScriptServer::Reply::text(200, solidPng(Qt::red, QSize(4, 4)), "image/png");
+            return ScriptServer::Reply::json(404, {{"message", "not scripted"}});
+        });
+    }
+
+    [[nodiscard]] QString url() const { return m_server.url(); }
+
+    // "<img src=...>" naming a picture of this service under /fetched/.
+    Q_INVOKABLE QString picture(const QString &name) const {
+        return QStringLiteral("<img src=\"%1/fetched/%2.png\">").arg(url(), name);
+    }
+    // The paths of the pictures asked for so far.
+    Q_INVOKABLE QStringList fetched() const {
+        QStringList paths;
+        for (const auto &r : m_server.requests())
+            if (r.path.startsWith("/fetched/"))
+                paths << QString::fromUtf8(r.path);
+        return paths;
+    }
+
+    // Every text of the profile, the voucher places, the library book and the book record is
+    // `text` from now on; the application's requests go here until leave().
+    Q_INVOKABLE void serve(const QString &text) {
+        const std::string t = text.toStdString();
+        const auto result = [](const nlohmann::ordered_json &r) {
+            return ScriptServer::Reply::json(200, {{"result", r}});
+        };
+        m_server.on("/auth/profile",
+                    result({{"id", "u-1"},
+                            {"nama", t},
+                            {"token", t},
+                            {"perpustakaan", {{"id", "lib-1"}, {"nama", t}, {"noTelepon", t}}}}));
+        m_server.on(
+            "/list-get-voucher",
+            result({{"listGetVoucher",
+                     nlohmann::ordered_json::array(
+                         {{{"id", "v1"}, {"judul", t}, {"link", "https://x.example/v"}}})}}));
+        m_server.on("/buku-perpustakaan/bp-1", result(entry(t)));
+        m_server.on("/koleksi/check/b-1",
+                    ScriptServer::Reply::json(404, {{"message", "Buku tidak ada di koleksi"}}));
+        m_server.on("/buku/b-1", result({{"id", "b-1"},
+                                         {"judul", t},
+                                         {"penulis", t},
+                                         {"jumlahHalaman", 12},
+                                         {"assetBukuId", "pdf-1"}}));
+        APIPath::setBaseUrl(url());
+    }
+    Q_INVOKABLE void leave() { APIPath::setBaseUrl({}); }
+
+    // A picture of width x height pixels in the cover cache under `id`, as if the service had
+    // sent it.
+    Q_INVOKABLE bool keepPicture(const QString &id, int width, int height) {
+        QFile file(CoverCache::instance()->pathOf(id));
+        return file.open(QIODevice::WriteOnly) &&
+               file.write(solidPng(Qt::blue, QSize(width, height))) > 0;
+    }
+
+    // The screens' controllers share one navigator and so one session, as in the application:
+    // the profile one screen fetched is the one the others read.
+    Q_INVOKABLE QObject *profileController() {
+        auto *c = new ProfileController(m_navigator, this);
+        c->onInit();
+        return c;
+    }
+    Q_INVOKABLE QObject *bookController(QObject *) {
+        auto *c = new BookController(m_navigator, this);
+        c->setRouteArgument(RecordArgument::toMap(entry("-")));
+        c->onInit();
+        return c;
+    }
+    Q_INVOKABLE QObject *readController() {
+        auto *c = new ReadController(m_navigator, nullptr, this);
+        c->setCacheFolder(m_cache.path());
+        c->setRouteArgument(QVariantMap{{QStringLiteral("asset"), QStringLiteral("b-1")},
+                                        {QStringLiteral("type"), QStringLiteral("read")}});
+        c->onInit();
+        return c;
+    }
+    Q_INVOKABLE QObject *tokenController(QObject *) {
+        auto *c = new TokenController(m_navigator, this);
+        c->onInit();
+        return c;
+    }
+
+private:
+    static nlohmann::ordered_json entry(const std::string &t) {
+        return {{"id", "bp-1"},
+                {"bukuId", "b-1"},
+                {"isVisible", true},
+                {"jumlahSiapPinjam", 3},
+                {"buku",
+                 {{"id", "b-1"},
+                  {"judul", t},
+                  {"penulis", t},
+                  {"sinopsis", t},
+                  {"jumlahHalaman", 12},
+                  {"tahunTerbit", "2021"},
+                  {"isbn", t},
+                  {"namaPenerbitReal", t},
+                  {"hargaSewa", 1500},
+                  {"penerbit", {{"id", "p1"}, {"nama", t}}}}}};
+    }
+
+    ScriptServer m_server;
+    Navigator *m_navigator;
+    QTemporaryDir m_cache;
+};
+
 class Setup : public QObject {
     Q_OBJECT
 public slots:
@@ -208,6 +339,9 @@ public slots:
         qmlRegisterSingletonType<BookListProbe>(
             "ToraviTest", 1, 0, "BookListProbe",
             [](QQmlEngine *, QJSEngine *) -> QObject * { return new BookListProbe; });
+        qmlRegisterSingletonType<HostileWorld>(
+            "ToraviTest", 1, 0, "HostileWorld",
+            [](QQmlEngine *, QJSEngine *) -> QObject * { return new HostileWorld; });
         qmlRegisterSingletonType<Fixtures>(
             "ToraviTest", 1, 0, "Fixtures",
             [](QQmlEngine *, QJSEngine *) -> QObject * { return new Fixtures; });

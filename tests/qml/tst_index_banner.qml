@@ -1,8 +1,9 @@
 import QtQuick
 import QtTest
 import Toravi
+import ToraviTest
 
-// The banner carousel's dots, its paging and what pauses it.
+// The banner carousel's dots, its paging, what pauses it, and the size its pictures are decoded at.
 Item {
     id: host
     width: 400
@@ -91,6 +92,27 @@ Item {
             tryCompare(b, "position", 2)
             keyClick(Qt.Key_Left)
             tryCompare(b, "position", 1)
+        }
+
+        // However large the picture the service sends, it is decoded for the place it fills (at
+        // twice its size, for sharp screens), never at its own size, not even for a moment.
+        function test_aHugeBannerIsDecodedAtTheSizeShown() {
+            const id = "huge-banner-" + Date.now()
+            verify(HostileWorld.keepPicture(id, 3000, 2000))
+            const b = make([id])
+            const image = findChild(b, "bannerImage0")
+            verify(image)
+            let largest = 0
+            image.implicitWidthChanged.connect(() => largest = Math.max(largest, image.implicitWidth))
+            tryCompare(image, "status", Image.Ready)
+            largest = Math.max(largest, image.implicitWidth)
+            verify(image.width > 0 && image.height > 0)
+            // Cropped to fill: one side fits the place exactly, the other reaches past it.
+            const fit = Math.min(image.implicitWidth / (2 * image.width),
+                                 image.implicitHeight / (2 * image.height))
+            verify(fit <= 1.01, image.implicitWidth + " x " + image.implicitHeight + " for "
+                   + image.width + " x " + image.height)
+            verify(largest < 3000, "decoded " + largest + " wide at some point")
         }
 
         function test_tapNamesTheBanner() {

@@ -21,6 +21,7 @@ Column {
     Text {
         objectName: pair.valueObjectName
         width: pair.width
+        textFormat: Text.PlainText
         text: pair.value
         font: AppTextStyle.ts14Bold
         color: AppTheme.onSurface

@@ -32,6 +32,7 @@ Column {
     Text {
         objectName: "libraryName"
         width: general.width
+        textFormat: Text.PlainText
         text: general.controller.nama
         font: AppTextStyle.ts24Bold
         color: AppTheme.onSurface
@@ -51,6 +52,7 @@ Column {
     Text {
         objectName: "libraryDescription"
         width: general.width
+        textFormat: Text.PlainText
         text: general.controller.deskripsi
         font: AppTextStyle.ts12Light
         color: AppTheme.onSurface

@@ -26,6 +26,7 @@ ColumnLayout {
             objectName: "registerErrorText"
             anchors.fill: parent
             anchors.margins: 24
+            textFormat: Text.PlainText
             text: form.controller.registerStatus.error
             font: AppTextStyle.ts12Reg
             color: AppTheme.errorRed700

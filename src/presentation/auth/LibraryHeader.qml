@@ -66,6 +66,7 @@ Item {
             objectName: "libraryName"
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
+            textFormat: Text.PlainText
             text: root.libraryName
             font: AppTextStyle.ts16Bold
             color: AppTheme.calculateLuminanceOf(AppTheme.primary)

@@ -44,6 +44,7 @@ ColumnLayout {
                 Text {
                     objectName: "bookFactValue"
                     Layout.fillWidth: true
+                    textFormat: Text.PlainText
                     text: cell.value
                     font: AppTextStyle.ts12Bold
                     color: AppTheme.textStrong

@@ -17,6 +17,7 @@ ColumnLayout {
     Text {
         objectName: "bookTitle"
         Layout.fillWidth: true
+        textFormat: Text.PlainText
         text: root.controller ? root.controller.judul : ""
         font: AppTextStyle.ts18Bold
         color: AppTheme.textStrong
@@ -26,6 +27,7 @@ ColumnLayout {
     Text {
         objectName: "bookAuthor"
         Layout.fillWidth: true
+        textFormat: Text.PlainText
         text: root.controller ? root.controller.penulis : ""
         font: AppTextStyle.ts12Reg
         color: AppTheme.greyText
@@ -38,6 +40,7 @@ ColumnLayout {
         objectName: "bookSynopsis"
         Layout.fillWidth: true
         Layout.topMargin: 8
+        textFormat: Text.PlainText
         text: root.controller ? root.controller.sinopsis : ""
         font: AppTextStyle.ts12Light
         color: AppTheme.textStrong

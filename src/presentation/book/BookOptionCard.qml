@@ -65,6 +65,7 @@ Rectangle {
         Text {
             objectName: "optionSecond"
             Layout.fillWidth: true
+            textFormat: Text.PlainText
             text: root.secondText
             font: AppTextStyle.ts12Reg
             color: AppTheme.textStrong
@@ -73,6 +74,7 @@ Rectangle {
         Text {
             objectName: "optionRight"
             visible: root.rightText.length > 0
+            textFormat: Text.PlainText
             text: root.rightText
             font: AppTextStyle.ts10Reg
             color: AppTheme.greyText

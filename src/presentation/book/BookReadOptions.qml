@@ -53,6 +53,7 @@ AppSheet {
                     Text {
                         objectName: "optionsTitle"
                         Layout.fillWidth: true
+                        textFormat: Text.PlainText
                         text: sheet.judul
                         font: AppTextStyle.ts14Bold
                         color: AppTheme.textStrong
@@ -63,6 +64,7 @@ AppSheet {
                     Text {
                         objectName: "optionsPublisher"
                         Layout.fillWidth: true
+                        textFormat: Text.PlainText
                         text: sheet.penerbit
                         font: AppTextStyle.ts14Light
                         color: AppTheme.greyText
@@ -79,6 +81,7 @@ AppSheet {
                             id: year
                             objectName: "optionsYear"
                             anchors.centerIn: parent
+                            textFormat: Text.PlainText
                             text: sheet.tahun
                             font: AppTextStyle.ts10Bold
                             color: AppTheme.calculateLuminanceOf(AppTheme.primary)
@@ -105,6 +108,7 @@ AppSheet {
                     objectName: "optionsBalance"
                     anchors.centerIn: parent
                     width: Math.min(implicitWidth, column.width - 28)
+                    textFormat: Text.PlainText
                     text: "Sisa Token Anda " + (sheet.controller ? sheet.controller.balanceText : "0")
                     font: AppTextStyle.ts10Bold
                     color: AppTheme.textStrong

@@ -116,6 +116,7 @@ AppSheet {
                     Text {
                         objectName: "filterCategoryName"
                         width: parent.width
+                        textFormat: Text.PlainText
                         text: cell.nama
                         font: cell.selected ? AppTextStyle.ts12Bold : AppTextStyle.ts12Reg
                         color: AppTheme.inkDark

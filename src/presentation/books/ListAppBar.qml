@@ -28,6 +28,7 @@ ToolBar {
         anchors.right: actionRow.left
         anchors.rightMargin: 8
         anchors.verticalCenter: parent.verticalCenter
+        textFormat: Text.PlainText
         text: bar.title
         font: AppTheme.appBarTitleFont
         color: AppTheme.appBarForeground

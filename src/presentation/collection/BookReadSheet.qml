@@ -72,6 +72,7 @@ AppSheet {
                 Text {
                     id: noteText
                     anchors.centerIn: parent
+                    textFormat: Text.PlainText
                     text: sheet.note
                     font: AppTextStyle.ts10Bold
                     color: AppTheme.primary

@@ -70,6 +70,7 @@ Item {
         Text {
             objectName: "collectionTitle"
             width: parent.width
+            textFormat: Text.PlainText
             text: root.judul
             font: AppTextStyle.ts14Bold
             color: AppTheme.textStrong
@@ -80,6 +81,7 @@ Item {
         Text {
             objectName: "collectionAuthor"
             width: parent.width
+            textFormat: Text.PlainText
             text: root.penulis
             font: AppTextStyle.ts14Light
             color: AppTheme.textMedium
@@ -103,6 +105,7 @@ Item {
                     id: chipLabel
                     objectName: "collectionChipText"
                     anchors.centerIn: parent
+                    textFormat: Text.PlainText
                     text: root.chipText
                     font: AppTextStyle.ts10Bold
                     color: root.chipFilled ? AppTheme.calculateLuminanceOf(AppTheme.primary) : root.chipColor
@@ -112,6 +115,7 @@ Item {
                 objectName: "collectionPages"
                 height: chipLabel.implicitHeight + 6
                 verticalAlignment: Text.AlignVCenter
+                textFormat: Text.PlainText
                 text: root.pagesText
                 font: AppTextStyle.ts10Light
                 color: AppTheme.greyText

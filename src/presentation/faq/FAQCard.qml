@@ -53,6 +53,7 @@ Rectangle {
                 anchors.right: arrow.left
                 anchors.rightMargin: 8
                 anchors.verticalCenter: parent.verticalCenter
+                textFormat: Text.PlainText
                 text: card.pertanyaan
                 font: AppTextStyle.ts12Bold
                 color: AppTheme.primary
@@ -77,6 +78,7 @@ Rectangle {
             objectName: "faqAnswer"
             width: parent.width
             visible: card.isOpen
+            textFormat: Text.PlainText
             text: card.jawaban
             font: AppTextStyle.ts12Light
             color: AppTheme.onSurface

@@ -76,6 +76,7 @@ ToolBar {
                     contentItem: Text {
                         leftPadding: 8
                         rightPadding: 8
+                        textFormat: Text.PlainText
                         text: choice.text
                         font: AppTextStyle.ts14Reg
                         color: AppTheme.inkDark
@@ -96,6 +97,7 @@ ToolBar {
         anchors.right: searchButton.left
         anchors.rightMargin: 8
         anchors.verticalCenter: parent.verticalCenter
+        textFormat: Text.PlainText
         text: root.controller ? root.controller.libraryName : "-"
         font: AppTextStyle.ts18Bold
         color: AppTheme.appBarForeground

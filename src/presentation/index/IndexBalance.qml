@@ -70,6 +70,7 @@ Rectangle {
                 Text {
                     objectName: "balanceText"
                     Layout.maximumWidth: row.width * 0.45
+                    textFormat: Text.PlainText
                     text: root.controller ? root.controller.balanceText : ""
                     font: AppTextStyle.ts20Bold
                     color: AppTheme.inkDark

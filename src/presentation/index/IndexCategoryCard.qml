@@ -62,6 +62,7 @@ Item {
         Text {
             objectName: "categoryLabel"
             width: parent.width
+            textFormat: Text.PlainText
             text: root.label
             font: AppTextStyle.ts12Reg
             color: AppTheme.greyText

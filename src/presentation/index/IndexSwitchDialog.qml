@@ -23,6 +23,7 @@ AppDialog {
 
     contentItem: Text {
         objectName: "switchQuestion"
+        textFormat: Text.PlainText
         text: dialog.controller ? dialog.controller.librarySwitch.question : ""
         font: AppTextStyle.ts18Bold
         color: AppTheme.inkDark

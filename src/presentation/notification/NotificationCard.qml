@@ -55,6 +55,7 @@ Rectangle {
             Text {
                 objectName: "notificationTitle"
                 width: parent.width - (card.isRead ? 0 : 16)
+                textFormat: Text.PlainText
                 text: card.title
                 font: AppTextStyle.ts14Bold
                 color: AppTheme.onSurface
@@ -65,6 +66,7 @@ Rectangle {
         Text {
             objectName: "notificationBody"
             width: parent.width
+            textFormat: Text.PlainText
             text: card.body
             font: AppTextStyle.ts12Reg
             color: AppTheme.onSurface

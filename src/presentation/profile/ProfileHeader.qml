@@ -66,6 +66,7 @@ Rectangle {
                 Text {
                     objectName: "profileName"
                     Layout.fillWidth: true
+                    textFormat: Text.PlainText
                     text: root.controller ? root.controller.nama : "-"
                     font: AppTextStyle.ts16Bold
                     color: root.ink

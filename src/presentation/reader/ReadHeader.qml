@@ -25,6 +25,7 @@ Rectangle {
             objectName: "readTitle"
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
+            textFormat: Text.PlainText
             text: root.controller.book.titleText
             font: AppTextStyle.ts16Bold
             color: AppTheme.onSurface
@@ -34,6 +35,7 @@ Rectangle {
             objectName: "readAuthor"
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
+            textFormat: Text.PlainText
             text: root.controller.book.authorText
             font: AppTextStyle.ts14Reg
             color: AppTheme.onSurface
@@ -43,6 +45,7 @@ Rectangle {
             objectName: "readPages"
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
+            textFormat: Text.PlainText
             text: root.controller.book.pagesText
             font: AppTextStyle.ts10Light
             color: AppTheme.greyText

@@ -22,6 +22,10 @@ const QString OpenedBook::kTextLoading = u"Buku sedang dimuat"_s;
 const QString OpenedBook::kTextFailed = u"Terjadi kesalahan"_s;
 const QString OpenedBook::kTextConnection = u"Terjadi kesalahan koneksi"_s;
 const QString OpenedBook::kTextNotAPdf = u"Berkas buku rusak dan tidak dapat dibuka"_s;
+const QString OpenedBook::kTextTooLarge =
+    u"Berkas buku terlalu besar untuk diunduh, mohon hubungi pihak perpustakaan"_s;
+const QString OpenedBook::kTextTooSlow =
+    u"Unduhan buku terlalu lama, periksa koneksi lalu coba lagi"_s;
 
 namespace {
 
@@ -161,16 +165,25 @@ QCoro::Task<std::optional<QString>> OpenedBook::downloadPdf() {
     setDownloadProgress(0);
     APIParam<NoRecord> param;
     param.path = APIPath::asset(*m_book->assetBukuId);
-    param.onReceiveProgress = [self](qint64 received, qint64 total) {
+    const DownloadWatch watch(
+        m_downloadBounds.value_or(BookFiles::pdfBounds(m_book->jumlahHalaman)));
+    param.onReceiveProgress = watch.progress([self](qint64 received, qint64 total) {
         if (self && total > 0)
             self->setDownloadProgress(double(received) / double(total));
-    };
-    const auto response = co_await APIClient::instance()->download(std::move(param), path);
+    });
+    // A named task: g++ 12 may destroy a temporary of a co_await expression twice.
+    QCoro::Task<APIResponse<NoRecord>> download =
+        APIClient::instance()->download(std::move(param), path, watch.token());
+    const auto response = co_await std::move(download);
     if (!self)
         co_return std::nullopt;
     if (response.error.index() != 0) {
         QString why;
-        if (response.isConnectionError())
+        if (watch.stop() == DownloadWatch::Stop::TooLarge)
+            why = kTextTooLarge;
+        else if (watch.stop() == DownloadWatch::Stop::TooSlow)
+            why = kTextTooSlow;
+        else if (response.isConnectionError())
             why = kTextConnection;
         else if (const QString m = response.message(); !m.isEmpty())
             why = m;

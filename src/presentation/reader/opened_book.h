@@ -2,6 +2,7 @@
 
 #include "presentation/reader/reader_book.h"
 #include "reader/reader_clock.h"
+#include "shared/download_watch.h"
 #include "sql/books/model_buku_sql.h"
 
 #include <QObject>
@@ -47,6 +48,9 @@ public:
     static const QString kTextFailed;
     static const QString kTextConnection;
     static const QString kTextNotAPdf;
+    // A download stopped by its size limit or its deadline.
+    static const QString kTextTooLarge;
+    static const QString kTextTooSlow;
 
     // What became of a record the reader fetched.
     enum class Taken {
@@ -60,6 +64,8 @@ public:
     // Where the PDFs go (the application's cache folder unless given).
     void setCacheFolder(const QString &folder) { m_cacheFolder = folder; }
     [[nodiscard]] QString cacheFolder() const { return m_cacheFolder; }
+    // How far a PDF download may go; unless given, what the book's page count allows.
+    void setDownloadBounds(DownloadBounds bounds) { m_downloadBounds = bounds; }
     // The member the local row and the starred pages are filed under.
     void setMemberId(const QString &memberId) { m_memberId = memberId; }
     [[nodiscard]] QString memberId() const { return m_memberId; }
@@ -122,6 +128,7 @@ private:
 
     ReaderClock *m_clock;
     QString m_cacheFolder;
+    std::optional<DownloadBounds> m_downloadBounds;
     QString m_memberId;
     QString m_bookPath;
     QString m_notFoundText = kTextNotFound;

@@ -32,6 +32,7 @@ AppDialog {
 
     contentItem: Text {
         objectName: "splashErrorText"
+        textFormat: Text.PlainText
         text: dialog.controller.errorText
         font: AppTextStyle.ts14Reg
         color: AppTheme.onSurfaceVariant

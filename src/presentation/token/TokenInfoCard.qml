@@ -49,6 +49,7 @@ Rectangle {
         Text {
             objectName: "tokenInfoName"
             Layout.fillWidth: true
+            textFormat: Text.PlainText
             text: root.name
             font: AppTextStyle.ts14Bold
             color: AppTheme.textStrong

@@ -47,7 +47,7 @@ Page {
                 Layout.fillWidth: true
                 textFormat: Text.StyledText
                 text: "Token TORAVI Anda <b><font color=\"" + AppTheme.primary + "\">"
-                      + (page.controller ? page.controller.balanceText : "") + "</font></b>"
+                      + (page.controller ? page.controller.balanceHtml : "") + "</font></b>"
                 font: AppTextStyle.ts16Reg
                 color: AppTheme.textStrong
                 horizontalAlignment: Text.AlignHCenter

@@ -26,6 +26,8 @@ class TokenController : public Controller {
 
     // The balance up to its first "."; empty while the profile is not there.
     Q_PROPERTY(QString balanceText READ balanceText NOTIFY balanceChanged)
+    // The same, escaped for the screen's styled sentence: the service's text stays text.
+    Q_PROPERTY(QString balanceHtml READ balanceHtml NOTIFY balanceChanged)
     Q_PROPERTY(FormStatus redeemStatus READ redeemStatus NOTIFY redeemStateChanged)
     // The member's own library first, then the service's places: roles "name", "link",
     // "logoUrl".
@@ -50,6 +52,7 @@ public:
     Q_INVOKABLE bool openPlace(int index);
 
     [[nodiscard]] QString balanceText() const;
+    [[nodiscard]] QString balanceHtml() const { return balanceText().toHtmlEscaped(); }
     [[nodiscard]] FormStatus redeemStatus() const { return m_redeemStatus.value(); }
     [[nodiscard]] int redeemState() const { return m_redeemStatus.state(); }
     [[nodiscard]] QString voucherText() const { return m_voucher; }

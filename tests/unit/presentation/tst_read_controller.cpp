@@ -317,6 +317,44 @@ private slots:
         QCOMPARE(c->viewer()->pageCount(), 12);
     }
 
+    // Past its size bound (announced or received) or its deadline a download stops, well before
+    // the client's stall timer would notice a peer that still sends now and then; it leaves no
+    // file and says why.
+    void aDownloadPastItsBoundsStops_data() {
+        QTest::addColumn<Reply>("answer");
+        QTest::addColumn<qint64>("maxBytes");
+        QTest::addColumn<int>("deadlineMs");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("more bytes than the bound")
+            << pdfReply(bookPdf) << qint64(bookPdf.size() / 2) << 0
+            << OpenedBook::kTextTooLarge;
+        Reply announced = pdfReply(bookPdf.left(512));
+        announced.sendContentLength = false;
+        announced.headers = {{"Content-Length", "99999999999"}};
+        QTest::newRow("announces more than the bound")
+            << announced << qint64(1024 * 1024) << 0 << OpenedBook::kTextTooLarge;
+        QTest::newRow("still coming at the deadline")
+            << pdfReply(bookPdf).endingWith(Reply::Ending::Stall) << qint64(0) << 300
+            << OpenedBook::kTextTooSlow;
+    }
+    void aDownloadPastItsBoundsStops() {
+        QFETCH(Reply, answer);
+        QFETCH(qint64, maxBytes);
+        QFETCH(int, deadlineMs);
+        QFETCH(QString, text);
+        server->on("/asset/pdf-1", answer);
+        auto c = std::make_unique<ReadController>(nav.get(), clock.get());
+        c->setRouteArgument(QVariantMap{{u"asset"_s, u"b-1"_s}, {u"type"_s, u"read"_s}});
+        c->setCacheFolder(cache->path());
+        c->book()->setDownloadBounds({maxBytes, std::chrono::milliseconds(deadlineMs)});
+        QCoro::waitFor(c->open());
+        QVERIFY(!c->hasPdf());
+        QVERIFY(!c->book()->isDownloading());
+        QCOMPARE(c->book()->loadError(), text);
+        QVERIFY(!QFile::exists(cache->path() + u"/b-1.pdf"_s));
+        QCOMPARE(QDir(cache->path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+    }
+
     void aCachedFileThatIsNoPdfIsFetchedAgain() {
         QFile junk(cache->path() + u"/b-1.pdf"_s);
         QVERIFY(junk.open(QIODevice::WriteOnly));

@@ -15,9 +15,13 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <limits>
+#include <optional>
+
 using namespace Qt::StringLiterals;
 
 Q_DECLARE_METATYPE(QList<TextHit>)
+Q_DECLARE_METATYPE(std::optional<qint64>)
 
 namespace {
 
@@ -364,6 +368,93 @@ private slots:
         QCOMPARE(path.isEmpty(), !safe);
         if (safe)
             QCOMPARE(QFileInfo(path).absolutePath(), QFileInfo(dir.path()).absoluteFilePath());
+    }
+
+    // Names Windows gives to a device, or that another file of the folder already has (a
+    // sample, a text cache, a collection cover), and names Windows cannot keep as given.
+    void idsThatNameADeviceOrAnotherFileGetNoPath_data() {
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<bool>("safe");
+        QTest::newRow("NUL") << u"NUL"_s << false;
+        QTest::newRow("con, any case") << u"con"_s << false;
+        QTest::newRow("device with an extension") << u"nul.txt"_s << false;
+        QTest::newRow("device, spaces before the dot") << u"AUX  .b"_s << false;
+        QTest::newRow("PRN") << u"Prn"_s << false;
+        QTest::newRow("COM1") << u"COM1"_s << false;
+        QTest::newRow("com9 with a dot") << u"com9.x"_s << false;
+        QTest::newRow("LPT1") << u"lpt1"_s << false;
+        QTest::newRow("COM superscript") << u"COM\u00B9"_s << false;
+        QTest::newRow("console input") << u"CONIN$"_s << false;
+        QTest::newRow("longer name starting like a device") << u"CONSOLE"_s << true;
+        QTest::newRow("COM10") << u"COM10"_s << true;
+        QTest::newRow("NULL") << u"NULL"_s << true;
+        QTest::newRow("device name inside") << u"b-NUL"_s << true;
+        QTest::newRow("a sample's name") << u"b1.sample"_s << false;
+        QTest::newRow("a sample's name, capitals") << u"b1.SAMPLE"_s << false;
+        QTest::newRow("a PDF's name") << u"b1.pdf"_s << false;
+        QTest::newRow("a text cache's name") << u"b1.pdf.text"_s << false;
+        QTest::newRow("a collection cover's name") << u"b1.png"_s << false;
+        QTest::newRow("sample in the middle") << u"b1.sample.v2"_s << true;
+        QTest::newRow("trailing dot") << u"b1."_s << false;
+        QTest::newRow("trailing space") << u"b1 "_s << false;
+        QTest::newRow("question mark") << u"b?1"_s << false;
+        QTest::newRow("star") << u"b*"_s << false;
+        QTest::newRow("quote") << u"b\"1"_s << false;
+        QTest::newRow("pipe") << u"b|1"_s << false;
+        QTest::newRow("angle") << u"b<1>"_s << false;
+    }
+    void idsThatNameADeviceOrAnotherFileGetNoPath() {
+        QFETCH(QString, id);
+        QFETCH(bool, safe);
+        QCOMPARE(BookFiles::isSafeId(id), safe);
+        QCOMPARE(BookFiles::pdfPath(u"/c"_s, id).isEmpty(), !safe);
+        QCOMPARE(BookFiles::pdfPath(u"/c"_s, id, true).isEmpty(), !safe);
+        QCOMPARE(BookFiles::coverPath(u"/c"_s, id).isEmpty(), !safe);
+    }
+
+    // Every safe id's files are its own: no two books share a file, whatever their ids.
+    void noTwoSafeIdsShareAFile() {
+        const QStringList ids = {u"b1"_s,           u"b1.sample"_s,  u"b1.pdf"_s,
+                                 u"b1.pdf.text"_s,  u"b1.png"_s,     u"b1.x"_s,
+                                 u"b1.sample.v2"_s, u"b1.sample."_s, u"nul"_s};
+        QHash<QString, QString> owner;
+        for (const QString &id : ids) {
+            if (!BookFiles::isSafeId(id))
+                continue;
+            const QString pdf = BookFiles::pdfPath(u"/c"_s, id);
+            const QStringList files = {
+                pdf, BookFiles::pdfPath(u"/c"_s, id, true), BookFiles::textCachePath(pdf),
+                BookFiles::coverPath(u"/c"_s, id), u"/c/"_s + id + u".png"_s};
+            for (const QString &file : files) {
+                // Windows does not tell names apart by case.
+                const QString key = file.toLower();
+                QVERIFY2(!owner.contains(key) || owner.value(key) == id.toLower(),
+                         qPrintable(id + u" and "_s + owner.value(key) + u" share "_s + file));
+                owner.insert(key, id.toLower());
+            }
+        }
+    }
+
+    void pdfSizeLimitFollowsThePageCount_data() {
+        QTest::addColumn<std::optional<qint64>>("pages");
+        QTest::addColumn<qint64>("limit");
+        constexpr qint64 MiB = 1024 * 1024;
+        QTest::newRow("unknown") << std::optional<qint64>() << 512 * MiB;
+        QTest::newRow("zero pages") << std::optional<qint64>(0) << 512 * MiB;
+        QTest::newRow("negative") << std::optional<qint64>(-4) << 512 * MiB;
+        QTest::newRow("one page") << std::optional<qint64>(1) << 18 * MiB;
+        QTest::newRow("a hundred pages") << std::optional<qint64>(100) << 216 * MiB;
+        QTest::newRow("up to the cap") << std::optional<qint64>(248) << 512 * MiB;
+        QTest::newRow("past the cap") << std::optional<qint64>(249) << 512 * MiB;
+        QTest::newRow("absurd") << std::optional<qint64>(std::numeric_limits<qint64>::max())
+                                << 512 * MiB;
+    }
+    void pdfSizeLimitFollowsThePageCount() {
+        QFETCH(std::optional<qint64>, pages);
+        QFETCH(qint64, limit);
+        QCOMPARE(BookFiles::pdfByteLimit(pages), limit);
+        QCOMPARE(BookFiles::pdfBounds(pages).maxBytes, limit);
+        QVERIFY(BookFiles::pdfBounds(pages).deadline.count() > 0);
     }
 
     void sampleIsKeptApart() {

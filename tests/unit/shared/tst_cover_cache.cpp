@@ -18,6 +18,7 @@
 #include <QtTest>
 
 #include <memory>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 using Reply = ScriptServer::Reply;
@@ -299,6 +300,52 @@ private slots:
         const QUrl local(u"qrc:/assets/icons/ui/image.svg"_s);
         source.setAddress(local);
         QCOMPARE(source.url(), local);
+    }
+
+    // A peer that keeps a cover coming (or never ends it) holds its slot until the deadline, not
+    // until the client's stall timer: the covers queued behind it still come. Such a cover may be
+    // asked for again; the service's answer is not taken as a refusal.
+    void aSlowCoverFreesItsSlotAtItsDeadline() {
+        cache->setBounds({0, std::chrono::milliseconds(300)});
+        std::vector<std::unique_ptr<CoverSource>> slow;
+        for (int i = 0; i < CoverCache::kMaxInFlight; ++i) {
+            const QString id = u"slow"_s + QString::number(i);
+            server->on(pathOf(id), pngReply(Qt::gray).endingWith(Reply::Ending::Stall));
+            slow.push_back(std::make_unique<CoverSource>());
+            slow.back()->setSampulId(id);
+        }
+        server->on(pathOf(u"fast"_s), pngReply(Qt::green));
+        CoverSource fast;
+        fast.setSampulId(u"fast"_s);
+        QCOMPARE(cache->queued(), 1);
+        QTRY_COMPARE(fast.status(), CoverSource::Ready);
+        for (const auto &s : slow) {
+            QCOMPARE(s->status(), CoverSource::Error);
+            QVERIFY(!cache->hasFailed(s->sampulId()));
+        }
+        QTRY_COMPARE(cache->inFlight(), 0);
+        QCOMPARE(files(), QStringList{QFileInfo(cache->pathOf(u"fast"_s)).fileName()});
+    }
+
+    // A cover past the size bound is refused for the run and leaves nothing on disk.
+    void aCoverPastTheSizeBoundIsRefused_data() {
+        QTest::addColumn<Reply>("answer");
+        QTest::newRow("sends more") << pngReply(Qt::red);
+        Reply announced = Reply::text(200, png(Qt::red).left(8), "image/png");
+        announced.sendContentLength = false;
+        announced.headers = {{"Content-Length", "99999999999"}};
+        QTest::newRow("announces more") << announced;
+    }
+    void aCoverPastTheSizeBoundIsRefused() {
+        QFETCH(Reply, answer);
+        cache->setBounds({png(Qt::red).size() - 1, std::chrono::milliseconds(0)});
+        server->on(pathOf(u"big"_s), answer);
+        CoverSource source;
+        source.setSampulId(u"big"_s);
+        QTRY_COMPARE(source.status(), CoverSource::Error);
+        QVERIFY(cache->hasFailed(u"big"_s));
+        QTRY_COMPARE(cache->inFlight(), 0);
+        QCOMPARE(files(), QStringList());
     }
 
     void theCacheGoesAwayMidRequest() {
