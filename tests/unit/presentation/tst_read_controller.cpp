@@ -326,8 +326,7 @@ private slots:
         QTest::addColumn<int>("deadlineMs");
         QTest::addColumn<QString>("text");
         QTest::newRow("more bytes than the bound")
-            << pdfReply(bookPdf) << qint64(bookPdf.size() / 2) << 0
-            << OpenedBook::kTextTooLarge;
+            << pdfReply(bookPdf) << qint64(bookPdf.size() / 2) << 0 << OpenedBook::kTextTooLarge;
         Reply announced = pdfReply(bookPdf.left(512));
         announced.sendContentLength = false;
         announced.headers = {{"Content-Length", "99999999999"}};
