@@ -297,8 +297,10 @@ SharedPreferencesManager::write(PrefEntries values, std::optional<quint64> signI
             loginFlag = std::holds_alternative<bool>(value) ? std::optional(std::get<bool>(value))
                                                             : std::nullopt;
         else if (isProtectedKey(key))
+            // Removing a token, like emptying it, stores none.
             tokenEmptied[key] =
-                std::holds_alternative<QString>(value) && std::get<QString>(value).isEmpty();
+                std::holds_alternative<std::monostate>(value) ||
+                (std::holds_alternative<QString>(value) && std::get<QString>(value).isEmpty());
     }
     const bool signsIn = loginFlag == true;
     bool storesToken = false;

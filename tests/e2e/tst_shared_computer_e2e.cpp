@@ -128,11 +128,14 @@ private slots:
         // The catalogue's pictures are the library's, not the student's: they may stay.
     }
 
-    // The next start without the service: retry only, no offline library of nobody.
+    // The next start without the service: signed out on this computer, so straight to the
+    // library sign-in without asking the service, and no offline library of nobody.
     void theNextStartOffersNoOfflineLibrary() {
         QVERIFY2(app.restart(false), qPrintable(app.error()));
-        QTRY_VERIFY_WITH_TIMEOUT(app.isShown(u"muatUlangButton"_s), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(Navigator::instance()->names(), QStringList{Routes::authLibrary},
+                                  20000);
         QVERIFY(!app.isShown(u"modeOfflineButton"_s));
+        QVERIFY(!app.isShown(u"muatUlangButton"_s));
     }
 };
 

@@ -64,6 +64,9 @@ QCoro::Task<SplashController::Outcome> SplashController::check() {
         }
         return true;
     };
+    // Before the service is asked, only a newer check makes this one moot: the check may be run
+    // again by hand off the splash.
+    const auto superseded = [&] { return !self || run != self->m_run; };
 
     // A sign-out that did not reach the disk last time is finished before anything reads the
     // sign-in: the member asked to leave this computer.
@@ -71,20 +74,22 @@ QCoro::Task<SplashController::Outcome> SplashController::check() {
         const auto written = co_await SharedPreferencesManager::retryPendingSignOut();
         if (!written.ok)
             qCWarning(lcSignIn) << "The pending sign-out still cannot be saved:" << written.error;
-        if (!stillCurrent())
+        if (superseded())
             co_return Outcome::Superseded;
     }
     // A student who left a shared computer without signing out is signed out before anything
     // of theirs can be reached.
     co_await session()->endStaleSignIn();
-    if (!stillCurrent())
+    if (superseded())
         co_return Outcome::Superseded;
     // Signed out on this computer, whatever tokens are still stored: nothing to ask the service.
     const std::optional<bool> signedIn =
         co_await SharedPreferencesManager::readPref<bool>(PrefKey::isLogin);
-    if (!stillCurrent())
+    if (superseded())
         co_return Outcome::Superseded;
     if (signedIn == false) {
+        if (!stillCurrent())
+            co_return Outcome::Superseded;
         qCInfo(lcSignIn) << "Sign-in check: signed out on this computer";
         setChecking(false);
         navigator()->clearAndOpen(Routes::authLibrary);

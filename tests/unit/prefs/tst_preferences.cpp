@@ -288,6 +288,9 @@ private slots:
         QVERIFY(write({{u"color"_s, u"Merah"_s}}).ok);
         QCOMPARE(read(u"access"_s), PrefValue(u"a-2"_s));
         QVERIFY(QCoro::waitFor(Prefs::writeSignedOut()).ok);
+        // Removing a token stores none: it is no sign-in coming back.
+        QVERIFY(write({{u"refresh"_s, PrefValue()}}).ok);
+        QCOMPARE(read(u"refresh"_s), PrefValue());
         QVERIFY(!writeFor(firstSignIn, {{u"access"_s, u"a-2"_s}, {u"refresh"_s, u"r-2"_s}}).ok);
         QCOMPARE(read(u"access"_s), PrefValue(QString()));
 

@@ -267,7 +267,7 @@ private slots:
     }
 
     void storedTokenTravelsWithTheCheck() {
-        QVERIFY(storePrefs({{u"access"_s, u"access-token-1"_s}}));
+        QVERIFY(storePrefs({{u"isLogin"_s, true}, {u"access"_s, u"access-token-1"_s}}));
         server->on("/auth/validate", validAnswer());
         SplashController controller(nav.get());
         QCOMPARE(QCoro::waitFor(controller.check()), Outcome::Home);
