@@ -79,9 +79,9 @@ void HomeController::refreshAll() {
 }
 
 QCoro::Task<> HomeController::startUp() {
-    QPointer<HomeController> self(this);
     const quint64 run = ++m_run;
-    const auto current = [&] { return self && self->isCurrentRun(run); };
+    // A newer start-up owns the screen.
+    const auto current = [&] { return isCurrentRun(run); };
 
     setPerpustakaan(std::nullopt);
     setLibraryFailed(false);
@@ -91,21 +91,21 @@ QCoro::Task<> HomeController::startUp() {
     m_promo->clear();
 
     // Which library the member uses is settled with the service before anything is shown.
-    auto last = co_await api::hak_akses::getLastAccess();
+    auto last = co_await guard(api::hak_akses::getLastAccess());
     if (!current())
         co_return;
     if (!last.data) {
         FailureSnack::show(last);
     } else {
         m_lastAccess = std::move(last.data);
-        auto check =
-            co_await api::hak_akses::checkAccess(m_lastAccess->perpustakaanId.value_or(QString()));
+        auto check = co_await guard(
+            api::hak_akses::checkAccess(m_lastAccess->perpustakaanId.value_or(QString())));
         if (!current())
             co_return;
         if (check.data) {
             m_checkAccessResult = std::move(check.data);
         } else {
-            auto fallback = co_await api::hak_akses::setDefaultAccessRight();
+            auto fallback = co_await guard(api::hak_akses::setDefaultAccessRight());
             if (!current())
                 co_return;
             m_defaultAccessResult = std::move(fallback.data);
@@ -113,16 +113,16 @@ QCoro::Task<> HomeController::startUp() {
     }
 
     const std::optional<QString> kode =
-        co_await SharedPreferencesManager::readPref<QString>(PrefKey::kodePerpustakaan);
+        co_await guard(SharedPreferencesManager::readPref<QString>(PrefKey::kodePerpustakaan));
     const std::optional<QString> storedId =
-        co_await SharedPreferencesManager::readPref<QString>(PrefKey::idPerpustakaan);
+        co_await guard(SharedPreferencesManager::readPref<QString>(PrefKey::idPerpustakaan));
     if (!current())
         co_return;
     session()->setStoredLibraryId(storedId.value_or(QString()));
 
     // The default banners come first on the carousel, so they are in place before the library
     // can add its own.
-    auto banners = co_await api::perpustakaan::getBannerDefault();
+    auto banners = co_await guard(api::perpustakaan::getBannerDefault());
     if (!current())
         co_return;
     if (!banners.data) {
@@ -149,9 +149,8 @@ QCoro::Task<> HomeController::startUp() {
 }
 
 QCoro::Task<> HomeController::fetchAllAccess(quint64 run) {
-    QPointer<HomeController> self(this);
-    auto response = co_await api::hak_akses::getAllAccess();
-    if (!self || !isCurrentRun(run))
+    auto response = co_await guard(api::hak_akses::getAllAccess());
+    if (!isCurrentRun(run))
         co_return;
     if (!response.data) {
         FailureSnack::show(response);
@@ -161,9 +160,8 @@ QCoro::Task<> HomeController::fetchAllAccess(quint64 run) {
 }
 
 QCoro::Task<> HomeController::fetchLibrary(quint64 run, QString kode) {
-    QPointer<HomeController> self(this);
-    auto response = co_await api::perpustakaan::getOnePerpustakaan(kode);
-    if (!self || !isCurrentRun(run))
+    auto response = co_await guard(api::perpustakaan::getOnePerpustakaan(kode));
+    if (!isCurrentRun(run))
         co_return;
     if (!response.data) {
         setLibraryFailed(true);
@@ -181,9 +179,8 @@ QCoro::Task<> HomeController::fetchLibrary(quint64 run, QString kode) {
 }
 
 QCoro::Task<> HomeController::fetchCategories(quint64 run, QString perpustakaanId) {
-    QPointer<HomeController> self(this);
-    auto response = co_await api::katalog_perpus::getAllKatalogPerpus(perpustakaanId);
-    if (!self || !isCurrentRun(run))
+    auto response = co_await guard(api::katalog_perpus::getAllKatalogPerpus(perpustakaanId));
+    if (!isCurrentRun(run))
         co_return;
     if (!response.data) {
         FailureSnack::show(response);
