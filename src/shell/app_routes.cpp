@@ -13,8 +13,8 @@
 #include "presentation/collection/collection_controller.h"
 #include "presentation/faq/faq_controller.h"
 #include "presentation/idle_sign_out/idle_sign_out_controller.h"
-#include "presentation/index/index_controller.h"
-#include "presentation/navigator/navigator_controller.h"
+#include "presentation/home/home_controller.h"
+#include "presentation/home_frame/home_frame_controller.h"
 #include "presentation/notification/notifications_controller.h"
 #include "presentation/offline/offline_page_controller.h"
 #include "presentation/profile/profile_controller.h"
@@ -62,15 +62,15 @@ RouteTable AppRoutes::pages() {
          &AuthUserController::staticMetaObject, AuthBinding::dependencies},
         {Routes::authRegister, QStringLiteral("presentation/auth/AuthRegisterPage.qml"),
          &AuthUserController::staticMetaObject, AuthBinding::dependencies},
-        {Routes::home, QStringLiteral("presentation/navigator/NavigatorPage.qml"),
-         &NavigatorController::staticMetaObject,
-         [](Registry &r) { r.lazyPut<NavigatorController>(); }},
-        lazyRoute<IndexController>(Routes::index,
-                                   QStringLiteral("presentation/index/IndexPage.qml")),
+        {Routes::home, QStringLiteral("presentation/home_frame/HomeFramePage.qml"),
+         &HomeFrameController::staticMetaObject,
+         [](Registry &r) { r.lazyPut<HomeFrameController>(); }},
+        lazyRoute<HomeController>(Routes::index,
+                                   QStringLiteral("presentation/home/HomePage.qml")),
         lazyRoute<TokenController>(Routes::token,
                                    QStringLiteral("presentation/token/TokenPage.qml")),
         {Routes::highlight, QStringLiteral("presentation/highlight/HighlightPage.qml"),
-         &IndexController::staticMetaObject, AppBindings::dependencies},
+         &HomeController::staticMetaObject, AppBindings::dependencies},
         bookListRoute<SearchPageController>(Routes::search,
                                             QStringLiteral("presentation/books/SearchPage.qml")),
         lazyRoute<NotificationsController>(
@@ -119,11 +119,11 @@ RouteTable AppRoutes::overlays() {
                 &BookReaderController::staticMetaObject),
         overlay(Routes::readReview, "presentation/reader/ReadReviewDialog.qml",
                 &BookReaderController::staticMetaObject),
-        overlay(Routes::indexSwitchDialog, "presentation/index/IndexSwitchDialog.qml",
-                &IndexController::staticMetaObject),
-        overlay(Routes::indexCategoriesSheet, "presentation/index/IndexCategoriesModal.qml",
-                &IndexController::staticMetaObject),
-        overlay(Routes::largeBanner, "presentation/index/LargeBanner.qml", nullptr),
+        overlay(Routes::homeSwitchDialog, "presentation/home/HomeSwitchDialog.qml",
+                &HomeController::staticMetaObject),
+        overlay(Routes::homeCategoriesSheet, "presentation/home/HomeCategoriesModal.qml",
+                &HomeController::staticMetaObject),
+        overlay(Routes::largeBanner, "presentation/home/LargeBanner.qml", nullptr),
         overlay(Routes::booksCategoryFilter, "presentation/books/BooksCategoryFilter.qml",
                 &BooksController::staticMetaObject),
         overlay(Routes::profileLogoutSheet, "presentation/profile/ProfileLogoutDialog.qml",
@@ -147,7 +147,7 @@ void AppBindings::dependencies(Registry &registry) {
     // The controllers of the four tabs, shared with the screens that reach across them: made
     // at their first lookup, gone with the route that was showing then (the tab frame), and
     // made afresh at the next lookup. What they share lives in the session, not in them.
-    registry.lazyPut<IndexController>(true);
+    registry.lazyPut<HomeController>(true);
     registry.lazyPut<ProfileController>(true);
     registry.lazyPut<CollectionController>(true);
     registry.lazyPut<WishlistController>(true);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shell/guarded.h"
+
 #include <QObject>
 
 #include <qcoro/qcorotask.h>
@@ -12,10 +14,10 @@ class Session;
 // onClose() just before it disposes of it.
 //
 // Every controller gets the navigator the same way: handed in (tests give their own), else the
-// application's. Operations that the screen starts run as coroutines through start(); after
-// each wait an operation checks that the controller still exists (a QPointer to itself) before
-// it touches it, because the member may leave the screen, and the registry dispose of the
-// controller, while a request is on its way.
+// application's. Operations that the screen starts run as coroutines through start(); each wait
+// of an operation goes through guard(), which ends the operation when the controller is gone by
+// then, because the member may leave the screen, and the registry dispose of the controller,
+// while a request is on its way.
 class Controller : public QObject {
     Q_OBJECT
 
@@ -27,12 +29,15 @@ public:
     // Starts an operation without waiting for it: the task runs on by itself until its end and
     // frees itself then. Tests await the operation itself instead.
     template <typename T> static void start(QCoro::Task<T> &&task) {
-        [](QCoro::Task<T> running) -> QCoro::Task<> {
-            co_await std::move(running);
-        }(std::move(task));
+        startOperation(std::move(task));
     }
 
 protected:
+    // Waits for `task`; the operation goes on only while this controller exists.
+    template <typename T> QCoro::Task<T> guard(QCoro::Task<T> task) {
+        return guarded(this, std::move(task));
+    }
+
     [[nodiscard]] Navigator *navigator() const { return m_navigator; }
     // The registry the navigator works over: the one context a controller is given.
     [[nodiscard]] Registry *registry() const;

@@ -4,7 +4,7 @@
 // wishlist and take it out again.
 #include "app_harness.h"
 #include "prefs/shared_preferences_manager.h"
-#include "presentation/index/index_controller.h"
+#include "presentation/home/home_controller.h"
 #include "shared/record_argument.h"
 #include "shared/snackbar.h"
 #include "shell/navigator.h"
@@ -90,7 +90,7 @@ class TestBookE2E : public QObject {
 
     // The home screen's balance, made visible.
     QString homeBalance() {
-        if (textOf(u"balanceText"_s) == IndexController::kHiddenBalance)
+        if (textOf(u"balanceText"_s) == HomeController::kHiddenBalance)
             app.click(u"balanceEye"_s);
         return textOf(u"balanceText"_s);
     }

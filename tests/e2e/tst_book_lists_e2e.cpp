@@ -7,7 +7,7 @@
 #include "presentation/books/category_controller.h"
 #include "presentation/books/recommendation_controller.h"
 #include "presentation/books/search_page_controller.h"
-#include "presentation/index/index_controller.h"
+#include "presentation/home/home_controller.h"
 #include "shell/navigator.h"
 #include "shell/registry.h"
 
@@ -143,7 +143,7 @@ private slots:
 
         const auto session = app.service().login("siswa", "TORAVI01");
         QVERIFY(session);
-        auto *home = shown<IndexController>();
+        auto *home = shown<HomeController>();
         QVERIFY(home);
         const std::string katalogId =
             home->categories()->categories().at(0).id.value_or(QString()).toStdString();
@@ -238,8 +238,8 @@ private slots:
         // Back home, then the search.
         QVERIFY(app.click(u"listBackButton"_s));
         QTRY_COMPARE(nav->names(), QStringList{u"/"_s});
-        QVERIFY(reveal(u"indexSearchButton"_s));
-        QVERIFY(app.click(u"indexSearchButton"_s));
+        QVERIFY(reveal(u"homeSearchButton"_s));
+        QVERIFY(app.click(u"homeSearchButton"_s));
         QTRY_COMPARE(nav->currentName(), u"/search"_s);
         auto *search = shown<SearchPageController>();
         QVERIFY(search);

@@ -3,7 +3,7 @@
 // and sign-out.
 #include "app_harness.h"
 #include "prefs/shared_preferences_manager.h"
-#include "presentation/index/index_controller.h"
+#include "presentation/home/home_controller.h"
 #include "presentation/profile/profile_controller.h"
 #include "shell/navigator.h"
 #include "shell/registry.h"
@@ -55,9 +55,9 @@ class TestHomeE2E : public QObject {
             entry->mapRectToScene(QRectF(0, 0, entry->width(), entry->height()));
         return listArea.contains(entryArea);
     }
-    static IndexController *home() {
-        return Registry::instance()->hasInstance<IndexController>()
-                   ? Registry::instance()->find<IndexController>()
+    static HomeController *home() {
+        return Registry::instance()->hasInstance<HomeController>()
+                   ? Registry::instance()->find<HomeController>()
                    : nullptr;
     }
 
@@ -78,7 +78,7 @@ private slots:
         QTRY_COMPARE(nav->names(), QStringList{u"/"_s});
 
         // Home, in the library's colours, once the library is in.
-        QTRY_COMPARE_WITH_TIMEOUT(textOf(u"indexTitle"_s), u"Perpustakaan SMA Toravi Nusantara"_s,
+        QTRY_COMPARE_WITH_TIMEOUT(textOf(u"homeTitle"_s), u"Perpustakaan SMA Toravi Nusantara"_s,
                                   15000);
         QTRY_COMPARE(AppTheme::instance()->primary().rgba(), kZodedo);
         QTRY_VERIFY(app.isTabReady(0));
@@ -126,7 +126,7 @@ private slots:
         QVERIFY(app.click(u"switchPindahButton"_s));
 
         // The sign-in check runs again and the new frame shows the new library.
-        QTRY_COMPARE_WITH_TIMEOUT(textOf(u"indexTitle"_s), u"Perpustakaan SMP Harapan Bangsa"_s,
+        QTRY_COMPARE_WITH_TIMEOUT(textOf(u"homeTitle"_s), u"Perpustakaan SMP Harapan Bangsa"_s,
                                   15000);
         QTRY_COMPARE(AppTheme::instance()->primary().rgba(), kVovad);
         QCOMPARE(nav->names(), QStringList{u"/"_s});
@@ -152,7 +152,7 @@ private slots:
                  std::optional(false));
         QCOMPARE(textPref("access"), QString());
         QCOMPARE(textPref("kodePerpustakaan"), u"HARAPAN02"_s);
-        QTRY_VERIFY(!Registry::instance()->hasInstance<IndexController>());
+        QTRY_VERIFY(!Registry::instance()->hasInstance<HomeController>());
         QTRY_VERIFY(!Registry::instance()->hasInstance<ProfileController>());
     }
 };

@@ -19,7 +19,7 @@ Item {
     Component { id: faqCard; FAQCard { width: 600; isOpen: true; pertanyaan: host.served; jawaban: host.served } }
     Component { id: notificationCard; NotificationCard { width: 600; title: host.served; body: host.served } }
     Component { id: libraryHeader; LibraryHeader { width: 600; libraryName: host.served } }
-    Component { id: categoryCard; IndexCategoryCard { width: 200; label: host.served } }
+    Component { id: categoryCard; HomeCategoryCard { width: 200; label: host.served } }
     Component { id: infoPair; InfoPair { width: 600; label: "Telepon"; value: host.served } }
     Component { id: emptyList; EmptyList { width: 600; text: host.served } }
     Component { id: textField; AppTextField { width: 600; label: "Kode"; isError: true; errorText: host.served } }

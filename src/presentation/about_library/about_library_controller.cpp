@@ -27,15 +27,16 @@ void AboutLibraryController::onInit() {
 }
 
 QCoro::Task<bool> AboutLibraryController::load() {
-    QPointer<AboutLibraryController> self(this);
     const quint64 run = ++m_run;
-    const auto stillCurrent = [&] { return self && run == self->m_run; };
+    // A newer load owns the state.
+    const auto stillCurrent = [&] { return run == m_run; };
 
     const std::optional<QString> kode =
-        co_await SharedPreferencesManager::readPref<QString>(PrefKey::kodePerpustakaan);
+        co_await guard(SharedPreferencesManager::readPref<QString>(PrefKey::kodePerpustakaan));
     if (!stillCurrent())
         co_return false;
-    const auto response = co_await api::perpustakaan::getOnePerpustakaan(kode.value_or(QString()));
+    const auto response =
+        co_await guard(api::perpustakaan::getOnePerpustakaan(kode.value_or(QString())));
     if (!stillCurrent())
         co_return false;
     if (!response.data) {

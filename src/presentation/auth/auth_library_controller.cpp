@@ -25,11 +25,10 @@ void AuthLibraryController::onInit() {
 }
 
 QCoro::Task<> AuthLibraryController::loadStoredKode() {
-    QPointer<AuthLibraryController> self(this);
     const std::optional<QString> stored =
-        co_await SharedPreferencesManager::readPref<QString>(PrefKey::kodePerpustakaan);
+        co_await guard(SharedPreferencesManager::readPref<QString>(PrefKey::kodePerpustakaan));
     // What the member typed meanwhile wins over the stored code.
-    if (!self || m_edited || !stored || stored->isEmpty())
+    if (m_edited || !stored || stored->isEmpty())
         co_return;
     setKode(*stored);
     m_status.setState(ButtonState::Enable);
@@ -54,7 +53,6 @@ QCoro::Task<> AuthLibraryController::submit() {
     // The field and the button are disabled while a lookup runs; one lookup at a time.
     if (m_status.isLoading())
         co_return;
-    QPointer<AuthLibraryController> self(this);
     m_status.setState(ButtonState::Loading);
 
     // A path segment of dots would name another address, so the client never sends one; such a
@@ -64,9 +62,7 @@ QCoro::Task<> AuthLibraryController::submit() {
         co_return;
     }
 
-    auto response = co_await api::perpustakaan::getOnePerpustakaan(m_kode);
-    if (!self)
-        co_return;
+    auto response = co_await guard(api::perpustakaan::getOnePerpustakaan(m_kode));
 
     if (!response.data) {
         qCInfo(lcSignIn) << "Library lookup failed with status" << response.statusCode.value_or(0);

@@ -46,10 +46,10 @@ void AuthUserController::onInit() {
 }
 
 QCoro::Task<> AuthUserController::loadStoredUsername() {
-    QPointer<AuthUserController> self(this);
-    const auto stored = co_await SharedPreferencesManager::readPref<QString>(PrefKey::username);
+    const auto stored =
+        co_await guard(SharedPreferencesManager::readPref<QString>(PrefKey::username));
     // Whatever the member typed meanwhile wins over the stored name.
-    if (self && stored && m_username.isEmpty())
+    if (stored && m_username.isEmpty())
         setUsername(*stored);
 }
 
@@ -112,17 +112,14 @@ void AuthUserController::toggleObscure(const QVariant &value) {
 }
 
 QCoro::Task<> AuthUserController::submitLogin() {
-    QPointer<AuthUserController> self(this);
     m_login.setState(ButtonState::Loading);
     const QString username = m_username;
     const QString idPerpustakaan =
         m_perpustakaan ? m_perpustakaan->id.value_or(QString()) : QString();
     const auto library = m_perpustakaan;
 
-    const auto response =
-        co_await api::auth::login(idPerpustakaan, api::auth::hashString(m_password), username);
-    if (!self)
-        co_return;
+    const auto response = co_await guard(
+        api::auth::login(idPerpustakaan, api::auth::hashString(m_password), username));
 
     if (!response.data) {
         m_login.fail(FormFailure::text(response), ButtonState::Disable);
@@ -161,9 +158,7 @@ QCoro::Task<> AuthUserController::submitLogin() {
     entries.append({PrefKey::kodePerpustakaan, library ? text(library->kode) : PrefValue{}});
     entries.append({PrefKey::idPerpustakaan, *user->perpustakaan->id});
     entries.append({PrefKey::color, library ? text(library->warnaDasar) : PrefValue{}});
-    const auto written = co_await SharedPreferencesManager::writePrefs(entries);
-    if (!self)
-        co_return;
+    const auto written = co_await guard(SharedPreferencesManager::writePrefs(entries));
     if (!written.ok) {
         qCWarning(lcSignIn) << "Sign-in could not be stored:" << written.error;
         m_login.fail(kNotStored, ButtonState::Disable);
@@ -191,11 +186,8 @@ void AuthUserController::onForgotFormChange(const QString &) {
 }
 
 QCoro::Task<> AuthUserController::submitForgot() {
-    QPointer<AuthUserController> self(this);
     m_forgot.setState(ButtonState::Loading);
-    const auto response = co_await api::auth::forgotPassword(m_email);
-    if (!self)
-        co_return;
+    const auto response = co_await guard(api::auth::forgotPassword(m_email));
     if (!response.data) {
         m_forgot.fail(FormFailure::text(response), ButtonState::Disable);
         co_return;
@@ -231,7 +223,6 @@ void AuthUserController::_clearRegisterForm() {
 }
 
 QCoro::Task<> AuthUserController::submitRegister() {
-    QPointer<AuthUserController> self(this);
     m_register.setState(ButtonState::Loading);
     const QString kode = m_perpustakaan ? m_perpustakaan->kode.value_or(QString()) : QString();
     if (kode.isEmpty()) {
@@ -239,10 +230,8 @@ QCoro::Task<> AuthUserController::submitRegister() {
         co_return;
     }
     const auto response =
-        co_await api::auth::registerUser(m_email, m_jenisKelamin, kode, m_nama, m_noTelepon,
-                                         api::auth::hashString(m_password), m_username);
-    if (!self)
-        co_return;
+        co_await guard(api::auth::registerUser(m_email, m_jenisKelamin, kode, m_nama, m_noTelepon,
+                                               api::auth::hashString(m_password), m_username));
     if (!response.data) {
         m_register.fail(FormFailure::text(response), ButtonState::Enable);
         co_return;

@@ -78,7 +78,6 @@ void BookController::onInit() {
 }
 
 QCoro::Task<> BookController::load() {
-    QPointer<BookController> self(this);
     m_entry = RecordArgument::fromArgument<Payload>(m_argument);
     m_wishlistItem = m_entry ? RecordArgument::toArgument(api::wishlist::fromCatalogue(*m_entry))
                              : RecordArgument::toArgument(api::wishlist::BukuPerpustakaan{});
@@ -88,12 +87,8 @@ QCoro::Task<> BookController::load() {
         Snackbar::instance()->failure(kLoadFailed);
         co_return;
     }
-    auto response = co_await api::buku_perpustakaan::getOneBukuPerpustakaan(*m_entry->id);
-    if (!self)
-        co_return;
-    const bool held = co_await checkCollection();
-    if (!self)
-        co_return;
+    auto response = co_await guard(api::buku_perpustakaan::getOneBukuPerpustakaan(*m_entry->id));
+    const bool held = co_await guard(checkCollection());
     if (held)
         setInCollection();
     if (!response.data) {
@@ -146,30 +141,23 @@ void BookController::submitOption() {
 }
 
 QCoro::Task<> BookController::submit() {
-    QPointer<BookController> self(this);
     setSubmitState(ButtonState::Loading);
     QTimer pause;
     pause.setSingleShot(true);
     // Never shorter than the pause: a coarse timer may fire a little early.
     pause.setTimerType(Qt::PreciseTimer);
     pause.start(kSubmitPauseMs);
-    co_await pause;
-    if (!self)
-        co_return;
+    co_await guard(qCoro(pause).waitForTimeout());
     if (m_selected == ReadOption::Borrow)
         co_await pinjamBuku();
     else if (m_selected == ReadOption::Rent)
         co_await sewaBuku();
-    if (self)
-        setSubmitState(ButtonState::Enable);
+    setSubmitState(ButtonState::Enable);
 }
 
 QCoro::Task<bool> BookController::pinjamBuku() {
-    QPointer<BookController> self(this);
     const QString id = m_entry ? m_entry->id.value_or(QString()) : QString();
-    const auto response = co_await api::transaksi::pinjamCreateOne(id);
-    if (!self)
-        co_return false;
+    const auto response = co_await guard(api::transaksi::pinjamCreateOne(id));
     if (!response.data) {
         Snackbar::instance()->failure(refusal(response));
         co_return false;
@@ -179,10 +167,7 @@ QCoro::Task<bool> BookController::pinjamBuku() {
 }
 
 QCoro::Task<bool> BookController::sewaBuku() {
-    QPointer<BookController> self(this);
-    const auto response = co_await api::transaksi::sewaCreateOne(bukuId());
-    if (!self)
-        co_return false;
+    const auto response = co_await guard(api::transaksi::sewaCreateOne(bukuId()));
     if (!response.data) {
         Snackbar::instance()->failure(refusal(response));
         co_return false;
@@ -192,7 +177,6 @@ QCoro::Task<bool> BookController::sewaBuku() {
 }
 
 QCoro::Task<> BookController::acquired() {
-    QPointer<BookController> self(this);
     Navigator *nav = navigator();
     // The local rows and any list of the collection follow, whether or not the collection tab
     // was ever opened.
@@ -206,9 +190,7 @@ QCoro::Task<> BookController::acquired() {
         nav->replace(Routes::read, argument);
     else if (nav->currentName() != Routes::read)
         nav->push(Routes::read, argument);
-    const bool held = co_await checkCollection();
-    if (!self)
-        co_return;
+    const bool held = co_await guard(checkCollection());
     if (held)
         setInCollection();
     s->refreshProfileLater();

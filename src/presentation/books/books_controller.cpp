@@ -64,11 +64,10 @@ void BooksController::changeCategory(int row) {
 }
 
 QCoro::Task<bool> BooksController::fetchCategories() {
-    QPointer<BooksController> self(this);
     const quint64 run = ++m_categoryRun;
     const auto response =
-        co_await api::katalog_perpus::getAllKatalogPerpus(libraryId(QStringLiteral("-")));
-    if (!self || run != m_categoryRun)
+        co_await guard(api::katalog_perpus::getAllKatalogPerpus(libraryId(QStringLiteral("-"))));
+    if (run != m_categoryRun)
         co_return false;
     if (!response.data) {
         FailureSnack::show(response);

@@ -2,7 +2,7 @@
 
 #include "api/katalog_perpus/katalog_perpus_model.h"
 #include "presentation/books/book_list_screen.h"
-#include "presentation/index/category_list_model.h"
+#include "presentation/home/category_list_model.h"
 
 #include <QString>
 #include <QtQml/qqmlregistration.h>

@@ -130,11 +130,8 @@ QString CollectionController::tokenText() const {
 // Loading ----------------------------------------------------------------------------------
 
 QCoro::Task<bool> CollectionController::loadCollections(QString type, bool keepRows) {
-    QPointer<CollectionController> self(this);
     m_started = true;
-    const QString member = co_await session()->memberId();
-    if (!self)
-        co_return false;
+    const QString member = co_await guard(session()->memberId());
     session()->localBooks()->setMemberId(member);
     const QString library = perpustakaanId();
     if (library.isEmpty()) {
@@ -146,8 +143,7 @@ QCoro::Task<bool> CollectionController::loadCollections(QString type, bool keepR
     m_searching = false;
     // A search the member typed stays: a reload shows the same search afresh.
     m_collections->setQuery(library, type, m_searchText);
-    const bool ok = co_await m_collections->fetchFirstPage(keepRows);
-    co_return ok &&self;
+    co_return co_await guard(m_collections->fetchFirstPage(keepRows));
 }
 
 void CollectionController::loadMore(qreal offset, qreal maxOffset) {
@@ -240,10 +236,7 @@ void CollectionController::onPage(const QList<Payload> &entries) {
 }
 
 QCoro::Task<bool> CollectionController::synchronizeData(QList<Payload> entries) {
-    QPointer<CollectionController> self(this);
-    const QString member = co_await session()->memberId();
-    if (!self)
-        co_return false;
+    const QString member = co_await guard(session()->memberId());
     auto jobs = writeRows(entries, member);
     if (!jobs) {
         emit synchronized(false);
@@ -251,10 +244,9 @@ QCoro::Task<bool> CollectionController::synchronizeData(QList<Payload> entries) 
     }
     QCoro::Task<> covers =
         LocalBooks::downloadCovers(std::move(jobs).value(), session()->cacheFolder());
-    co_await std::move(covers);
-    if (self)
-        emit self->synchronized(true);
-    co_return bool(self);
+    co_await guard(std::move(covers));
+    emit synchronized(true);
+    co_return true;
 }
 
 DbResult<QList<LocalBooks::CoverJob>> CollectionController::writeRows(const QList<Payload> &entries,

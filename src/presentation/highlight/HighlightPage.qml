@@ -11,7 +11,7 @@ Page {
     id: page
     objectName: "highlightPage"
 
-    required property IndexController controller
+    required property HomeController controller
     readonly property BookListModel promo: controller ? controller.promoBooks : null
     readonly property real pad: ResponsiveHelper.getHorizontalPadding(width)
     readonly property real bodyWidth: Math.min(width, ResponsiveHelper.getMaxContentWidth(width))
@@ -112,7 +112,7 @@ Page {
                 text: "Tidak ada buku yang sedang promo"
             }
 
-            IndexBookGrid {
+            HomeBookGrid {
                 width: body.width
                 books: page.promo
                 screenWidth: page.width

@@ -41,10 +41,10 @@ void OfflinePageController::onClose() {
 }
 
 QCoro::Task<bool> OfflinePageController::loadBooks() {
-    QPointer<OfflinePageController> self(this);
     const quint64 load = ++m_load;
-    const auto stored = co_await SharedPreferencesManager::readPref<QString>(PrefKey::idUser);
-    if (!self || load != m_load)
+    const auto stored =
+        co_await guard(SharedPreferencesManager::readPref<QString>(PrefKey::idUser));
+    if (load != m_load)
         co_return false;
     const QString member = stored.value_or(QString());
     QList<ModelBukuSql> books;

@@ -63,20 +63,15 @@ void BookReaderController::onClose() {
 // Opening ----------------------------------------------------------------------------------
 
 QCoro::Task<> BookReaderController::open() {
-    QPointer<BookReaderController> self(this);
     m_opening = true;
     if (m_book->cacheFolder().isEmpty())
         m_book->setCacheFolder(BookFiles::cacheFolder());
-    const bool rowsOk = co_await getBuku();
-    if (!self)
-        co_return;
+    const bool rowsOk = co_await guard(getBuku());
     if (!rowsOk) {
         m_opening = false;
         co_return;
     }
-    const auto pdf = co_await downloadPdf();
-    if (!self)
-        co_return;
+    const auto pdf = co_await guard(downloadPdf());
     showPdf(pdf);
     afterDownload();
 }
@@ -93,10 +88,7 @@ void BookReaderController::afterDownload() {
 }
 
 QCoro::Task<bool> BookReaderController::getBuku() {
-    QPointer<BookReaderController> self(this);
-    const QString memberId = co_await session()->memberId();
-    if (!self)
-        co_return false;
+    const QString memberId = co_await guard(session()->memberId());
     m_book->setMemberId(memberId);
     m_stars->setOwner(m_book->id(), memberId);
     const bool sample = routeIsSample();
@@ -105,9 +97,7 @@ QCoro::Task<bool> BookReaderController::getBuku() {
     m_goToPage->setSample(sample, OpenedBook::kSampleLimit);
     m_review->setSample(sample);
 
-    auto record = co_await fetchBook(routeText(u"asset"_s));
-    if (!self)
-        co_return false;
+    auto record = co_await guard(fetchBook(routeText(u"asset"_s)));
     if (!record) {
         Snackbar::instance()->failure(OpenedBook::kTextFailed);
         co_return true;
@@ -134,18 +124,18 @@ void BookReaderController::retry() {
     if (m_opening)
         return;
     m_opening = true;
-    start([](QPointer<BookReaderController> self) -> QCoro::Task<> {
-        if (!self->m_book->hasBook()) {
-            // The book record itself did not come: the whole opening again.
-            co_await self->open();
-            co_return;
-        }
-        const auto pdf = co_await self->downloadPdf();
-        if (!self)
-            co_return;
-        self->showPdf(pdf);
-        self->afterDownload();
-    }(this));
+    start(retryTask());
+}
+
+QCoro::Task<> BookReaderController::retryTask() {
+    if (!m_book->hasBook()) {
+        // The book record itself did not come: the whole opening again.
+        co_await open();
+        co_return;
+    }
+    const auto pdf = co_await guard(downloadPdf());
+    showPdf(pdf);
+    afterDownload();
 }
 
 // Page tracking ---------------------------------------------------------------------------

@@ -105,6 +105,8 @@ protected:
     [[nodiscard]] QString routeText(const QString &key) const;
 
 private:
+    // The retry after a failed opening: the whole opening without a record, else the file.
+    QCoro::Task<> retryTask();
     void showPdf(const std::optional<QString> &pdf);
     void afterDownload();
     void saveFurthestPage();

@@ -151,9 +151,7 @@ QCoro::Task<std::optional<QString>> OpenedBook::downloadPdf() {
     }
     const QString path = m_bookPath;
     if (QFile::exists(path)) {
-        const auto check = co_await checkPdfAsync(path);
-        if (!self)
-            co_return std::nullopt;
+        const auto check = co_await guarded(this, checkPdfAsync(path));
         if (check.ok) {
             setDownloading(false);
             co_return path;
@@ -174,9 +172,7 @@ QCoro::Task<std::optional<QString>> OpenedBook::downloadPdf() {
     // A named task: g++ 12 may destroy a temporary of a co_await expression twice.
     QCoro::Task<APIResponse<NoRecord>> download =
         APIClient::instance()->download(std::move(param), path, watch.token());
-    const auto response = co_await std::move(download);
-    if (!self)
-        co_return std::nullopt;
+    const auto response = co_await guarded(this, std::move(download));
     if (response.error.index() != 0) {
         QString why;
         if (watch.stop() == DownloadWatch::Stop::TooLarge)
@@ -194,9 +190,7 @@ QCoro::Task<std::optional<QString>> OpenedBook::downloadPdf() {
         setDownloading(false);
         co_return std::nullopt;
     }
-    const auto check = co_await checkPdfAsync(path);
-    if (!self)
-        co_return std::nullopt;
+    const auto check = co_await guarded(this, checkPdfAsync(path));
     setDownloading(false);
     if (!check.ok) {
         qCInfo(lcReader) << "The downloaded book is not a PDF";
@@ -208,16 +202,13 @@ QCoro::Task<std::optional<QString>> OpenedBook::downloadPdf() {
 }
 
 QCoro::Task<std::optional<QString>> OpenedBook::localPdf() {
-    QPointer<OpenedBook> self(this);
     setDownloading(false);
     const QString path = m_bookPath;
     if (!hasBook() || path.isEmpty() || !QFile::exists(path)) {
         setBookNotFound(true);
         co_return std::nullopt;
     }
-    const auto check = co_await checkPdfAsync(path);
-    if (!self)
-        co_return std::nullopt;
+    const auto check = co_await guarded(this, checkPdfAsync(path));
     if (!check.ok) {
         // Left in place: offline there is no way to fetch it again, and deleting it would
         // lose nothing the member could use either; the next online opening replaces it.

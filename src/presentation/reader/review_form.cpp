@@ -46,9 +46,8 @@ QCoro::Task<> ReviewForm::loadNow() {
 }
 
 QCoro::Task<> ReviewForm::fetchReview(QString bookId) {
-    QPointer<ReviewForm> self(this);
-    const auto response = co_await api::poin_membaca::getResensi(bookId);
-    if (!self || !self->m_review)
+    const auto response = co_await guarded(this, api::poin_membaca::getResensi(bookId));
+    if (!m_review)
         co_return;
     QString text;
     if (response.data && response.data->resensi) {
@@ -58,14 +57,11 @@ QCoro::Task<> ReviewForm::fetchReview(QString bookId) {
         else if (!value.is_null())
             text = QString::fromStdString(value.dump());
     }
-    self->m_review->setText(text);
+    m_review->setText(text);
 }
 
 QCoro::Task<> ReviewForm::fetchStatus(QString bookId) {
-    QPointer<ReviewForm> self(this);
-    const auto response = co_await api::poin_membaca::checkStatusPoinMembaca(bookId);
-    if (!self)
-        co_return;
+    const auto response = co_await guarded(this, api::poin_membaca::checkStatusPoinMembaca(bookId));
     if (response.data) {
         const double read = response.data->persentaseBacaBuku.value_or(0.0);
         if (read > kReviewFromPercent)

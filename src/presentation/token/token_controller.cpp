@@ -36,10 +36,7 @@ void TokenController::onInit() {
 }
 
 QCoro::Task<> TokenController::loadVouchers() {
-    QPointer<TokenController> self(this);
-    const auto response = co_await api::voucher::getVoucherInfoAll();
-    if (!self)
-        co_return;
+    const auto response = co_await guard(api::voucher::getVoucherInfoAll());
     if (!response.data) {
         FailureSnack::show(response);
         co_return;

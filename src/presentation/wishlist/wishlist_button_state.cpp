@@ -75,13 +75,12 @@ void WishlistButtonState::begin() {
 }
 
 QCoro::Task<> WishlistButtonState::beginTask() {
-    QPointer<WishlistButtonState> self(this);
     WishlistController *c = controller();
     attach();
     if (c && !c->isStarted()) {
-        QPointer<WishlistController> guard(c);
-        co_await c->load();
-        if (!self || !guard)
+        QPointer<WishlistController> wishlist(c);
+        co_await guarded(this, c->load());
+        if (!wishlist)
             co_return;
     }
     decide();

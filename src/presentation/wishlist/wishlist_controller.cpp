@@ -64,7 +64,6 @@ void WishlistController::onInit() {
 }
 
 QCoro::Task<> WishlistController::load() {
-    QPointer<WishlistController> self(this);
     m_started = true;
     takeLibrary();
     announce();
@@ -79,9 +78,7 @@ QCoro::Task<> WishlistController::load() {
     m_cancel.cancel();
     m_cancel = CancelToken();
     const quint64 run = ++m_run;
-    const auto response = co_await api::wishlist::getAllWishlist(perpustakaanId(), m_cancel);
-    if (!self)
-        co_return;
+    const auto response = co_await guard(api::wishlist::getAllWishlist(perpustakaanId(), m_cancel));
     if (run == m_run && response.data) {
         Entries visible;
         for (const Wishlist &e : response.data->listWishlist)

@@ -4,7 +4,7 @@
 // the collection check, borrowing, renting and the member's profile.
 
 #include "shared/record_argument.h"
-#include "tst_index_world.h"
+#include "tst_home_world.h"
 
 namespace book_test {
 

@@ -7,7 +7,7 @@
 #include "presentation/books/category_controller.h"
 #include "presentation/books/recommendation_controller.h"
 #include "presentation/books/search_page_controller.h"
-#include "presentation/index/index_controller.h"
+#include "presentation/home/home_controller.h"
 #include "shared/record_argument.h"
 #include "shared/snackbar.h"
 #include "shell/routes.h"
@@ -697,14 +697,14 @@ private slots:
         server->on("/perpustakaan/KODE1", result({{"id", "lib-1"}, {"nama", "Satu"}}));
         server->on("/buku-perpustakaan/by-id/-", Reply::json(404, {{"message", "Tidak ada"}}));
         QVERIFY(storePrefs({{u"kodePerpustakaan"_s, u"KODE1"_s}}));
-        registry->lazyPut<IndexController>();
+        registry->lazyPut<HomeController>();
 
         auto *books = new BooksController(nav.get());
         screen.reset(books);
         QVERIFY(!books->library());
         books->onInit();
         // The home screen starts (the tab frame makes it) and brings the library.
-        QVERIFY(registry->find<IndexController>());
+        QVERIFY(registry->find<HomeController>());
         QTRY_COMPARE(server->requestsTo("/buku-perpustakaan/by-id/-").size(), 1);
         QTRY_VERIFY(books->library());
         QTRY_VERIFY(!books->books()->isLoading());

@@ -3,7 +3,7 @@
 #include "session/session.h"
 #include "shared/snackbar.h"
 #include "shell/routes.h"
-#include "tst_index_world.h"
+#include "tst_home_world.h"
 
 using namespace home_test;
 

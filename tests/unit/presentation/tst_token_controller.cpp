@@ -1,13 +1,13 @@
 // The token screen's controller against a loopback server: the balance from the shared
 // profile, the voucher button's cycle, what a redemption says, and the places that sell
 // vouchers.
-#include "presentation/index/index_controller.h"
+#include "presentation/home/home_controller.h"
 #include "presentation/profile/profile_controller.h"
 #include "presentation/token/token_controller.h"
 #include "shared/launch_url.h"
 #include "shared/snackbar.h"
 #include "shell/routes.h"
-#include "tst_index_world.h"
+#include "tst_home_world.h"
 
 using namespace home_test;
 

@@ -1,12 +1,12 @@
 // The shared wishlist and its bookmark buttons against a loopback server: the visible entries,
 // adding without a question, removing after "Hapus", the search, the sort, the refresh.
-#include "presentation/index/index_controller.h"
+#include "presentation/home/home_controller.h"
 #include "presentation/wishlist/wishlist_button_state.h"
 #include "presentation/wishlist/wishlist_controller.h"
 #include "session/session.h"
 #include "shared/record_argument.h"
 #include "shell/routes.h"
-#include "tst_index_world.h"
+#include "tst_home_world.h"
 
 #include <QAbstractItemModelTester>
 
@@ -59,7 +59,7 @@ class TestWishlistController : public QObject {
     std::unique_ptr<ScriptServer> server;
     std::unique_ptr<Registry> registry;
     std::unique_ptr<Navigator> nav;
-    std::unique_ptr<IndexController> home;
+    std::unique_ptr<HomeController> home;
     std::unique_ptr<WishlistController> ctl;
 
     WishlistController &loaded() {
@@ -90,7 +90,7 @@ private slots:
         registry = std::make_unique<Registry>(nullptr);
         nav = appNavigator(registry.get(), Routes::home);
         QVERIFY(storeSignedIn());
-        home = std::make_unique<IndexController>(nav.get());
+        home = std::make_unique<HomeController>(nav.get());
         QCoro::waitFor(home->startUp());
         QTRY_VERIFY(home->hasLibrary());
         server->clearRequests();
@@ -123,7 +123,7 @@ private slots:
     void aWishlistMadeBeforeTheLibraryLoadsWhenItArrives() {
         // As at a new sign-in: the session knows no library yet.
         registry->session()->setLibrary(std::nullopt);
-        IndexController early(nav.get());
+        HomeController early(nav.get());
         WishlistController c(nav.get());
         QVERIFY(c.perpustakaanId().isEmpty());
         // Started by the registry as it is made: nothing to ask for yet.

@@ -8,10 +8,10 @@ import Toravi
 // bar at the foot. Screens opened by a route cover the whole frame, tab bar included.
 Page {
     id: page
-    objectName: "navigatorPage"
+    objectName: "homeFramePage"
 
-    required property NavigatorController controller
-    readonly property IndexController home: controller ? controller.home : null
+    required property HomeFrameController controller
+    readonly property HomeController home: controller ? controller.home : null
     readonly property ProfileController profile: controller ? controller.profile : null
     // The page's own record of the selected tab; it decides the colours of the tab items.
     property int selectedIndex: 0
@@ -54,10 +54,10 @@ Page {
     function goBack() {
         const stack = stacks[currentTab]
         switch (controller.backStep(currentTab, stack.depth > 1)) {
-        case NavigatorController.RouteBack:
+        case HomeFrameController.RouteBack:
             Navigator.back()
             break
-        case NavigatorController.PopTab:
+        case HomeFrameController.PopTab:
             stack.pop()
             break
         default:
@@ -69,27 +69,27 @@ Page {
 
     Item {
         id: tabs
-        objectName: "navigatorTabs"
+        objectName: "homeFrameTabs"
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.top: parent.top
         anchors.bottom: tabBar.visible ? tabBar.top : parent.bottom
 
-        NavigatorTab {
+        HomeFrameTab {
             index: 0
             currentTab: page.currentTab
             StackView {
                 id: homeStack
                 objectName: "homeTabStack"
                 anchors.fill: parent
-                initialItem: IndexPage {
+                initialItem: HomePage {
                     controller: page.home
                     // Kept as the frame's own tab, never covered by a route of its own.
                     isCurrentRoute: page.isCurrentRoute && page.currentTab === 0
                 }
             }
         }
-        NavigatorTab {
+        HomeFrameTab {
             index: 1
             currentTab: page.currentTab
             StackView {
@@ -99,7 +99,7 @@ Page {
                 initialItem: WishlistPage { controller: page.controller ? page.controller.wishlist : null }
             }
         }
-        NavigatorTab {
+        HomeFrameTab {
             index: 2
             currentTab: page.currentTab
             StackView {
@@ -113,7 +113,7 @@ Page {
                 }
             }
         }
-        NavigatorTab {
+        HomeFrameTab {
             index: 3
             currentTab: page.currentTab
             StackView {
@@ -143,9 +143,9 @@ Page {
         }
     }
 
-    NavigatorTabBar {
+    HomeFrameTabBar {
         id: tabBar
-        objectName: "navigatorTabBar"
+        objectName: "homeFrameTabBar"
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: parent.bottom

@@ -11,12 +11,12 @@ Item {
 
     Component {
         id: carousel
-        IndexBanner { width: 360; screenWidth: 400 }
+        HomeBanner { width: 360; screenWidth: 400 }
     }
     SignalSpy { id: tapped; signalName: "bannerTapped" }
 
     TestCase {
-        name: "IndexBanner"
+        name: "HomeBanner"
         when: windowShown
 
         function make(ids, props) {

@@ -6,9 +6,9 @@ import Toravi
 // the whole list.
 ColumnLayout {
     id: root
-    objectName: "indexAllBooks"
+    objectName: "homeAllBooks"
 
-    required property IndexController controller
+    required property HomeController controller
     property real screenWidth: width
     readonly property BookListModel books: controller ? controller.allBooks : null
 
@@ -20,7 +20,7 @@ ColumnLayout {
         color: AppTheme.inkDark
     }
 
-    IndexBookGrid {
+    HomeBookGrid {
         Layout.fillWidth: true
         books: root.books
         screenWidth: root.screenWidth

@@ -7,9 +7,9 @@ import Toravi
 // balance (hidden until the eye is tapped) and the way to top it up.
 Rectangle {
     id: root
-    objectName: "indexBalance"
+    objectName: "homeBalance"
 
-    required property IndexController controller
+    required property HomeController controller
 
     implicitHeight: row.implicitHeight + 24
     radius: 12

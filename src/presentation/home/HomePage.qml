@@ -10,9 +10,9 @@ import Toravi
 // until the library is known; it then fades in.
 Page {
     id: page
-    objectName: "indexPage"
+    objectName: "homePage"
 
-    required property IndexController controller
+    required property HomeController controller
     // Whether this screen is what the member looks at; the banners page on their own only then.
     property bool isCurrentRoute: visible && Navigator.topPageIndex === Navigator.depth - 1
     readonly property bool shown: controller !== null && controller.hasLibrary
@@ -26,7 +26,7 @@ Page {
 
     background: Rectangle { color: AppTheme.background }
 
-    header: IndexAppBar {
+    header: HomeAppBar {
         controller: page.controller
         screenWidth: page.width
         opacity: page.shown ? 1 : 0
@@ -36,7 +36,7 @@ Page {
 
     PullToRefresh {
         id: scroller
-        objectName: "indexScroller"
+        objectName: "homeScroller"
         anchors.fill: parent
         contentHeight: body.implicitHeight + 32
         opacity: page.shown ? 1 : 0
@@ -52,7 +52,7 @@ Page {
             spacing: 20
             visible: page.shown
 
-            IndexBanner {
+            HomeBanner {
                 Layout.fillWidth: true
                 ids: page.controller ? page.controller.bannerIds : []
                 screenWidth: page.width
@@ -60,21 +60,21 @@ Page {
                 onBannerTapped: index => page.controller.showLargeBanner(index)
                 onSeeAllClicked: page.controller.openHighlight()
             }
-            IndexBalance {
+            HomeBalance {
                 Layout.fillWidth: true
                 controller: page.controller
             }
-            IndexCategories {
-                Layout.fillWidth: true
-                controller: page.controller
-                screenWidth: page.width
-            }
-            IndexRecommendation {
+            HomeCategories {
                 Layout.fillWidth: true
                 controller: page.controller
                 screenWidth: page.width
             }
-            IndexAllBooks {
+            HomeRecommendation {
+                Layout.fillWidth: true
+                controller: page.controller
+                screenWidth: page.width
+            }
+            HomeAllBooks {
                 Layout.fillWidth: true
                 controller: page.controller
                 screenWidth: page.width
@@ -85,14 +85,14 @@ Page {
     // While the library is on its way the screen is empty; say that something is happening,
     // and offer another try when the library could not be fetched.
     Spinner {
-        objectName: "indexLoading"
+        objectName: "homeLoading"
         anchors.centerIn: parent
         visible: page.controller !== null && !page.controller.hasLibrary
                  && !page.controller.libraryFailed
         color: AppTheme.primary
     }
     AppButton {
-        objectName: "indexRetryButton"
+        objectName: "homeRetryButton"
         anchors.centerIn: parent
         width: 200
         visible: page.controller !== null && page.controller.libraryFailed

@@ -2,8 +2,8 @@
 
 #include "api/hak_akses/hak_akses_model.h"
 #include "api/perpustakaan/perpustakaan_model.h"
-#include "presentation/index/category_list_model.h"
-#include "presentation/index/library_switch.h"
+#include "presentation/home/category_list_model.h"
+#include "presentation/home/library_switch.h"
 #include "shared/button_types.h"
 #include "shared/form_status.h"
 #include "shared/list/book_list_model.h"
@@ -27,7 +27,7 @@ class Navigator;
 //
 // Made with the tab frame and gone with it: a library switch or a sign-out clears the stack,
 // and the next frame starts with a new controller that loads the library stored then.
-class IndexController : public Controller {
+class HomeController : public Controller {
     Q_OBJECT
     QML_ELEMENT
 
@@ -57,8 +57,8 @@ public:
     static constexpr int kTabCount = 4;
 
     // Without a navigator, the application's own.
-    explicit IndexController(Navigator *navigator = nullptr, QObject *parent = nullptr);
-    ~IndexController() override;
+    explicit HomeController(Navigator *navigator = nullptr, QObject *parent = nullptr);
+    ~HomeController() override;
 
     // The start-up; also what pulling the screen down runs.
     Q_INVOKABLE void onInit() override;

@@ -1,13 +1,13 @@
 // The home controller against a loopback server: the start-up in its order, what each failure
 // says, the banners, the lists and their cards, the library switch and the next promotion page.
 #include "api/perpustakaan/perpustakaan_data.h"
-#include "presentation/index/index_controller.h"
+#include "presentation/home/home_controller.h"
 #include "presentation/profile/profile_controller.h"
 #include "presentation/splash/splash_controller.h"
 #include "session/session.h"
 #include "shared/snackbar.h"
 #include "shell/routes.h"
-#include "tst_index_world.h"
+#include "tst_home_world.h"
 
 #include <QAbstractItemModelTester>
 
@@ -46,17 +46,17 @@ constexpr QRgb kZodedo = 0xFF158694;
 
 Q_DECLARE_METATYPE(Reply)
 
-class TestIndexController : public QObject {
+class TestHomeController : public QObject {
     Q_OBJECT
 
     TempPreferences prefs;
     std::unique_ptr<ScriptServer> server;
     std::unique_ptr<Registry> registry;
     std::unique_ptr<Navigator> nav;
-    std::unique_ptr<IndexController> ctl;
+    std::unique_ptr<HomeController> ctl;
 
-    IndexController &startHome() {
-        ctl = std::make_unique<IndexController>(nav.get());
+    HomeController &startHome() {
+        ctl = std::make_unique<HomeController>(nav.get());
         QCoro::waitFor(ctl->startUp());
         return *ctl;
     }
@@ -81,7 +81,7 @@ private slots:
     }
 
     void startUpShowsTheLibraryInItsColours() {
-        IndexController &home = startHome();
+        HomeController &home = startHome();
         QTRY_VERIFY(home.hasLibrary());
         QCOMPARE(home.libraryName(), u"Perpustakaan Satu"_s);
         QCOMPARE(home.logoUrl().path(), u"/asset/public/logo-1"_s);
@@ -113,7 +113,7 @@ private slots:
     }
 
     void accessIsSettledBeforeBannersAndBannersBeforeTheRest() {
-        IndexController &home = startHome();
+        HomeController &home = startHome();
         QTRY_COMPARE(server->requests().size(), 9);
         QTRY_VERIFY(home.hasLibrary());
         const QStringList sent = targets(server->requests());
@@ -142,7 +142,7 @@ private slots:
             return held(result(page(Json::array())));
         });
         server->on(kCategories, held(result({{"listKatalogBukuPerpustakaan", Json::array()}})));
-        IndexController &home = startHome();
+        HomeController &home = startHome();
         QTRY_COMPARE(server->requests().size(), 9);
         QVERIFY(!home.hasLibrary());
         QVERIFY(home.allBooks()->isLoading());
@@ -151,7 +151,7 @@ private slots:
 
     void refusedCheckAsksForTheDefaultRightSilently() {
         server->on(kCheck, message(403, "Anda tidak memiliki hak akses"));
-        IndexController &home = startHome();
+        HomeController &home = startHome();
         QVERIFY(!home.checkAccessResult());
         QVERIFY(home.defaultAccessResult());
         QCOMPARE(server->requestsTo(kSetDefault).size(), 1);
@@ -162,14 +162,14 @@ private slots:
     void lastAccessWithoutLibraryChecksTheEmptyId() {
         server->on(kLastAccess, result({{"id", "h-1"}}));
         server->on("/hak-akses/check-access-right/", result({{"hakAkses", true}}));
-        IndexController &home = startHome();
+        HomeController &home = startHome();
         QVERIFY(home.checkAccessResult());
         QCOMPARE(server->requestsTo("/hak-akses/check-access-right/").size(), 1);
     }
 
     void failedLastAccessIsReportedAndTheStartUpGoesOn() {
         server->on(kLastAccess, message(500, "Hak akses tidak terbaca"));
-        IndexController &home = startHome();
+        HomeController &home = startHome();
         expectSnack(u"Error 500"_s, u"Hak akses tidak terbaca"_s);
         QCOMPARE(server->requestsTo(kCheck).size(), 0);
         QVERIFY(!home.lastAccess());
@@ -226,7 +226,7 @@ private slots:
                 return result(page(Json::array({entry("a1", "Buku Satu")})));
             });
         }
-        IndexController &home = startHome();
+        HomeController &home = startHome();
         expectSnack(title, text);
 
         // What stays on the screen.
@@ -253,7 +253,7 @@ private slots:
 
     void noConnectionSaysSo() {
         pointApiAt(unreachableUrl());
-        IndexController &home = startHome();
+        HomeController &home = startHome();
         expectSnack(QString(), u"Terjadi kesalahan koneksi"_s);
         QVERIFY(!home.hasLibrary());
         QCOMPARE(home.bannerIds(), QStringList());
@@ -266,7 +266,7 @@ private slots:
             Json bare = {{"id", "e2"}, {"buku", {{"hargaSewa", 250}}}, {"isVisible", true}};
             return result(page(Json::array({entry("e1", "Buku Diskon", true, true, 1599), bare})));
         });
-        IndexController &home = startHome();
+        HomeController &home = startHome();
         BookListModel *books = home.allBooks();
         QAbstractItemModelTester tester(books);
         QTRY_COMPARE(books->count(), 2);
@@ -291,7 +291,7 @@ private slots:
     }
 
     void recommendationsTravelAsTheyAre() {
-        IndexController &home = startHome();
+        HomeController &home = startHome();
         QTRY_COMPARE(home.recommendedBooks()->count(), 1);
         home.openRecommendations();
         QCOMPARE(nav->currentName(), Routes::recommendation);
@@ -305,9 +305,9 @@ private slots:
         // before the second's own answer.
         server->onSequence(kLibrary, {result(library("Lama", "Zodedo")).delayed(300),
                                       result(library("Baru", "Vovad")).delayed(600)});
-        ctl = std::make_unique<IndexController>(nav.get());
+        ctl = std::make_unique<HomeController>(nav.get());
         QStringList applied;
-        connect(ctl.get(), &IndexController::perpustakaanChanged, this, [&] {
+        connect(ctl.get(), &HomeController::perpustakaanChanged, this, [&] {
             if (ctl->hasLibrary())
                 applied << ctl->libraryName();
         });
@@ -348,10 +348,10 @@ private slots:
                        result({{"nama", "Siswa"}, {"token", token.toStdString()}}));
             QVERIFY(QCoro::waitFor(profile.fetchProfile()));
         }
-        IndexController home(nav.get());
+        HomeController home(nav.get());
         QCOMPARE(home.isBalanceVisible(), false);
         QCOMPARE(home.balanceText(), u"• • • •"_s);
-        QSignalSpy changed(&home, &IndexController::balanceChanged);
+        QSignalSpy changed(&home, &HomeController::balanceChanged);
         home.toggleBalance();
         QCOMPARE(home.balanceText(), shown);
         home.toggleBalance();
@@ -361,7 +361,7 @@ private slots:
 
     void balanceFollowsANewProfile() {
         ProfileController profile(nav.get());
-        IndexController home(nav.get());
+        HomeController home(nav.get());
         home.toggleBalance();
         QCOMPARE(home.balanceText(), u"0"_s);
         server->on("/auth/profile", result({{"token", "90.5"}}));
@@ -374,7 +374,7 @@ private slots:
                    result({{"listAccess",
                             Json::array({access(kLibraryId, "Perpustakaan Satu", kKode, true),
                                          access("lib-9", "Perpustakaan Satu", "KODE9", true)})}}));
-        IndexController &home = startHome();
+        HomeController &home = startHome();
         QTRY_VERIFY(home.hasLibrary());
         QTRY_COMPARE(home.librarySwitch()->choices()->count(), 2);
         home.librarySwitch()->choose(1);
@@ -385,11 +385,11 @@ private slots:
 
     void aFailedSwitchKeepsTheDialog() {
         server->on("/hak-akses/change-access/lib-2", message(403, "Hak akses ditolak"));
-        IndexController &home = startHome();
+        HomeController &home = startHome();
         QTRY_VERIFY(home.hasLibrary());
         QTRY_COMPARE(home.librarySwitch()->choices()->count(), 2);
         home.librarySwitch()->choose(1);
-        QCOMPARE(nav->names(), (QStringList{Routes::home, Routes::indexSwitchDialog}));
+        QCOMPARE(nav->names(), (QStringList{Routes::home, Routes::homeSwitchDialog}));
         QCOMPARE(home.librarySwitch()->question(), u"Yakin ingin berpindah ke Perpustakaan Dua?"_s);
 
         QSignalSpy states(home.librarySwitch(), &LibrarySwitch::statusChanged);
@@ -397,10 +397,10 @@ private slots:
         QCOMPARE(int(home.librarySwitch()->status().state()), int(ButtonState::Loading));
         // "Batal" waits while the switch is on its way.
         home.librarySwitch()->cancel();
-        QCOMPARE(nav->currentName(), Routes::indexSwitchDialog);
+        QCOMPARE(nav->currentName(), Routes::homeSwitchDialog);
         expectSnack(u"Error 403"_s, u"Hak akses ditolak"_s);
         QCOMPARE(int(home.librarySwitch()->status().state()), int(ButtonState::Enable));
-        QCOMPARE(nav->names(), (QStringList{Routes::home, Routes::indexSwitchDialog}));
+        QCOMPARE(nav->names(), (QStringList{Routes::home, Routes::homeSwitchDialog}));
         QCOMPARE(states.size(), 2);
         QCOMPARE(textPref(u"kodePerpustakaan"_s), u"KODE1"_s);
         QCOMPARE(textPref(u"idPerpustakaan"_s), u"lib-1"_s);
@@ -431,7 +431,7 @@ private slots:
         auto *splash = new SplashController(nav.get());
         registry->putPermanent(splash);
 
-        IndexController &home = startHome();
+        HomeController &home = startHome();
         QTRY_VERIFY(home.hasLibrary());
         QTRY_COMPARE(home.librarySwitch()->choices()->count(), 2);
         home.librarySwitch()->choose(1);
@@ -464,7 +464,7 @@ private slots:
                 page(Json::array({entry("p" + std::to_string(asked + 10), "Promo", true, true)})));
             return more.delayed(200);
         });
-        IndexController &home = startHome();
+        HomeController &home = startHome();
         QTRY_COMPARE(home.promoBooks()->count(), 1);
         QCOMPARE(home.promoPage(), 2);
 
@@ -493,7 +493,7 @@ private slots:
     }
 
     void bannerViewerAndCategoriesOpenAsOverlays() {
-        IndexController &home = startHome();
+        HomeController &home = startHome();
         QTRY_VERIFY(home.hasLibrary());
         home.showLargeBanner(-1); // a placeholder: nothing to show
         QCOMPARE(nav->names(), QStringList{Routes::home});
@@ -505,7 +505,7 @@ private slots:
         nav->back();
 
         home.showCategories();
-        QCOMPARE(nav->currentName(), Routes::indexCategoriesSheet);
+        QCOMPARE(nav->currentName(), Routes::homeCategoriesSheet);
         QTRY_VERIFY(!home.categories()->isLoading());
         // A category from the sheet: the sheet goes, the category's list comes.
         home.openCategory(role(home.categories(), 0, "argument"));
@@ -515,7 +515,7 @@ private slots:
 
     void refreshAllAlsoFetchesTheProfile() {
         ProfileController profile(nav.get());
-        IndexController home(nav.get());
+        HomeController home(nav.get());
         home.refreshAll();
         QTRY_VERIFY(profile.hasProfile());
         QTRY_VERIFY(home.hasLibrary());
@@ -523,5 +523,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestIndexController)
-#include "tst_index_controller.moc"
+QTEST_MAIN(TestHomeController)
+#include "tst_home_controller.moc"

@@ -7,7 +7,7 @@ import Toravi
 ToolBar {
     id: root
 
-    required property IndexController controller
+    required property HomeController controller
     property real screenWidth: width
 
     height: AppTheme.appBarHeight
@@ -91,7 +91,7 @@ ToolBar {
     }
 
     Label {
-        objectName: "indexTitle"
+        objectName: "homeTitle"
         anchors.left: switchButton.right
         anchors.leftMargin: 8
         anchors.right: searchButton.left
@@ -106,7 +106,7 @@ ToolBar {
 
     ToolButton {
         id: searchButton
-        objectName: "indexSearchButton"
+        objectName: "homeSearchButton"
         anchors.right: parent.right
         anchors.rightMargin: 4
         anchors.verticalCenter: parent.verticalCenter

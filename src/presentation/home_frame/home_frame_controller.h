@@ -1,7 +1,7 @@
 #pragma once
 
 #include "presentation/collection/collection_controller.h"
-#include "presentation/index/index_controller.h"
+#include "presentation/home/home_controller.h"
 #include "presentation/profile/profile_controller.h"
 #include "presentation/wishlist/wishlist_controller.h"
 #include "shell/controller.h"
@@ -16,10 +16,10 @@ class Navigator;
 // registry when the frame is built: that first lookup makes the home controller, whose
 // start-up loads the library, and the profile controller. Both belong to the frame and go
 // with it. The rules of moving between tabs live here, so the frame only draws them.
-class NavigatorController : public Controller {
+class HomeFrameController : public Controller {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(IndexController *home READ home WRITE setHome NOTIFY homeChanged)
+    Q_PROPERTY(HomeController *home READ home WRITE setHome NOTIFY homeChanged)
     Q_PROPERTY(ProfileController *profile READ profile WRITE setProfile NOTIFY profileChanged)
     // Made at the first look, when the collection tab is first shown.
     Q_PROPERTY(CollectionController *collection READ collection NOTIFY collectionChanged)
@@ -42,12 +42,12 @@ public:
     static constexpr int kTabCount = 4;
 
     // Without a navigator, the application's own.
-    explicit NavigatorController(Navigator *navigator = nullptr, QObject *parent = nullptr);
+    explicit HomeFrameController(Navigator *navigator = nullptr, QObject *parent = nullptr);
 
     void onInit() override;
 
-    [[nodiscard]] IndexController *home() const { return m_home; }
-    void setHome(IndexController *home);
+    [[nodiscard]] HomeController *home() const { return m_home; }
+    void setHome(HomeController *home);
     [[nodiscard]] ProfileController *profile() const { return m_profile; }
     void setProfile(ProfileController *profile);
     [[nodiscard]] CollectionController *collection();
@@ -60,7 +60,7 @@ public:
     // towards the left the next tab, towards the right the previous one, never past the ends.
     Q_INVOKABLE static int tabAfterSwipe(int current, double velocity);
     // The back key on tab `current`, whose own stack can go back or not.
-    Q_INVOKABLE static NavigatorController::BackStep backStep(int current, bool tabCanPop);
+    Q_INVOKABLE static HomeFrameController::BackStep backStep(int current, bool tabCanPop);
 
 signals:
     void homeChanged();
@@ -70,7 +70,7 @@ signals:
     void keyboardShownChanged();
 
 private:
-    QPointer<IndexController> m_home;
+    QPointer<HomeController> m_home;
     QPointer<ProfileController> m_profile;
     QPointer<CollectionController> m_collection;
     QPointer<WishlistController> m_wishlist;

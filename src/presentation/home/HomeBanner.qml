@@ -8,7 +8,7 @@ import Toravi
 // at it), the dots below and "Lihat Semua". Focused, the arrow keys page through it.
 FocusScope {
     id: root
-    objectName: "indexBanner"
+    objectName: "homeBanner"
 
     property var ids: []
     property real screenWidth: width

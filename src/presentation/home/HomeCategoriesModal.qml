@@ -9,10 +9,10 @@ import Toravi
 // and "Tutup" closes the sheet.
 AppSheet {
     id: sheet
-    objectName: "indexCategoriesSheet"
+    objectName: "homeCategoriesSheet"
     heightFactor: 0.6
 
-    required property IndexController controller
+    required property HomeController controller
     readonly property CategoryListModel categories: controller ? controller.categories : null
 
     background: Rectangle {
@@ -54,7 +54,7 @@ AppSheet {
             model: sheet.categories
             ScrollBar.vertical: ScrollBar {}
 
-            delegate: IndexCategoryCard {
+            delegate: HomeCategoryCard {
                 required property int index
                 required property string nama
                 required property url networkIcon

@@ -9,9 +9,9 @@ import Toravi
 // sideways wheel, by its scroll bar, or by moving the focus along it).
 ColumnLayout {
     id: root
-    objectName: "indexRecommendation"
+    objectName: "homeRecommendation"
 
-    required property IndexController controller
+    required property HomeController controller
     property real screenWidth: width
     readonly property BookListModel books: controller ? controller.recommendedBooks : null
     readonly property bool hasBooks: books !== null && !books.loading && books.count > 0

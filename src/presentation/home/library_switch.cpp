@@ -1,4 +1,4 @@
-#include "presentation/index/library_switch.h"
+#include "presentation/home/library_switch.h"
 
 #include "session/session.h"
 #include "shared/card_text.h"
@@ -47,7 +47,7 @@ void LibrarySwitch::choose(int row) {
     m_pending = chosen;
     m_question = u"Yakin ingin berpindah ke "_s + chosen.nama.value_or(u"-"_s) + u"?"_s;
     emit questionChanged();
-    m_navigator->openDialog(Routes::indexSwitchDialog);
+    m_navigator->openDialog(Routes::homeSwitchDialog);
 }
 
 void LibrarySwitch::confirm() {
@@ -59,7 +59,7 @@ void LibrarySwitch::confirm() {
 void LibrarySwitch::cancel() {
     if (m_status.isLoading())
         return;
-    if (m_navigator->currentName() == Routes::indexSwitchDialog)
+    if (m_navigator->currentName() == Routes::homeSwitchDialog)
         m_navigator->back();
 }
 

@@ -8,22 +8,22 @@ Item {
     width: 400
     height: 800
 
-    Component { id: indexController; IndexController {} }
+    Component { id: homeController; HomeController {} }
     Component { id: profileController; ProfileController {} }
-    Component { id: navigatorController; NavigatorController {} }
+    Component { id: homeFrameController; HomeFrameController {} }
     Component {
         id: frame
-        NavigatorPage { width: host.width; height: host.height }
+        HomeFramePage { width: host.width; height: host.height }
     }
 
     TestCase {
-        name: "NavigatorPage"
+        name: "HomeFramePage"
         when: windowShown
 
         function make() {
-            const home = createTemporaryObject(indexController, host)
+            const home = createTemporaryObject(homeController, host)
             const profile = createTemporaryObject(profileController, host)
-            const c = createTemporaryObject(navigatorController, host,
+            const c = createTemporaryObject(homeFrameController, host,
                                             { home: home, profile: profile })
             const page = createTemporaryObject(frame, host, { controller: c })
             verify(page)

@@ -1,4 +1,4 @@
-#include "presentation/index/index_controller.h"
+#include "presentation/home/home_controller.h"
 
 #include "api/hak_akses/hak_akses_data.h"
 #include "api/katalog_perpus/katalog_perpus_data.h"
@@ -36,7 +36,7 @@ CatalogueQuery promoQuery() {
 
 } // namespace
 
-IndexController::IndexController(Navigator *navigator, QObject *parent)
+HomeController::HomeController(Navigator *navigator, QObject *parent)
     : Controller(navigator, parent)
     , m_categories(new CategoryListModel(this))
     , m_recommended(new BookListModel(this))
@@ -45,8 +45,8 @@ IndexController::IndexController(Navigator *navigator, QObject *parent)
     , m_switch(new LibrarySwitch(
           this->navigator(), session(), [this](QCoro::Task<bool> task) { start(std::move(task)); },
           this)) {
-    connect(session(), &Session::libraryChanged, this, &IndexController::perpustakaanChanged);
-    connect(session(), &Session::profileChanged, this, &IndexController::balanceChanged);
+    connect(session(), &Session::libraryChanged, this, &HomeController::perpustakaanChanged);
+    connect(session(), &Session::profileChanged, this, &HomeController::balanceChanged);
     // The lists report their own failures; a further page of promotions fails silently.
     const auto report = [](const QString &title, const QString &message, int, bool firstPage) {
         if (firstPage)
@@ -63,25 +63,25 @@ IndexController::IndexController(Navigator *navigator, QObject *parent)
                 Snackbar::instance()->failure(message, title);
             });
     connect(m_promo, &PagedListModel::loadingMoreChanged, this,
-            &IndexController::isLoadingMoreChanged);
-    connect(m_promo, &PagedListModel::nextPageChanged, this, &IndexController::promoPageChanged);
+            &HomeController::isLoadingMoreChanged);
+    connect(m_promo, &PagedListModel::nextPageChanged, this, &HomeController::promoPageChanged);
 }
 
-IndexController::~IndexController() = default;
+HomeController::~HomeController() = default;
 
-void IndexController::onInit() {
+void HomeController::onInit() {
     start(startUp());
 }
 
-void IndexController::refreshAll() {
+void HomeController::refreshAll() {
     onInit();
     session()->refreshProfileLater();
 }
 
-QCoro::Task<> IndexController::startUp() {
-    QPointer<IndexController> self(this);
+QCoro::Task<> HomeController::startUp() {
     const quint64 run = ++m_run;
-    const auto current = [&] { return self && self->isCurrentRun(run); };
+    // A newer start-up owns the screen.
+    const auto current = [&] { return isCurrentRun(run); };
 
     setPerpustakaan(std::nullopt);
     setLibraryFailed(false);
@@ -91,21 +91,21 @@ QCoro::Task<> IndexController::startUp() {
     m_promo->clear();
 
     // Which library the member uses is settled with the service before anything is shown.
-    auto last = co_await api::hak_akses::getLastAccess();
+    auto last = co_await guard(api::hak_akses::getLastAccess());
     if (!current())
         co_return;
     if (!last.data) {
         FailureSnack::show(last);
     } else {
         m_lastAccess = std::move(last.data);
-        auto check =
-            co_await api::hak_akses::checkAccess(m_lastAccess->perpustakaanId.value_or(QString()));
+        auto check = co_await guard(
+            api::hak_akses::checkAccess(m_lastAccess->perpustakaanId.value_or(QString())));
         if (!current())
             co_return;
         if (check.data) {
             m_checkAccessResult = std::move(check.data);
         } else {
-            auto fallback = co_await api::hak_akses::setDefaultAccessRight();
+            auto fallback = co_await guard(api::hak_akses::setDefaultAccessRight());
             if (!current())
                 co_return;
             m_defaultAccessResult = std::move(fallback.data);
@@ -113,16 +113,16 @@ QCoro::Task<> IndexController::startUp() {
     }
 
     const std::optional<QString> kode =
-        co_await SharedPreferencesManager::readPref<QString>(PrefKey::kodePerpustakaan);
+        co_await guard(SharedPreferencesManager::readPref<QString>(PrefKey::kodePerpustakaan));
     const std::optional<QString> storedId =
-        co_await SharedPreferencesManager::readPref<QString>(PrefKey::idPerpustakaan);
+        co_await guard(SharedPreferencesManager::readPref<QString>(PrefKey::idPerpustakaan));
     if (!current())
         co_return;
     session()->setStoredLibraryId(storedId.value_or(QString()));
 
     // The default banners come first on the carousel, so they are in place before the library
     // can add its own.
-    auto banners = co_await api::perpustakaan::getBannerDefault();
+    auto banners = co_await guard(api::perpustakaan::getBannerDefault());
     if (!current())
         co_return;
     if (!banners.data) {
@@ -148,10 +148,9 @@ QCoro::Task<> IndexController::startUp() {
     start(fetchCategories(run, id));
 }
 
-QCoro::Task<> IndexController::fetchAllAccess(quint64 run) {
-    QPointer<IndexController> self(this);
-    auto response = co_await api::hak_akses::getAllAccess();
-    if (!self || !isCurrentRun(run))
+QCoro::Task<> HomeController::fetchAllAccess(quint64 run) {
+    auto response = co_await guard(api::hak_akses::getAllAccess());
+    if (!isCurrentRun(run))
         co_return;
     if (!response.data) {
         FailureSnack::show(response);
@@ -160,10 +159,9 @@ QCoro::Task<> IndexController::fetchAllAccess(quint64 run) {
     setAllAccess(std::move(*response.data));
 }
 
-QCoro::Task<> IndexController::fetchLibrary(quint64 run, QString kode) {
-    QPointer<IndexController> self(this);
-    auto response = co_await api::perpustakaan::getOnePerpustakaan(kode);
-    if (!self || !isCurrentRun(run))
+QCoro::Task<> HomeController::fetchLibrary(quint64 run, QString kode) {
+    auto response = co_await guard(api::perpustakaan::getOnePerpustakaan(kode));
+    if (!isCurrentRun(run))
         co_return;
     if (!response.data) {
         setLibraryFailed(true);
@@ -180,10 +178,9 @@ QCoro::Task<> IndexController::fetchLibrary(quint64 run, QString kode) {
     AppTheme::instance()->changePerpusTheme(color);
 }
 
-QCoro::Task<> IndexController::fetchCategories(quint64 run, QString perpustakaanId) {
-    QPointer<IndexController> self(this);
-    auto response = co_await api::katalog_perpus::getAllKatalogPerpus(perpustakaanId);
-    if (!self || !isCurrentRun(run))
+QCoro::Task<> HomeController::fetchCategories(quint64 run, QString perpustakaanId) {
+    auto response = co_await guard(api::katalog_perpus::getAllKatalogPerpus(perpustakaanId));
+    if (!isCurrentRun(run))
         co_return;
     if (!response.data) {
         FailureSnack::show(response);
@@ -192,124 +189,124 @@ QCoro::Task<> IndexController::fetchCategories(quint64 run, QString perpustakaan
     m_categories->setCategories(std::move(response.data->listKatalogBukuPerpustakaan));
 }
 
-void IndexController::loadMorePromo(qreal offset, qreal maxOffset) {
+void HomeController::loadMorePromo(qreal offset, qreal maxOffset) {
     // Exactly at the end: the view's arithmetic may leave a fraction of a pixel.
     if (maxOffset > 0 && offset >= maxOffset - PagedListModel::kEndTolerance)
         start(fetchMorePromo());
 }
 
-QCoro::Task<bool> IndexController::fetchMorePromo() {
+QCoro::Task<bool> HomeController::fetchMorePromo() {
     if (m_promo->isLoadingMore())
         co_return false;
     m_promo->setCatalogue(catalogueId(), promoQuery());
     co_return co_await m_promo->fetchNextPage();
 }
 
-void IndexController::toggleBalance() {
+void HomeController::toggleBalance() {
     m_balanceVisible = !m_balanceVisible;
     emit balanceChanged();
 }
 
-void IndexController::showCategories() {
-    navigator()->openSheet(Routes::indexCategoriesSheet);
+void HomeController::showCategories() {
+    navigator()->openSheet(Routes::homeCategoriesSheet);
 }
 
-void IndexController::showLargeBanner(int index) {
+void HomeController::showLargeBanner(int index) {
     if (index < 0 || index >= m_bannerIds.size())
         return;
     navigator()->openDialog(Routes::largeBanner,
                             QVariantMap{{u"ids"_s, m_bannerIds}, {u"index"_s, index}});
 }
 
-void IndexController::openCategory(const QVariant &category) {
-    if (navigator()->currentName() == Routes::indexCategoriesSheet)
+void HomeController::openCategory(const QVariant &category) {
+    if (navigator()->currentName() == Routes::homeCategoriesSheet)
         navigator()->back();
     navigator()->push(Routes::category, category);
 }
 
-void IndexController::openBook(const QVariant &entry) {
+void HomeController::openBook(const QVariant &entry) {
     // An entry handed on through a signal of the screen arrives as a script value; the book
     // screen reads a map.
     navigator()->push(Routes::book, RecordArgument::plain(entry));
 }
 
-void IndexController::openSearch() {
+void HomeController::openSearch() {
     navigator()->push(Routes::search);
 }
 
-void IndexController::openToken() {
+void HomeController::openToken() {
     navigator()->push(Routes::token);
 }
 
-void IndexController::openHighlight() {
+void HomeController::openHighlight() {
     navigator()->push(Routes::highlight);
 }
 
-void IndexController::openRecommendations() {
+void HomeController::openRecommendations() {
     QVariantList entries;
     for (int row = 0; row < m_recommended->count(); ++row)
         entries.append(m_recommended->argumentAt(row));
     navigator()->push(Routes::recommendation, entries);
 }
 
-void IndexController::openAllBooks() {
+void HomeController::openAllBooks() {
     navigator()->push(Routes::books);
 }
 
-const std::optional<api::perpustakaan::Perpustakaan> &IndexController::perpustakaan() const {
+const std::optional<api::perpustakaan::Perpustakaan> &HomeController::perpustakaan() const {
     return session()->library();
 }
 
-QString IndexController::libraryName() const {
+QString HomeController::libraryName() const {
     return CardText::orDash(hasLibrary() ? perpustakaan()->nama.value_or(QString()) : QString());
 }
 
-QUrl IndexController::logoUrl() const {
+QUrl HomeController::logoUrl() const {
     return session()->libraryLogoUrl();
 }
 
-QString IndexController::balanceText() const {
+QString HomeController::balanceText() const {
     return m_balanceVisible ? session()->balanceText() : kHiddenBalance;
 }
 
-bool IndexController::isLoadingMore() const {
+bool HomeController::isLoadingMore() const {
     return m_promo->isLoadingMore();
 }
 
-int IndexController::promoPage() const {
+int HomeController::promoPage() const {
     return m_promo->nextPage();
 }
 
-void IndexController::setTabIndex(int index) {
+void HomeController::setTabIndex(int index) {
     if (index < 0 || index >= kTabCount || index == m_tabIndex)
         return;
     m_tabIndex = index;
     emit tabIndexChanged();
 }
 
-QString IndexController::catalogueId() const {
+QString HomeController::catalogueId() const {
     return session()->libraryId();
 }
 
-void IndexController::setPerpustakaan(std::optional<api::perpustakaan::Perpustakaan> value) {
+void HomeController::setPerpustakaan(std::optional<api::perpustakaan::Perpustakaan> value) {
     session()->setLibrary(std::move(value));
 }
 
-void IndexController::setLibraryFailed(bool failed) {
+void HomeController::setLibraryFailed(bool failed) {
     if (m_libraryFailed == failed)
         return;
     m_libraryFailed = failed;
     emit libraryFailedChanged();
 }
 
-void IndexController::setBannerIds(QStringList ids) {
+void HomeController::setBannerIds(QStringList ids) {
     if (m_bannerIds == ids)
         return;
     m_bannerIds = std::move(ids);
     emit bannerIdsChanged();
 }
 
-void IndexController::setAllAccess(api::hak_akses::ModelAllAccess access) {
+void HomeController::setAllAccess(api::hak_akses::ModelAllAccess access) {
     m_allAccess = std::move(access);
     m_switch->setAccess(*m_allAccess);
 }

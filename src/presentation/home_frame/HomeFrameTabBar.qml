@@ -33,7 +33,7 @@ Rectangle {
         Repeater {
             model: root.labels.length
 
-            NavigatorTabItem {
+            HomeFrameTabItem {
                 required property int index
                 objectName: "tabItem" + index
                 width: root.width / Math.max(root.labels.length, 1)

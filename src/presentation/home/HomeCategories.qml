@@ -7,9 +7,9 @@ import Toravi
 // categories as cells, the last cell is "Semua", which opens them all in a sheet.
 Column {
     id: root
-    objectName: "indexCategories"
+    objectName: "homeCategories"
 
-    required property IndexController controller
+    required property HomeController controller
     property real screenWidth: width
     readonly property int columns: ResponsiveHelper.getCrossAxisCount(screenWidth, 8, 4, 6)
     readonly property CategoryListModel categories: controller ? controller.categories : null
@@ -43,7 +43,7 @@ Column {
                 columns: root.columns
             }
 
-            IndexCategoryCard {
+            HomeCategoryCard {
                 required property int index
                 required property string nama
                 required property url iconSource

@@ -1,6 +1,6 @@
-#include "presentation/navigator/navigator_controller.h"
+#include "presentation/home_frame/home_frame_controller.h"
 
-#include "presentation/index/index_controller.h"
+#include "presentation/home/home_controller.h"
 #include "presentation/profile/profile_controller.h"
 #include "shell/registry.h"
 
@@ -9,22 +9,22 @@
 
 using namespace Qt::StringLiterals;
 
-NavigatorController::NavigatorController(Navigator *navigator, QObject *parent)
+HomeFrameController::HomeFrameController(Navigator *navigator, QObject *parent)
     : Controller(navigator, parent) {
     if (QInputMethod *im = QGuiApplication::inputMethod())
         connect(im, &QInputMethod::visibleChanged, this,
-                &NavigatorController::keyboardShownChanged);
+                &HomeFrameController::keyboardShownChanged);
 }
 
-bool NavigatorController::keyboardShown() {
+bool HomeFrameController::keyboardShown() {
     const QInputMethod *im = QGuiApplication::inputMethod();
     return im && im->isVisible();
 }
 
-void NavigatorController::onInit() {
+void HomeFrameController::onInit() {
     // The home controller first: it is the one whose start-up the frame waits for.
-    if (!m_home && registry()->isRegistered<IndexController>())
-        setHome(registry()->find<IndexController>());
+    if (!m_home && registry()->isRegistered<HomeController>())
+        setHome(registry()->find<HomeController>());
     if (!m_profile && registry()->isRegistered<ProfileController>())
         setProfile(registry()->find<ProfileController>());
     if (!m_wishlist && registry()->isRegistered<WishlistController>()) {
@@ -33,35 +33,35 @@ void NavigatorController::onInit() {
     }
 }
 
-void NavigatorController::setHome(IndexController *home) {
+void HomeFrameController::setHome(HomeController *home) {
     if (m_home == home)
         return;
     m_home = home;
     emit homeChanged();
 }
 
-void NavigatorController::setProfile(ProfileController *profile) {
+void HomeFrameController::setProfile(ProfileController *profile) {
     if (m_profile == profile)
         return;
     m_profile = profile;
     emit profileChanged();
 }
 
-CollectionController *NavigatorController::collection() {
+CollectionController *HomeFrameController::collection() {
     if (!m_collection && registry()->isRegistered<CollectionController>())
         m_collection = registry()->find<CollectionController>();
     return m_collection;
 }
 
-QStringList NavigatorController::tabLabels() {
+QStringList HomeFrameController::tabLabels() {
     return {u"Beranda"_s, u"Wishlist"_s, u"Koleksi"_s, u"Akun"_s};
 }
 
-QStringList NavigatorController::tabIcons() {
+QStringList HomeFrameController::tabIcons() {
     return {u"tab-home"_s, u"tab-wishlist"_s, u"tab-collection"_s, u"tab-account"_s};
 }
 
-int NavigatorController::tabAfterSwipe(int current, double velocity) {
+int HomeFrameController::tabAfterSwipe(int current, double velocity) {
     if (velocity < 0 && current < kTabCount - 1)
         return current + 1;
     if (velocity > 0 && current > 0)
@@ -69,7 +69,7 @@ int NavigatorController::tabAfterSwipe(int current, double velocity) {
     return current;
 }
 
-NavigatorController::BackStep NavigatorController::backStep(int current, bool tabCanPop) {
+HomeFrameController::BackStep HomeFrameController::backStep(int current, bool tabCanPop) {
     if (current == 0 && !tabCanPop)
         return BackStep::RouteBack;
     if (tabCanPop)

@@ -1,4 +1,4 @@
-#include "presentation/index/category_list_model.h"
+#include "presentation/home/category_list_model.h"
 
 #include "shared/card_text.h"
 #include "shared/record_argument.h"

@@ -1,4 +1,4 @@
-#include "presentation/index/banner_carousel.h"
+#include "presentation/home/banner_carousel.h"
 
 #include "shared/shared_utils.h"
 

@@ -7,12 +7,12 @@ import Toravi
 // and "Pindah" switches, showing progress while the service answers.
 AppDialog {
     id: dialog
-    objectName: "indexSwitchDialog"
+    objectName: "homeSwitchDialog"
     padding: 24
     topPadding: 20
     closePolicy: switching ? Popup.NoAutoClose : Popup.CloseOnEscape
 
-    required property IndexController controller
+    required property HomeController controller
     readonly property bool switching: controller !== null
                                       && controller.librarySwitch.status.loading
 

@@ -1,4 +1,4 @@
-#include "presentation/index/home_icons.h"
+#include "presentation/home/home_icons.h"
 
 #include <QCoreApplication>
 #include <QHash>

@@ -1,18 +1,18 @@
 // The tab frame's rules, and the life of the tab controllers: made with the frame, gone with
 // it, made afresh for the next member.
-#include "presentation/index/index_controller.h"
-#include "presentation/navigator/navigator_controller.h"
+#include "presentation/home/home_controller.h"
+#include "presentation/home_frame/home_frame_controller.h"
 #include "presentation/profile/profile_controller.h"
 #include "session/session.h"
 #include "shell/routes.h"
-#include "tst_index_world.h"
+#include "tst_home_world.h"
 
 #include <QPointer>
 
 using namespace home_test;
-using BackStep = NavigatorController::BackStep;
+using BackStep = HomeFrameController::BackStep;
 
-class TestNavigatorController : public QObject {
+class TestHomeFrameController : public QObject {
     Q_OBJECT
 
     TempPreferences prefs;
@@ -35,7 +35,7 @@ private slots:
         QFETCH(int, current);
         QFETCH(double, velocity);
         QFETCH(int, next);
-        QCOMPARE(NavigatorController::tabAfterSwipe(current, velocity), next);
+        QCOMPARE(HomeFrameController::tabAfterSwipe(current, velocity), next);
     }
 
     void backKeyRules_data() {
@@ -53,13 +53,13 @@ private slots:
         QFETCH(int, current);
         QFETCH(bool, tabCanPop);
         QFETCH(int, step);
-        QCOMPARE(int(NavigatorController::backStep(current, tabCanPop)), step);
+        QCOMPARE(int(HomeFrameController::backStep(current, tabCanPop)), step);
     }
 
     void tabsAreNamedInOrder() {
-        QCOMPARE(NavigatorController::tabLabels(),
+        QCOMPARE(HomeFrameController::tabLabels(),
                  (QStringList{u"Beranda"_s, u"Wishlist"_s, u"Koleksi"_s, u"Akun"_s}));
-        QCOMPARE(NavigatorController::tabIcons().size(), 4);
+        QCOMPARE(HomeFrameController::tabIcons().size(), 4);
     }
 
     // The frame's first lookup makes the home and profile controllers, which start loading;
@@ -82,14 +82,14 @@ private slots:
         Navigator nav(&registry);
         nav.setRoutes(AppRoutes::pages());
         AppBindings::dependencies(registry);
-        QVERIFY(registry.isRegistered<IndexController>());
+        QVERIFY(registry.isRegistered<HomeController>());
         QVERIFY(registry.isRegistered<ProfileController>());
-        QVERIFY(!registry.hasInstance<IndexController>());
+        QVERIFY(!registry.hasInstance<HomeController>());
 
         nav.clearAndOpen(Routes::home);
-        auto *frame = qobject_cast<NavigatorController *>(nav.controllerFor(topEntry(nav)));
+        auto *frame = qobject_cast<HomeFrameController *>(nav.controllerFor(topEntry(nav)));
         QVERIFY(frame);
-        QPointer<IndexController> home = frame->home();
+        QPointer<HomeController> home = frame->home();
         QPointer<ProfileController> profile = frame->profile();
         QVERIFY(home);
         QVERIFY(profile);
@@ -103,7 +103,7 @@ private slots:
         nav.clearAndOpen(Routes::authLibrary);
         QTRY_VERIFY(!home);
         QTRY_VERIFY(!profile);
-        QVERIFY(registry.isRegistered<IndexController>());
+        QVERIFY(registry.isRegistered<HomeController>());
 
         // Another member signs in at another library; a sign-in empties the session.
         registry.session()->clear();
@@ -111,7 +111,7 @@ private slots:
         QVERIFY(
             storePrefs({{u"kodePerpustakaan"_s, u"KODE2"_s}, {u"idPerpustakaan"_s, u"lib-2"_s}}));
         nav.clearAndOpen(Routes::home);
-        auto *next = qobject_cast<NavigatorController *>(nav.controllerFor(topEntry(nav)));
+        auto *next = qobject_cast<HomeFrameController *>(nav.controllerFor(topEntry(nav)));
         QVERIFY(next);
         QVERIFY(next->home());
         QCOMPARE(next->home()->tabIndex(), 0);
@@ -135,7 +135,7 @@ private slots:
         nav.setRoutes(AppRoutes::pages());
         AppBindings::dependencies(registry);
         nav.clearAndOpen(Routes::home);
-        auto *frame = qobject_cast<NavigatorController *>(nav.controllerFor(topEntry(nav)));
+        auto *frame = qobject_cast<HomeFrameController *>(nav.controllerFor(topEntry(nav)));
         QVERIFY(frame && frame->home());
         nav.push(Routes::index);
         QCOMPARE(nav.controllerFor(topEntry(nav)), frame->home());
@@ -147,5 +147,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestNavigatorController)
-#include "tst_navigator_controller.moc"
+QTEST_MAIN(TestHomeFrameController)
+#include "tst_home_frame_controller.moc"
