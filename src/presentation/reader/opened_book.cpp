@@ -5,6 +5,7 @@
 #include "reader/book_files.h"
 #include "reader/reader_log.h"
 #include "shared/time_left.h"
+#include "shell/guarded.h"
 #include "sql/books/buku_sqlite.h"
 
 #include <QDir>

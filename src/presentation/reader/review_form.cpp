@@ -2,6 +2,7 @@
 
 #include "api/poin_membaca/poin_membaca_data.h"
 #include "shell/controller.h"
+#include "shell/guarded.h"
 
 #include <QLocale>
 

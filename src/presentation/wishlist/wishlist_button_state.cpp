@@ -1,6 +1,7 @@
 #include "presentation/wishlist/wishlist_button_state.h"
 
 #include "shared/record_argument.h"
+#include "shell/guarded.h"
 #include "shell/registry.h"
 
 #include <QTimer>
