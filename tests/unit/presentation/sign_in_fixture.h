@@ -28,15 +28,6 @@ namespace signin_test {
 using namespace Qt::StringLiterals;
 using Reply = ScriptServer::Reply;
 
-// A navigator over the application's routes and overlays with `route` open.
-inline std::unique_ptr<Navigator> appNavigator(Registry *registry, const QString &route) {
-    auto nav = std::make_unique<Navigator>(registry);
-    nav->setRoutes(AppRoutes::pages());
-    nav->setOverlays(AppRoutes::overlays());
-    nav->clearAndOpen(route);
-    return nav;
-}
-
 // Waits for the snack bar to show this title and message; on failure says what it showed.
 inline void expectSnack(const QString &title, const QString &message) {
     QTRY_VERIFY2(

@@ -2,6 +2,7 @@
 // asks for, what each field shows (masked phone, "-" for what is missing), failures, and an
 // answer that arrives after the member left.
 #include "api/api_path.h"
+#include "controller_bed.h"
 #include "presentation/about_library/about_library_controller.h"
 #include "shared/snackbar.h"
 #include "sign_in_fixture.h"
@@ -29,21 +30,19 @@ Q_DECLARE_METATYPE(Reply)
 Q_DECLARE_METATYPE(std::optional<QString>)
 Q_DECLARE_METATYPE(std::optional<Json>)
 
-class TestAboutLibraryController : public QObject {
+class TestAboutLibraryController : public QObject, ControllerBed {
     Q_OBJECT
 
     TempPreferences prefs;
-    std::unique_ptr<ScriptServer> server;
 
 private slots:
     void init() {
-        server = std::make_unique<ScriptServer>();
-        pointApiAt(server->url());
+        serve();
         QVERIFY(storePrefs({{u"kodePerpustakaan"_s, u"TORAVI01"_s}}));
     }
 
     void cleanup() {
-        server.reset();
+        tearDown();
         Snackbar::instance()->close();
         QTRY_VERIFY(!Snackbar::instance()->isVisible());
     }

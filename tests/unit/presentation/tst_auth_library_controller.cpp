@@ -1,5 +1,6 @@
 // Library sign-in against a loopback server: the stored code, the state of "Lanjut" while the
 // member types, each answer of the lookup, the way to member sign-in and the support link.
+#include "controller_bed.h"
 #include "presentation/auth/auth_library_controller.h"
 #include "shared/launch_url.h"
 #include "shared/record_argument.h"
@@ -27,13 +28,10 @@ Reply libraryAnswer() {
 
 Q_DECLARE_METATYPE(Reply)
 
-class TestAuthLibraryController : public QObject {
+class TestAuthLibraryController : public QObject, ControllerBed {
     Q_OBJECT
 
     TempPreferences prefs;
-    std::unique_ptr<ScriptServer> server;
-    std::unique_ptr<Registry> registry;
-    std::unique_ptr<Navigator> nav;
     std::unique_ptr<AuthLibraryController> controller;
 
     // The controller as the route makes it: entering "/auth-library", then its first lookup.
@@ -46,21 +44,15 @@ class TestAuthLibraryController : public QObject {
 private slots:
 
     void init() {
-        server = std::make_unique<ScriptServer>();
-        pointApiAt(server->url());
-        registry = std::make_unique<Registry>(nullptr);
-        nav = std::make_unique<Navigator>(registry.get());
-        nav->setRoutes(AppRoutes::pages());
-        nav->setOverlays(AppRoutes::overlays());
+        serve();
+        navigate();
         QVERIFY(storePrefs({{u"kodePerpustakaan"_s, PrefValue()}}));
         resetTheme();
     }
 
     void cleanup() {
         controller.reset();
-        nav.reset();
-        registry.reset();
-        server.reset();
+        tearDown();
         Links::setOpener({});
     }
 

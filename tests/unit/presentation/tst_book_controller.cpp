@@ -2,6 +2,7 @@
 // read options and what a borrowing or a rental leads to, refusals and a member who leaves.
 #include "book_world.h"
 #include "collection_fixture.h"
+#include "controller_bed.h"
 #include "presentation/book/book_controller.h"
 #include "presentation/collection/collection_controller.h"
 #include "presentation/profile/profile_controller.h"
@@ -15,13 +16,10 @@ using namespace book_test;
 
 Q_DECLARE_METATYPE(Reply)
 
-class TestBookController : public QObject {
+class TestBookController : public QObject, ControllerBed {
     Q_OBJECT
 
     TempPreferences prefs;
-    std::unique_ptr<ScriptServer> server;
-    std::unique_ptr<Registry> registry;
-    std::unique_ptr<Navigator> nav;
     std::unique_ptr<ProfileController> profile;
 
     std::unique_ptr<BookController> open(const QVariantMap &arg = argument()) {
@@ -34,23 +32,17 @@ class TestBookController : public QObject {
 
 private slots:
     void init() {
-        server = std::make_unique<ScriptServer>();
-        scriptWorld(*server);
+        scriptWorld(serve());
         scriptBook(*server);
-        pointApiAt(server->url());
-        registry = std::make_unique<Registry>(nullptr);
-        nav = appNavigator(registry.get(), Routes::home);
+        navigate(Routes::home);
         QVERIFY(storeSignedIn());
         profile = std::make_unique<ProfileController>(nav.get());
-        Snackbar::instance()->close();
-        QTRY_VERIFY(Snackbar::instance()->isIdle());
+        QVERIFY(quietSnackbar());
     }
 
     void cleanup() {
-        nav.reset();
-        registry.reset();
         profile.reset();
-        server.reset();
+        tearDown();
     }
 
     // What the screen shows comes from the entry fetched again, not from the one handed over.

@@ -3,6 +3,7 @@
 // the next page at the very end with one request in flight, paging that starts over with every
 // new first page, the sorts and their first directions, the category filter and the failures
 // that are reported.
+#include "controller_bed.h"
 #include "presentation/books/books_controller.h"
 #include "presentation/books/category_controller.h"
 #include "presentation/books/recommendation_controller.h"
@@ -89,13 +90,10 @@ enum class Screen { Books, Category, Recommendation, Search };
 
 Q_DECLARE_METATYPE(Screen)
 
-class TestBookListControllers : public QObject {
+class TestBookListControllers : public QObject, ControllerBed {
     Q_OBJECT
 
     TempPreferences prefs;
-    std::unique_ptr<ScriptServer> server;
-    std::unique_ptr<Registry> registry;
-    std::unique_ptr<Navigator> nav;
     std::unique_ptr<BookListScreen> screen;
     std::unique_ptr<QAbstractItemModelTester> tester;
     // What the catalogue answers, by the decoded query of the request.
@@ -198,7 +196,7 @@ class TestBookListControllers : public QObject {
 
 private slots:
     void init() {
-        server = std::make_unique<ScriptServer>();
+        serve();
         catalogue = [](const QString &query) {
             const QUrlQuery q(query);
             const QString search = q.queryItemValue(u"buku[judul][lke]"_s);
@@ -217,23 +215,18 @@ private slots:
                                       {{"totalAllData", 2},
                                        {"listKatalogBukuPerpustakaan",
                                         Json::array({category("k2", 2), category("k1", 1)})}}}}));
-        pointApiAt(server->url());
         QVERIFY(storePrefs({{u"isLogin"_s, true},
                             {u"access"_s, u"access-1"_s},
                             {u"refresh"_s, u"refresh-1"_s},
                             {u"idPerpustakaan"_s, u"lib-1"_s}}));
-        registry = std::make_unique<Registry>(nullptr);
-        nav = appNavigator(registry.get(), Routes::update);
-        Snackbar::instance()->close();
-        QTRY_VERIFY(Snackbar::instance()->isIdle());
+        navigate(Routes::update);
+        QVERIFY(quietSnackbar());
     }
 
     void cleanup() {
         tester.reset();
         screen.reset();
-        nav.reset();
-        registry.reset();
-        server.reset();
+        tearDown();
     }
 
     // ---- first loads ----

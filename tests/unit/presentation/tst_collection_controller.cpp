@@ -2,6 +2,7 @@
 // synchronisation of the entries into the member's rows and their covers, paging, the type
 // filter, the debounced search and its failures, the reading sheet and the time left.
 #include "collection_fixture.h"
+#include "controller_bed.h"
 #include "presentation/collection/collection_controller.h"
 #include "session/session.h"
 #include "shared/snackbar.h"
@@ -12,15 +13,10 @@
 
 using namespace collection_test;
 
-class TestCollectionController : public QObject {
+class TestCollectionController : public QObject, ControllerBed {
     Q_OBJECT
 
     TempPreferences prefs;
-    std::unique_ptr<ScriptServer> server;
-    std::unique_ptr<ScopedDatabaseHome> db;
-    std::unique_ptr<QTemporaryDir> cache;
-    std::unique_ptr<Registry> registry;
-    std::unique_ptr<Navigator> nav;
 
     std::unique_ptr<CollectionController> make(const QString &library = u"lib-1"_s) {
         auto c = std::make_unique<CollectionController>(nav.get());
@@ -61,26 +57,15 @@ private slots:
     void init() {
         prefs.reset();
         QVERIFY(storeMember());
-        server = std::make_unique<ScriptServer>();
-        pointApiAt(server->url());
-        db = std::make_unique<ScopedDatabaseHome>();
-        cache = std::make_unique<QTemporaryDir>();
-        registry = std::make_unique<Registry>(nullptr);
-        nav = std::make_unique<Navigator>(registry.get());
-        nav->setRoutes(AppRoutes::pages());
-        nav->setOverlays(AppRoutes::overlays());
+        serve(Disk::Fresh);
+        navigate();
         server->setFallback([](const ScriptServer::Request &r) {
             if (r.path.startsWith("/asset/public/"))
                 return Reply::text(200, "PNG " + r.path, "image/png");
             return message(404, "not scripted");
         });
     }
-    void cleanup() {
-        nav.reset();
-        registry.reset();
-        server.reset();
-        db.reset();
-    }
+    void cleanup() { tearDown(); }
 
     void firstSynchronisationWritesRowsAndCovers() {
         server->on("/koleksi/lib-1", page({entryJson("ba-1"), entryJson("ba-2", "Sewa", nullptr),

@@ -2,6 +2,7 @@
 // the accordion, a failed load that keeps the placeholders, reloads that overtake each other or
 // outlive the screen, and the two support chats.
 #include "api/api_client.h"
+#include "controller_bed.h"
 #include "presentation/faq/faq_controller.h"
 #include "shared/launch_url.h"
 #include "shared/snackbar.h"
@@ -45,11 +46,10 @@ Reply threeQuestions(int delayMs = 0) {
 
 Q_DECLARE_METATYPE(Reply)
 
-class TestFaqController : public QObject {
+class TestFaqController : public QObject, ControllerBed {
     Q_OBJECT
 
     TempPreferences prefs;
-    std::unique_ptr<ScriptServer> server;
     std::unique_ptr<FAQController> controller;
     std::unique_ptr<QAbstractItemModelTester> tester;
 
@@ -69,8 +69,7 @@ class TestFaqController : public QObject {
 
 private slots:
     void init() {
-        server = std::make_unique<ScriptServer>();
-        pointApiAt(server->url());
+        serve();
         controller = std::make_unique<FAQController>();
         tester = std::make_unique<QAbstractItemModelTester>(
             controller->faqs(), QAbstractItemModelTester::FailureReportingMode::QtTest);
@@ -79,7 +78,7 @@ private slots:
     void cleanup() {
         tester.reset();
         controller.reset();
-        server.reset();
+        tearDown();
         Links::setOpener({});
         Snackbar::instance()->close();
         QTRY_VERIFY(!Snackbar::instance()->isVisible());

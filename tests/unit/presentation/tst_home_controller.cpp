@@ -1,6 +1,7 @@
 // The home controller against a loopback server: the start-up in its order, what each failure
 // says, the banners, the lists and their cards, the library switch and the next promotion page.
 #include "api/perpustakaan/perpustakaan_data.h"
+#include "controller_bed.h"
 #include "presentation/home/home_controller.h"
 #include "presentation/profile/profile_controller.h"
 #include "presentation/splash/splash_controller.h"
@@ -46,13 +47,10 @@ constexpr QRgb kZodedo = 0xFF158694;
 
 Q_DECLARE_METATYPE(Reply)
 
-class TestHomeController : public QObject {
+class TestHomeController : public QObject, ControllerBed {
     Q_OBJECT
 
     TempPreferences prefs;
-    std::unique_ptr<ScriptServer> server;
-    std::unique_ptr<Registry> registry;
-    std::unique_ptr<Navigator> nav;
     std::unique_ptr<HomeController> ctl;
 
     HomeController &startHome() {
@@ -63,11 +61,8 @@ class TestHomeController : public QObject {
 
 private slots:
     void init() {
-        server = std::make_unique<ScriptServer>();
-        scriptWorld(*server);
-        pointApiAt(server->url());
-        registry = std::make_unique<Registry>(nullptr);
-        nav = appNavigator(registry.get(), Routes::home);
+        scriptWorld(serve());
+        navigate(Routes::home);
         QVERIFY(storeSignedIn());
         resetTheme();
         Snackbar::instance()->close();
@@ -75,9 +70,7 @@ private slots:
 
     void cleanup() {
         ctl.reset();
-        nav.reset();
-        registry.reset();
-        server.reset();
+        tearDown();
     }
 
     void startUpShowsTheLibraryInItsColours() {

@@ -1,5 +1,6 @@
 // The notifications preview: which messages start unread, what a tap does to a message, and the
 // question before marking them all read.
+#include "controller_bed.h"
 #include "presentation/notification/notifications_controller.h"
 #include "shell/app_routes.h"
 #include "shell/navigator.h"
@@ -13,11 +14,9 @@
 
 using namespace Qt::StringLiterals;
 
-class TestNotificationList : public QObject {
+class TestNotificationList : public QObject, ControllerBed {
     Q_OBJECT
 
-    std::unique_ptr<Registry> registry;
-    std::unique_ptr<Navigator> nav;
     std::unique_ptr<NotificationsController> controller;
 
     NotificationListModel *list() const { return controller->notifications(); }
@@ -30,14 +29,12 @@ class TestNotificationList : public QObject {
 
 private slots:
     void init() {
-        registry = std::make_unique<Registry>();
-        nav = signin_test::appNavigator(registry.get(), Routes::notifications);
+        navigate(Routes::notifications);
         controller = std::make_unique<NotificationsController>(nav.get());
     }
     void cleanup() {
         controller.reset();
-        nav.reset();
-        registry.reset();
+        tearDown();
     }
 
     void previewHasTwentyMessagesUnreadAtEvenPositions() {

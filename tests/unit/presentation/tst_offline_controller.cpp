@@ -7,6 +7,7 @@
 #include "../reader/test_pdf.h"
 #include "app/app_setup.h"
 #include "collection_fixture.h"
+#include "controller_bed.h"
 #include "presentation/collection/collection_controller.h"
 #include "presentation/offline/offline_page_controller.h"
 #include "presentation/reader/offline_read_controller.h"
@@ -20,17 +21,12 @@
 
 using namespace collection_test;
 
-class TestOfflineController : public QObject {
+class TestOfflineController : public QObject, ControllerBed {
     Q_OBJECT
 
     TempPreferences prefs;
     QTemporaryDir pdfDir;
-    std::unique_ptr<ScriptServer> server;
-    std::unique_ptr<ScopedDatabaseHome> db;
-    std::unique_ptr<QTemporaryDir> cache;
     std::unique_ptr<FakeReaderClock> clock;
-    std::unique_ptr<Registry> registry;
-    std::unique_ptr<Navigator> nav;
 
     ModelBukuSql bookRow(const QString &id, const QString &judul, bool withFile = true,
                          QDateTime expired = QDateTime(QDate(2030, 1, 1), QTime(0, 0))) {
@@ -82,23 +78,14 @@ private slots:
     void init() {
         prefs.reset();
         QVERIFY(storeMember());
-        server = std::make_unique<ScriptServer>();
-        pointApiAt(server->url());
-        db = std::make_unique<ScopedDatabaseHome>();
-        cache = std::make_unique<QTemporaryDir>();
+        serve(Disk::Fresh);
         clock = std::make_unique<FakeReaderClock>();
-        registry = std::make_unique<Registry>(nullptr);
-        nav = std::make_unique<Navigator>(registry.get());
-        nav->setRoutes(AppRoutes::pages());
-        nav->setOverlays(AppRoutes::overlays());
+        navigate();
     }
     void cleanup() {
         // Offline means no server at all.
         QCOMPARE(server->requests().size(), 0);
-        nav.reset();
-        registry.reset();
-        server.reset();
-        db.reset();
+        tearDown();
     }
 
     // Rows with a book file only, expired ones too, only the stored member's.

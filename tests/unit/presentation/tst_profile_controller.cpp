@@ -1,4 +1,5 @@
 // The member's profile and the sign-out against a loopback server (or none at all).
+#include "controller_bed.h"
 #include "presentation/profile/profile_controller.h"
 #include "session/session.h"
 #include "shared/snackbar.h"
@@ -9,31 +10,21 @@ using namespace home_test;
 
 Q_DECLARE_METATYPE(Reply)
 
-class TestProfileController : public QObject {
+class TestProfileController : public QObject, ControllerBed {
     Q_OBJECT
 
     TempPreferences prefs;
-    std::unique_ptr<ScriptServer> server;
-    std::unique_ptr<Registry> registry;
-    std::unique_ptr<Navigator> nav;
 
 private slots:
     void init() {
-        server = std::make_unique<ScriptServer>();
-        scriptWorld(*server);
-        pointApiAt(server->url());
-        registry = std::make_unique<Registry>(nullptr);
-        nav = appNavigator(registry.get(), Routes::home);
+        scriptWorld(serve());
+        navigate(Routes::home);
         QVERIFY(storeSignedIn());
         resetTheme();
         Snackbar::instance()->close();
     }
 
-    void cleanup() {
-        nav.reset();
-        registry.reset();
-        server.reset();
-    }
+    void cleanup() { tearDown(); }
 
     void profileGreetsTheMember_data() {
         QTest::addColumn<Reply>("answer");

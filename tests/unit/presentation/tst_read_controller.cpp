@@ -1,6 +1,7 @@
 // The readers of "/read" and "/read-collection" against a loopback server, a local database in
 // a temporary folder and a fake clock: opening, downloads and their failures, page tracking and
 // reports, the furthest page, samples, stars and the page clock.
+#include "controller_bed.h"
 #include "presentation/reader/read_collection_controller.h"
 #include "presentation/reader/read_controller.h"
 #include "read_fixture.h"
@@ -18,20 +19,15 @@ using namespace read_test;
 
 Q_DECLARE_METATYPE(Reply)
 
-class TestReadController : public QObject {
+class TestReadController : public QObject, ControllerBed {
     Q_OBJECT
 
     TempPreferences prefs; // an empty store of its own
     QTemporaryDir pdfDir;
     QByteArray bookPdf;  // 12 pages
     QByteArray shortPdf; // 3 pages
-    std::unique_ptr<ScriptServer> server;
-    std::unique_ptr<ScopedDatabaseHome> db;
-    std::unique_ptr<QTemporaryDir> cache;
     std::unique_ptr<FakeReaderClock> clock;
     std::unique_ptr<CountingPeers> peers;
-    std::unique_ptr<Registry> registry;
-    std::unique_ptr<Navigator> nav;
 
     template <class C> std::unique_ptr<C> opened(const QVariantMap &argument) {
         auto c = std::make_unique<C>(nav.get(), clock.get());
@@ -70,26 +66,15 @@ private slots:
     }
 
     void init() {
-        server = std::make_unique<ScriptServer>();
-        pointApiAt(server->url());
-        db = std::make_unique<ScopedDatabaseHome>();
-        cache = std::make_unique<QTemporaryDir>();
+        serve(Disk::Fresh);
         clock = std::make_unique<FakeReaderClock>();
-        registry = std::make_unique<Registry>(nullptr);
-        nav = std::make_unique<Navigator>(registry.get());
+        navigate();
         peers = std::make_unique<CountingPeers>(registry->session());
-        nav->setRoutes(AppRoutes::pages());
-        nav->setOverlays(AppRoutes::overlays());
         server->on("/buku/b-1", result(bookJson("b-1")));
         server->on("/asset/pdf-1", pdfReply(bookPdf));
     }
 
-    void cleanup() {
-        nav.reset();
-        registry.reset();
-        server.reset();
-        db.reset();
-    }
+    void cleanup() { tearDown(); }
 
     // Opening: the book, its PDF once in the cache folder, a new row, the collection reloaded.
     void openingCreatesTheRowAndDownloadsOnce() {

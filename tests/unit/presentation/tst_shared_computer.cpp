@@ -1,6 +1,7 @@
 // A computer shared by a class: what "Keluar", an ended sign-in left at start, an ended loan and
 // a student who walked away leave on the disk, against what a personal computer keeps.
 #include "collection_fixture.h"
+#include "controller_bed.h"
 #include "presentation/idle_sign_out/idle_sign_out_controller.h"
 #include "session/session.h"
 #include "sql/stared_pages/stared_pages_sqlite.h"
@@ -10,15 +11,10 @@
 
 using namespace collection_test;
 
-class TestSharedComputer : public QObject {
+class TestSharedComputer : public QObject, ControllerBed {
     Q_OBJECT
 
     TempPreferences prefs;
-    std::unique_ptr<ScriptServer> server;
-    std::unique_ptr<ScopedDatabaseHome> db;
-    std::unique_ptr<QTemporaryDir> cache;
-    std::unique_ptr<Registry> registry;
-    std::unique_ptr<Navigator> nav;
 
     static void setShared(bool on) {
         Settings::Values values = Settings::instance()->values();
@@ -27,8 +23,7 @@ class TestSharedComputer : public QObject {
     }
     // Made after the setting, as the application makes it.
     void makeSession() {
-        registry = std::make_unique<Registry>(nullptr);
-        nav = appNavigator(registry.get(), Routes::home);
+        navigate(Routes::home);
         session()->setCacheFolder(cache->path());
     }
     Session *session() const { return registry->session(); }
@@ -81,18 +76,12 @@ class TestSharedComputer : public QObject {
 private slots:
     void init() {
         prefs.reset();
-        server = std::make_unique<ScriptServer>();
-        pointApiAt(server->url());
+        serve(Disk::Fresh);
         server->on("/auth/logout", Reply::json(200, {{"message", "ok"}}));
-        db = std::make_unique<ScopedDatabaseHome>();
-        cache = std::make_unique<QTemporaryDir>();
     }
 
     void cleanup() {
-        nav.reset();
-        registry.reset();
-        server.reset();
-        db.reset();
+        tearDown();
         setShared(false);
     }
 

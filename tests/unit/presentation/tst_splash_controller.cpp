@@ -2,6 +2,7 @@
 // in which colours, and what the error dialog's two actions do.
 #include "api/api_client.h"
 #include "api/api_interceptor.h"
+#include "controller_bed.h"
 #include "presentation/splash/splash_controller.h"
 #include "session/session.h"
 #include "shared/snackbar.h"
@@ -44,24 +45,16 @@ constexpr QRgb kDefaultPrimary = 0xFF3DA3DC;
 Q_DECLARE_METATYPE(Reply)
 Q_DECLARE_METATYPE(PrefValue)
 
-class TestSplashController : public QObject {
+class TestSplashController : public QObject, ControllerBed {
     Q_OBJECT
 
     TempPreferences prefs;
-    std::unique_ptr<ScriptServer> server;
-    std::unique_ptr<Registry> registry;
-    std::unique_ptr<Navigator> nav;
 
 private slots:
 
     void init() {
-        server = std::make_unique<ScriptServer>();
-        pointApiAt(server->url());
-        registry = std::make_unique<Registry>(nullptr);
-        nav = std::make_unique<Navigator>(registry.get());
-        nav->setRoutes(routesWithoutSplashBinding());
-        nav->setOverlays(AppRoutes::overlays());
-        nav->clearAndOpen(u"/splash"_s);
+        serve();
+        navigate(u"/splash"_s, routesWithoutSplashBinding());
         QVERIFY(storePrefs(
             {{u"isLogin"_s, PrefValue()}, {u"access"_s, PrefValue()}, {u"color"_s, PrefValue()}}));
         resetTheme();
@@ -71,9 +64,7 @@ private slots:
         APIClient::instance()->setTimeouts({});
         // The binding tests leave the run's one controller in the application's registry.
         Registry::instance()->reset();
-        nav.reset();
-        registry.reset();
-        server.reset();
+        tearDown();
     }
 
     void checkLeadsWhereTheAnswerSays_data() {

@@ -1,6 +1,7 @@
 // The token screen's controller against a loopback server: the balance from the shared
 // profile, the voucher button's cycle, what a redemption says, and the places that sell
 // vouchers.
+#include "controller_bed.h"
 #include "presentation/home/home_controller.h"
 #include "presentation/profile/profile_controller.h"
 #include "presentation/token/token_controller.h"
@@ -28,13 +29,10 @@ Json profileWith(const Json &token) {
 
 Q_DECLARE_METATYPE(Reply)
 
-class TestTokenController : public QObject {
+class TestTokenController : public QObject, ControllerBed {
     Q_OBJECT
 
     TempPreferences prefs;
-    std::unique_ptr<ScriptServer> server;
-    std::unique_ptr<Registry> registry;
-    std::unique_ptr<Navigator> nav;
     std::unique_ptr<ProfileController> profile;
     std::unique_ptr<TokenController> ctl;
 
@@ -46,8 +44,7 @@ class TestTokenController : public QObject {
 
 private slots:
     void init() {
-        server = std::make_unique<ScriptServer>();
-        scriptWorld(*server);
+        scriptWorld(serve());
         server->on(kProfile, result(profileWith("150.00")));
         server->on(kPlaces,
                    result({{"listGetVoucher",
@@ -57,23 +54,17 @@ private slots:
                                           {"icon", {{"id", "ic-1"}}}},
                                          {{"id", "v2"}, {"link", "file:///etc/passwd"}}})}}));
         server->on("/voucher/redeem/TORAVI-25", result({{"id", "u-1"}, {"token", 175}}));
-        pointApiAt(server->url());
-        registry = std::make_unique<Registry>(nullptr);
-        nav = appNavigator(registry.get(), Routes::home);
-        nav->push(Routes::token);
+        navigate(Routes::home).push(Routes::token);
         QVERIFY(storeSignedIn());
         profile = std::make_unique<ProfileController>(nav.get());
-        Snackbar::instance()->close();
-        QTRY_VERIFY(Snackbar::instance()->isIdle());
+        QVERIFY(quietSnackbar());
     }
 
     void cleanup() {
         Links::setOpener({});
         ctl.reset();
-        nav.reset();
-        registry.reset();
         profile.reset();
-        server.reset();
+        tearDown();
     }
 
     void balanceUpToTheFirstDot_data() {

@@ -1,5 +1,6 @@
 // The shared wishlist and its bookmark buttons against a loopback server: the visible entries,
 // adding without a question, removing after "Hapus", the search, the sort, the refresh.
+#include "controller_bed.h"
 #include "presentation/home/home_controller.h"
 #include "presentation/wishlist/wishlist_button_state.h"
 #include "presentation/wishlist/wishlist_controller.h"
@@ -52,13 +53,10 @@ QStringList titles(const PagedListModel *model) {
 
 Q_DECLARE_METATYPE(Reply)
 
-class TestWishlistController : public QObject {
+class TestWishlistController : public QObject, ControllerBed {
     Q_OBJECT
 
     TempPreferences prefs;
-    std::unique_ptr<ScriptServer> server;
-    std::unique_ptr<Registry> registry;
-    std::unique_ptr<Navigator> nav;
     std::unique_ptr<HomeController> home;
     std::unique_ptr<WishlistController> ctl;
 
@@ -79,16 +77,13 @@ class TestWishlistController : public QObject {
 
 private slots:
     void init() {
-        server = std::make_unique<ScriptServer>();
-        scriptWorld(*server);
+        scriptWorld(serve());
         server->on(kList,
                    list(Json::array({item("bp-2", "Cerita Bulan"), item("bp-1", "Atlas Pelangi"),
                                      item("bp-3", "Tersembunyi", false), Json(),
                                      item("bp-4", "buku kecil")})));
         server->on(kItem, result({{"id", "w-new"}}));
-        pointApiAt(server->url());
-        registry = std::make_unique<Registry>(nullptr);
-        nav = appNavigator(registry.get(), Routes::home);
+        navigate(Routes::home);
         QVERIFY(storeSignedIn());
         home = std::make_unique<HomeController>(nav.get());
         QCoro::waitFor(home->startUp());
@@ -99,9 +94,7 @@ private slots:
     void cleanup() {
         ctl.reset();
         home.reset();
-        nav.reset();
-        registry.reset();
-        server.reset();
+        tearDown();
     }
 
     // Entries without their library item, or hidden from members, never show.
