@@ -47,6 +47,14 @@ class StartupTroubleTest(AppTestCase):
         app.find("label", "Koleksi Saya")
         app.find(None, EMPTY_LIST)
         app.wait_gone("push button", "Mode Offline")
+
+        # The way back from the offline library checks the sign-in again.
+        asked = len(self.validations(server))
+        app.press_named("push button", "Kembali")
+        wait_until("the start-up check again", lambda: len(self.validations(server)) > asked,
+                   describe=app.describe)
+        app.find("dialog", "Terjadi kesalahan")
+        app.find("push button", "Mode Offline")
         self.assertEqual(app.close(), 0)
 
     def test_service_unavailable_offers_a_retry_that_asks_again(self):
