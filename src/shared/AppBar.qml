@@ -25,6 +25,7 @@ ToolBar {
         height: 44
         enabled: bar.backEnabled
         Accessible.name: "Kembali"
+        Accessible.onPressAction: if (enabled) clicked()
         Keys.onReturnPressed: clicked()
         Keys.onEnterPressed: clicked()
         contentItem: Item {

@@ -56,6 +56,8 @@ AbstractButton {
 
     Accessible.role: Accessible.Button
     Accessible.name: text
+    // Qt 6.4 offers a screen reader "Press" on a button but does not click it by itself.
+    Accessible.onPressAction: if (root.reacting) root.clicked()
 
     Keys.onReturnPressed: root.clicked()
     Keys.onEnterPressed: root.clicked()

@@ -28,6 +28,9 @@ Column {
         width: root.width
         textFormat: Text.PlainText
         text: root.text
+        // A plain text is not read out on its own in Qt 6.4.
+        Accessible.role: Accessible.StaticText
+        Accessible.name: text
         font: AppTextStyle.ts10Reg
         color: AppTheme.textMedium
         horizontalAlignment: root.textAlign

@@ -25,6 +25,7 @@ ToolBar {
         width: 44
         height: 44
         Accessible.name: "Kembali"
+        Accessible.onPressAction: clicked()
         contentItem: Item {
             IconImage {
                 anchors.centerIn: parent
@@ -56,6 +57,7 @@ ToolBar {
         width: 44
         height: 44
         Accessible.name: "Cari"
+        Accessible.onPressAction: clicked()
         contentItem: Item {
             IconImage {
                 anchors.centerIn: parent

@@ -17,6 +17,8 @@ ToolButton {
     // Reached with Tab, never taken by a click: the arrow keys keep turning pages after one.
     focusPolicy: Qt.TabFocus
     Accessible.name: tip
+    // Qt 6.4 offers a screen reader "Press" on a button but does not click it by itself.
+    Accessible.onPressAction: if (enabled) clicked()
     Keys.onReturnPressed: clicked()
     Keys.onEnterPressed: clicked()
     ToolTip.visible: tip.length > 0 && hovered

@@ -9,6 +9,8 @@ AppDialog {
     id: dialog
     objectName: "splashErrorDialog"
     dismissible: false
+    // Not drawn (the header below is), but what a screen reader calls the dialog.
+    title: "Terjadi kesalahan"
     padding: 24
     topPadding: 20
 
@@ -24,7 +26,7 @@ AppDialog {
         topPadding: 24
         leftPadding: 24
         rightPadding: 24
-        text: "Terjadi kesalahan"
+        text: dialog.title
         font: AppTextStyle.ts20Bold
         color: AppTheme.onSurface
         wrapMode: Text.Wrap
@@ -34,6 +36,9 @@ AppDialog {
         objectName: "splashErrorText"
         textFormat: Text.PlainText
         text: dialog.controller.errorText
+        // A plain text is not read out on its own in Qt 6.4.
+        Accessible.role: Accessible.StaticText
+        Accessible.name: text
         font: AppTextStyle.ts14Reg
         color: AppTheme.onSurfaceVariant
         wrapMode: Text.Wrap
