@@ -12,9 +12,9 @@
 #include "presentation/change_password/change_password_controller.h"
 #include "presentation/collection/collection_controller.h"
 #include "presentation/faq/faq_controller.h"
-#include "presentation/idle_sign_out/idle_sign_out_controller.h"
 #include "presentation/home/home_controller.h"
 #include "presentation/home_frame/home_frame_controller.h"
+#include "presentation/idle_sign_out/idle_sign_out_controller.h"
 #include "presentation/notification/notifications_controller.h"
 #include "presentation/offline/offline_page_controller.h"
 #include "presentation/profile/profile_controller.h"
@@ -65,8 +65,7 @@ RouteTable AppRoutes::pages() {
         {Routes::home, QStringLiteral("presentation/home_frame/HomeFramePage.qml"),
          &HomeFrameController::staticMetaObject,
          [](Registry &r) { r.lazyPut<HomeFrameController>(); }},
-        lazyRoute<HomeController>(Routes::index,
-                                   QStringLiteral("presentation/home/HomePage.qml")),
+        lazyRoute<HomeController>(Routes::index, QStringLiteral("presentation/home/HomePage.qml")),
         lazyRoute<TokenController>(Routes::token,
                                    QStringLiteral("presentation/token/TokenPage.qml")),
         {Routes::highlight, QStringLiteral("presentation/highlight/HighlightPage.qml"),
