@@ -3,6 +3,7 @@
 // answer that arrives after the member left.
 #include "api/api_path.h"
 #include "controller_bed.h"
+#include "operation_end.h"
 #include "presentation/about_library/about_library_controller.h"
 #include "shared/snackbar.h"
 #include "sign_in_fixture.h"
@@ -175,7 +176,7 @@ private slots:
         auto running = controller->load();
         QTRY_COMPARE(server->requests().size(), 1);
         controller.reset();
-        QVERIFY(!QCoro::waitFor(std::move(running)));
+        QVERIFY(endedWithItsOwner(std::move(running)));
         QCOMPARE(Snackbar::instance()->shownCount(), shownBefore);
     }
 

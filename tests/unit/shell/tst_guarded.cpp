@@ -1,3 +1,4 @@
+#include "operation_end.h"
 #include "shell/controller.h"
 #include "shell/navigator.h"
 #include "shell/registry.h"
@@ -90,15 +91,20 @@ private slots:
         QCOMPARE(trace.stepsAfterWait, 0);
     }
 
-    // Awaited directly (as tests do), the end of the controller is a failure the caller sees.
-    void awaitedDirectlyTheEndIsSeen() {
+    // Awaited by another operation, the end of the controller is a failure the caller sees.
+    void awaitedTheEndIsSeen() {
         auto c = std::make_unique<Waiting>(nav.get());
         Trace trace;
         auto g = gate();
         QCoro::Task<int> running = c->operation(g.get(), &trace);
         c.reset();
-        QVERIFY_THROWS_EXCEPTION(OwnerGone, QCoro::waitFor(std::move(running)));
+        QVERIFY(endedWithItsOwner(std::move(running)));
         QCOMPARE(trace.stepsAfterWait, 0);
+
+        Waiting alive(nav.get());
+        auto again = gate();
+        QVERIFY(!endedWithItsOwner(alive.operation(again.get(), &trace)));
+        QCOMPARE(trace.stepsAfterWait, 1);
     }
 };
 
