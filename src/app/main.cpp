@@ -3,6 +3,7 @@
 #include "app/single_instance.h"
 #include "app/startup.h"
 #include "app/startup_log.h"
+#include "config/command_line.h"
 #include "config/settings.h"
 #include "shared/vector_images.h"
 #include "shell/api_shell.h"
@@ -15,7 +16,6 @@
 #include <QLoggingCategory>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
-#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTimer>
 #include <QWindow>
@@ -25,30 +25,54 @@
 
 Q_IMPORT_QML_PLUGIN(ToraviPlugin)
 
+namespace {
+
+// The answers that need no window: a terminal without a display gets them too.
+int answerInTerminal(const CommandLine &command, const QStringList &arguments) {
+    switch (command.action) {
+    case CommandLine::Action::Help:
+        std::fputs(qPrintable(CommandLine::usage()), stdout);
+        return 0;
+    case CommandLine::Action::Version:
+        std::fputs(qPrintable(CommandLine::versionLine()), stdout);
+        return 0;
+    case CommandLine::Action::Refuse:
+        std::fprintf(stderr, "velanto-toravi: %s\nTry 'velanto-toravi --help' for the options.\n",
+                     qPrintable(command.problem));
+        return 2;
+    case CommandLine::Action::PrintSettings:
+    case CommandLine::Action::Run:
+        break;
+    }
+    QString error;
+    if (!Settings::instance()->load(arguments, &error)) {
+        std::fprintf(stderr, "%s\n%s", qPrintable(error), qPrintable(CommandLine::usage()));
+        return 2;
+    }
+    std::fputs(qPrintable(Settings::instance()->printable()), stdout);
+    return 0;
+}
+
+} // namespace
+
 int main(int argc, char *argv[]) {
     QElapsedTimer sinceStart;
     sinceStart.start();
+    QStringList args;
+    for (int i = 1; i < argc; ++i)
+        args << QString::fromLocal8Bit(argv[i]);
+    if (const CommandLine command = CommandLine::parse(args);
+        command.action != CommandLine::Action::Run) {
+        QCoreApplication terminal(argc, argv);
+        return answerInTerminal(command, args);
+    }
+
     QGuiApplication app(argc, argv);
     AppSetup::initApplication();
-
-    const QStringList args = app.arguments().mid(1);
-    if (args.contains(QStringLiteral("--help")) || args.contains(QStringLiteral("-h"))) {
-        std::fputs("Usage: velanto-toravi [options]\n", stdout);
-        std::fputs(qPrintable(Settings::helpText()), stdout);
-        return 0;
-    }
     QString error;
-    const bool printSettings = args.contains(QStringLiteral("--print-settings"));
-    if (!Settings::instance()->load(
-            QStringList(args).filter(QRegularExpression(QStringLiteral("^(?!--print-settings$)"))),
-            &error)) {
-        std::fprintf(stderr, "%s\n%s", qPrintable(error), qPrintable(Settings::helpText()));
+    if (!Settings::instance()->load(args, &error)) {
+        std::fprintf(stderr, "%s\n%s", qPrintable(error), qPrintable(CommandLine::usage()));
         return 2;
-    }
-
-    if (printSettings) {
-        std::fputs(qPrintable(Settings::instance()->printable()), stdout);
-        return 0;
     }
 
     // A second copy would sign in, refresh and write tokens over those of the running one.
