@@ -408,3 +408,68 @@ def local_database(app):
     if len(files) != 1:
         raise AssertionError(f"expected one toravi.db, found {files}")
     return files[0]
+
+
+# The demo world's library, one of its members and the demo password of every demo account.
+LIBRARY_CODE = "TORAVI01"
+STUDENT = "siswa"
+PASSWORD = "Baca#2024"
+
+PAGE_SHOWN = re.compile(r"Halaman (\d+) dari ([1-9]\d*)")
+
+
+def one_of(names):
+    return re.compile("|".join(re.escape(n) for n in names))
+
+
+class StudentSteps:
+    """What a student does on the way to a book, for the tests of an AppTestCase."""
+
+    def lendable_titles(self, service):
+        """Titles of the library's books with copies ready, each title naming one book only."""
+        rows = service.query(
+            "SELECT b.judul FROM buku b"
+            " JOIN buku_perpustakaan bp ON bp.buku_id = b.id"
+            " JOIN perpustakaan p ON p.id = bp.perpustakaan_id"
+            " WHERE p.kode = ? AND bp.jumlah_siap_pinjam > 0 AND bp.is_visible = 1"
+            " AND (SELECT COUNT(*) FROM buku o WHERE o.judul = b.judul) = 1",
+            LIBRARY_CODE)
+        titles = [r[0] for r in rows]
+        self.assertTrue(titles, "the demo library lends no book")
+        return titles
+
+    def member_rows(self, app, member):
+        with sqlite3.connect(f"file:{local_database(app)}?mode=ro", uri=True) as db:
+            books = db.execute("SELECT id_buku, asset_buku_path, asset_sampul_path FROM buku"
+                               " WHERE id_user = ?", (member,)).fetchall()
+            stars = db.execute("SELECT id_buku, halaman FROM buku_halaman_bintang"
+                               " WHERE id_user = ?", (member,)).fetchall()
+        return books, stars
+
+    def sign_in(self, app):
+        app.type_into(app.find("text", "Kode Perpustakaan"), LIBRARY_CODE)
+        app.press_named("push button", "Lanjut")
+        app.type_into(app.find("text", "Username"), STUDENT)
+        # Qt 6.4 reads out no name for a password field: it is the only one on the form.
+        app.type_into(app.find("password text"), PASSWORD)
+        app.press_named("push button", "Masuk")
+
+    def borrow_and_read(self, app, titles):
+        card = app.find("push button", one_of(titles))
+        title = card.name
+        app.press(card)
+        app.press_named("push button", "Baca Buku")
+        app.press_named("radio button", "Pinjam (Gratis)")
+        # Qt 6.4 tells no disabled button from an enabled one; the chosen option enables "Kirim".
+        app.find("radio button", "Pinjam (Gratis)", state=pyatspi.STATE_CHECKED)
+        app.press_named("push button", "Kirim")
+        app.find(None, PAGE_SHOWN, timeout=90)
+        return title
+
+    def back_to_tabs(self, app):
+        for _ in range(5):
+            if app.all("page tab", "Akun"):
+                return
+            app.press(app.find("push button", "Kembali"))
+            app.wait_for_any([("page tab", "Akun"), ("push button", "Kembali")])
+        app.find("page tab", "Akun")

@@ -21,6 +21,9 @@ Item {
 
     Accessible.role: Accessible.Button
     Accessible.name: judul
+    // What the row beside the cover says, heard after the title.
+    Accessible.description: [penulis, status, pagesText, expiryText]
+                            .filter(t => t && t.length > 0).join(", ")
     Accessible.onPressAction: root.clicked()
 
     Keys.onReturnPressed: root.clicked()

@@ -1,0 +1,102 @@
+"""Reading is never lost: a student borrows a book from the book screen, reads to page 6 and the
+program is killed. After the restart the collection card, the collection reader and the offline
+reader all know page 6, the book's file was fetched once, and the pages read offline reach the
+service once it is back."""
+
+import sqlite3
+import time
+
+from atspi_harness import (PAGE_SHOWN, AppTestCase, Service, StudentSteps, local_database,
+                           read_preferences, wait_until)
+
+TARGET_PAGE = 6
+
+
+class ReadingProgressTest(StudentSteps, AppTestCase):
+
+    def rows(self, app, member):
+        with sqlite3.connect(f"file:{local_database(app)}?mode=ro", uri=True) as db:
+            return db.execute("SELECT id_buku, last_page_seen, status FROM buku"
+                              " WHERE id_user = ?", (member,)).fetchall()
+
+    def page_on_screen(self, app, timeout=90):
+        node = app.find("document frame", PAGE_SHOWN, timeout=timeout)
+        match = PAGE_SHOWN.fullmatch(node.name)
+        return int(match.group(1)), int(match.group(2))
+
+    def turn_to(self, app, page):
+        shown, count = self.page_on_screen(app)
+        self.assertGreaterEqual(count, page, "the demo book is too short for this test")
+        while shown < page:
+            app.press_key("Right")
+            shown += 1
+            app.find("document frame", f"Halaman {shown} dari {count}")
+        return count
+
+    def reports(self, service, member):
+        return service.query("SELECT buku_id, halaman FROM laporan WHERE user_id = ?", member)
+
+    def test_the_page_reached_survives_a_kill_and_every_screen_shows_it(self):
+        service = Service(self.work / "service").start()
+        self.addCleanup(service.stop)
+        titles = self.lendable_titles(service)
+        app = self.start_app("--api-url", service.url)
+        self.sign_in(app)
+        title = self.borrow_and_read(app, titles)
+        count = self.turn_to(app, TARGET_PAGE)
+        member = read_preferences(app).get("idUser")
+        self.assertTrue(member)
+
+        def one_row_at_target():
+            rows = self.rows(app, member)
+            return rows if len(rows) == 1 and rows[0][1] == TARGET_PAGE else None
+
+        rows = wait_until("one row of the book at the page reached", one_row_at_target,
+                          describe=lambda: f"{self.rows(app, member)}\n{app.describe()}")
+        book_id = rows[0][0]
+        app.kill()
+
+        # The collection, after the restart: one card with the page reached, and its reader there.
+        again = self.start_app("--api-url", service.url, name="restart")
+        again.press_named("page tab", "Koleksi")
+        card = again.find("push button", title)
+        wait_until("the card's progress", lambda: f"Hal - {TARGET_PAGE} / {count}" in
+                   (again.find("push button", title).acc.description or ""),
+                   describe=again.describe)
+        self.assertEqual(len(again.all("push button", title)), 1)
+        again.press(card)
+        again.press_named("push button", "Baca")
+        self.assertEqual(self.page_on_screen(again), (TARGET_PAGE, count))
+        self.assertEqual([r[0] for r in self.rows(again, member)], [book_id],
+                         "the collection filed the book a second time")
+        pdfs = [f for f in self.files_of(again, "*.pdf") if not f.endswith(".sample.pdf")]
+        self.assertEqual(len(pdfs), 1, f"the book's file was fetched more than once: {pdfs}")
+        again.close()
+
+        # Offline: the service is gone; the offline reader opens at the same page, and a page
+        # read there is reported once the service answers again.
+        service.stop()
+        offline = self.start_app("--api-url", service.url, name="offline")
+        offline.press_named("push button", "Mode Offline")
+        offline.press_named("push button", title)
+        offline.press_named("push button", "Baca")
+        self.assertEqual(self.page_on_screen(offline), (TARGET_PAGE, count))
+        read_offline = (book_id, TARGET_PAGE + 1)
+        reported_before = self.reports(service, member).count(read_offline)
+        offline.press_key("Right")
+        offline.find("document frame", f"Halaman {TARGET_PAGE + 1} dari {count}")
+        # Long enough on the page for it to count as read.
+        time.sleep(6)
+        offline.press_key("Right")
+        offline.find("document frame", f"Halaman {TARGET_PAGE + 2} dari {count}")
+        offline.close()
+
+        service = Service(self.work / "service").start()
+        back = self.start_app("--api-url", service.url, name="back")
+        back.find("page tab", "Koleksi")
+        wait_until("the page read offline reported",
+                   lambda: self.reports(service, member).count(read_offline) > reported_before,
+                   describe=back.describe)
+        back.close()
+        self.assertEqual(self.reports(service, member).count(read_offline), reported_before + 1,
+                         "the page read offline was reported more than once")
