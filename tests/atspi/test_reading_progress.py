@@ -92,6 +92,7 @@ class ReadingProgressTest(StudentSteps, AppTestCase):
         offline.close()
 
         service = Service(self.work / "service").start()
+        self.addCleanup(service.stop)
         back = self.start_app("--api-url", service.url, name="back")
         back.find("page tab", "Koleksi")
         wait_until("the page read offline reported",
