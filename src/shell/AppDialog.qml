@@ -10,6 +10,8 @@ Dialog {
     parent: Overlay.overlay
     anchors.centerIn: parent
     modal: true
+    // What is behind stays visible but dimmed: the sheet or dialog holds the keyboard and mouse.
+    Overlay.modal: Rectangle { color: AppTheme.scrim }
     focus: true
     visible: true
     closePolicy: dismissible ? (Popup.CloseOnEscape | Popup.CloseOnPressOutside) : Popup.NoAutoClose

@@ -9,6 +9,8 @@ Popup {
     property real heightFactor: 0.75
     parent: Overlay.overlay
     modal: true
+    // What is behind stays visible but dimmed: the sheet or dialog holds the keyboard and mouse.
+    Overlay.modal: Rectangle { color: AppTheme.scrim }
     focus: true
     visible: true
     x: 0
