@@ -55,9 +55,9 @@ void BookListScreen::debounce(const QString &text, int delayMs) {
     m_searchTimer.start(delayMs);
 }
 
-QString BookListScreen::libraryId(const QString &absent) const {
+QString BookListScreen::libraryId() const {
     if (!m_library)
-        return absent;
+        return {};
     return m_library->id.value_or(QString());
 }
 

@@ -70,8 +70,9 @@ protected:
     void debounce(const QString &text, int delayMs);
     // The search the timer lets go.
     virtual void runSearch(const QString &text) = 0;
-    // The library segment of the catalogue path; without a library, `absent`.
-    [[nodiscard]] QString libraryId(const QString &absent = {}) const;
+    // The library segment of the catalogue path. The lists ask nothing before the library is
+    // known, so it is never empty when asked for.
+    [[nodiscard]] QString libraryId() const;
     // The list's own query for its next pages is kept by the model; this only names the
     // library and the keys of the next first page.
     void setCatalogue(const QString &perpustakaanId,

@@ -14,6 +14,9 @@ BooksController::BooksController(Navigator *navigator, QObject *parent)
     , m_categories(new CategoryListModel(this)) {}
 
 void BooksController::onInit() {
+    // Without its library the list would ask for another's books: it waits, loading.
+    if (!library())
+        return;
     // The empty search, whatever the field holds (its text stays for the next category).
     debounce(QString(), 0);
     // Before the empty search goes out: the refresh lists every book of every category.
@@ -29,11 +32,13 @@ void BooksController::search(const QString &text) {
 }
 
 void BooksController::runSearch(const QString &text) {
+    if (!library())
+        return;
     CatalogueQuery query;
     query.search = text;
     if (m_selected >= 0)
         query.katalogId = m_categories->categories().at(m_selected).id.value_or(QString());
-    setCatalogue(libraryId(QStringLiteral("-")), query);
+    setCatalogue(libraryId(), query);
     m_books->reload();
 }
 
@@ -66,7 +71,7 @@ void BooksController::changeCategory(int row) {
 QCoro::Task<bool> BooksController::fetchCategories() {
     const quint64 run = ++m_categoryRun;
     const auto response =
-        co_await guard(api::katalog_perpus::getAllKatalogPerpus(libraryId(QStringLiteral("-"))));
+        co_await guard(api::katalog_perpus::getAllKatalogPerpus(libraryId()));
     if (run != m_categoryRun)
         co_return false;
     if (!response.data) {

@@ -18,11 +18,12 @@ void CategoryController::onInit() {
         emit categoryChanged();
         emit emptyTextChanged();
     }
+    // Without its library the list would ask for another's books: it waits, loading.
+    if (!library())
+        return;
     m_firstLoad = true;
-    setCatalogue(libraryId(QStringLiteral("-")), queryFor(QString()));
-    m_books->reload();
-    // The first page has gone out; the pages after it name the library as the searches do.
     setCatalogue(libraryId(), queryFor(QString()));
+    m_books->reload();
 }
 
 void CategoryController::onSearch(const QString &text) {
@@ -30,6 +31,8 @@ void CategoryController::onSearch(const QString &text) {
 }
 
 void CategoryController::runSearch(const QString &text) {
+    if (!library())
+        return;
     m_firstLoad = false;
     setCatalogue(libraryId(), queryFor(text));
     m_books->reload();

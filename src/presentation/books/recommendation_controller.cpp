@@ -25,6 +25,8 @@ void RecommendationController::onSearch(const QString &text) {
 }
 
 void RecommendationController::runSearch(const QString &text) {
+    if (!library())
+        return;
     setCatalogue(libraryId(), queryFor(text));
     m_books->reload();
 }

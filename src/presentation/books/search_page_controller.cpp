@@ -14,6 +14,8 @@ void SearchPageController::search(const QString &text) {
 }
 
 void SearchPageController::runSearch(const QString &text) {
+    if (!library())
+        return;
     CatalogueQuery query;
     query.search = text;
     setCatalogue(libraryId(), query);

@@ -677,8 +677,8 @@ private slots:
         QCOMPARE(entry->id.value_or(QString()), u"bp-a2"_s);
     }
 
-    // A list opened before the home screen has its library asks with "-" for the library, then
-    // starts over once the library is known.
+    // A list opened before the home screen has its library waits for it, loading, and asks
+    // nothing for a library it does not know (an "Error 403" would show first).
     void aListOpenedBeforeTheLibraryStartsOverWithIt() {
         const auto result = [](const Json &r) { return Reply::json(200, {{"result", r}}); };
         server->on("/hak-akses/last-access",
@@ -698,10 +698,12 @@ private slots:
         books->onInit();
         // The home screen starts (the tab frame makes it) and brings the library.
         QVERIFY(registry->find<HomeController>());
-        QTRY_COMPARE(server->requestsTo("/buku-perpustakaan/by-id/-").size(), 1);
+        QVERIFY(books->books()->isLoading());
         QTRY_VERIFY(books->library());
         QTRY_VERIFY(!books->books()->isLoading());
         QCOMPARE(titles(*books->books()), (QStringList{u"a1"_s, u"a2"_s}));
+        for (const auto &request : server->requests())
+            QVERIFY2(!request.path.endsWith("/-"), request.target.constData());
     }
 
     // The member leaves while the first page is on its way: its late answer finds nobody.
