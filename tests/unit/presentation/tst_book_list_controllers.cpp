@@ -688,7 +688,6 @@ private slots:
         server->on("/perpustakaan/default/banner", result({{"listBanner", Json::array()}}));
         server->on("/hak-akses/all-access", result({{"listAccess", Json::array()}}));
         server->on("/perpustakaan/KODE1", result({{"id", "lib-1"}, {"nama", "Satu"}}));
-        server->on("/buku-perpustakaan/by-id/-", Reply::json(404, {{"message", "Tidak ada"}}));
         QVERIFY(storePrefs({{u"kodePerpustakaan"_s, u"KODE1"_s}}));
         registry->lazyPut<HomeController>();
 
