@@ -2,6 +2,7 @@
 // libraries and access rights.
 #include "service_fixture.h"
 
+#include <QImage>
 #include <QtTest>
 
 #include <set>
@@ -84,7 +85,15 @@ void TestServiceCatalogue::demoWorld() {
     QVERIFY(list.size() >= 8);
     for (const auto &c : list) {
         QVERIFY(c["icon"]["id"].is_string());
-        QCOMPARE(m_svc.get("/asset/public/" + c["icon"]["id"].get<std::string>()).status, 200);
+        const Reply icon = m_svc.get("/asset/public/" + c["icon"]["id"].get<std::string>());
+        QCOMPARE(icon.status, 200);
+        // A round badge: its corners let the card behind it show through.
+        const QImage image = QImage::fromData(
+            QByteArray::fromStdString(icon.raw), "PNG");
+        QVERIFY(!image.isNull());
+        QVERIFY(image.hasAlphaChannel());
+        QCOMPARE(qAlpha(image.pixel(0, 0)), 0);
+        QCOMPARE(qAlpha(image.pixel(image.width() / 2, image.height() / 2)), 255);
     }
 }
 

@@ -78,7 +78,8 @@ std::string banner(const json &params) {
 
 std::string icon(const json &params) {
     const double hue = params.value("hue", 200.0);
-    Canvas c(96, 96, kWhite);
+    // Shown on cards of the library's colours: only the badge itself is drawn.
+    Canvas c = Canvas::transparent(96, 96);
     c.fillCircle(48, 48, 46, hsv(hue, 0.6, 0.85));
     c.fillCircle(48, 48, 34, hsv(hue, 0.25, 1.0));
     centredText(c, 34, printable(params.value("text", std::string("?"))).substr(0, 2), 4,

@@ -62,9 +62,17 @@ Canvas::Canvas(int width, int height, Rgb fill)
     fillRect(0, 0, width, height, fill);
 }
 
+Canvas Canvas::transparent(int width, int height) {
+    Canvas c(width, height, {});
+    c.m_alpha.assign(static_cast<size_t>(width * height), 0);
+    return c;
+}
+
 void Canvas::set(int x, int y, Rgb c) {
     if (x < 0 || y < 0 || x >= m_w || y >= m_h)
         return;
+    if (!m_alpha.empty())
+        m_alpha[static_cast<size_t>(y * m_w + x)] = 0xff;
     const size_t i = static_cast<size_t>((y * m_w + x) * 3);
     m_px[i] = c.r;
     m_px[i + 1] = c.g;
@@ -113,12 +121,22 @@ void Canvas::drawText(int x, int y, const std::string &text, int scale, Rgb c) {
 }
 
 std::string Canvas::png() const {
+    const bool alpha = !m_alpha.empty();
+    const int channels = alpha ? 4 : 3;
     std::string raw;
-    raw.reserve(static_cast<size_t>((m_w * 3 + 1) * m_h));
+    raw.reserve(static_cast<size_t>((m_w * channels + 1) * m_h));
     for (int y = 0; y < m_h; ++y) {
         raw += '\0'; // no filter
-        raw.append(reinterpret_cast<const char *>(&m_px[static_cast<size_t>(y * m_w * 3)]),
-                   static_cast<size_t>(m_w * 3));
+        if (!alpha) {
+            raw.append(reinterpret_cast<const char *>(&m_px[static_cast<size_t>(y * m_w * 3)]),
+                       static_cast<size_t>(m_w * 3));
+            continue;
+        }
+        for (int x = 0; x < m_w; ++x) {
+            const size_t i = static_cast<size_t>(y * m_w + x);
+            raw.append(reinterpret_cast<const char *>(&m_px[i * 3]), 3);
+            raw += static_cast<char>(m_alpha[i]);
+        }
     }
     uLongf len = compressBound(static_cast<uLong>(raw.size()));
     std::string z(len, '\0');
@@ -133,7 +151,7 @@ std::string Canvas::png() const {
     putU32(ihdr, static_cast<std::uint32_t>(m_w));
     putU32(ihdr, static_cast<std::uint32_t>(m_h));
     ihdr += '\x08'; // bit depth
-    ihdr += '\x02'; // truecolour
+    ihdr += alpha ? '\x06' : '\x02'; // truecolour with or without alpha
     ihdr += std::string(3, '\0');
     chunk(out, "IHDR", ihdr);
     chunk(out, "IDAT", z);

@@ -6,7 +6,9 @@
 
 namespace svc {
 
-// An RGB canvas with a few drawing operations and a PNG encoder (zlib for the image data).
+// An RGB canvas with a few drawing operations and a PNG encoder (zlib for the image data). A
+// transparent canvas starts see-through and is written with an alpha channel: only what is drawn
+// on it covers what the picture is shown on.
 class Canvas {
 public:
     struct Rgb {
@@ -14,6 +16,7 @@ public:
     };
 
     Canvas(int width, int height, Rgb fill);
+    [[nodiscard]] static Canvas transparent(int width, int height);
 
     void fillRect(int x, int y, int w, int h, Rgb c);
     void fillCircle(int cx, int cy, int radius, Rgb c);
@@ -32,6 +35,8 @@ private:
     int m_w;
     int m_h;
     std::vector<std::uint8_t> m_px;
+    // Empty for an opaque canvas.
+    std::vector<std::uint8_t> m_alpha;
 };
 
 // Hue 0-360, saturation and value 0-1.
