@@ -12,7 +12,8 @@ ColumnLayout {
 
     spacing: 12
 
-    Text {
+    ReadableText {
+        Accessible.role: Accessible.Heading
         text: "Tentang Buku"
         font: AppTextStyle.ts14Bold
         color: AppTheme.textStrong
@@ -34,6 +35,9 @@ ColumnLayout {
                 Layout.fillWidth: true
                 Layout.preferredWidth: 1
                 spacing: 2
+                // One fact, heard as "Penerbit: ..." rather than as two loose words.
+                Accessible.role: Accessible.StaticText
+                Accessible.name: cell.label + ": " + cell.value
                 Text {
                     Layout.fillWidth: true
                     text: cell.label

@@ -14,20 +14,19 @@ ColumnLayout {
 
     spacing: 6
 
-    Text {
+    ReadableText {
         objectName: "bookTitle"
         Layout.fillWidth: true
-        textFormat: Text.PlainText
+        Accessible.role: Accessible.Heading
         text: root.controller ? root.controller.judul : ""
         font: AppTextStyle.ts18Bold
         color: AppTheme.textStrong
         horizontalAlignment: Text.AlignHCenter
         wrapMode: Text.Wrap
     }
-    Text {
+    ReadableText {
         objectName: "bookAuthor"
         Layout.fillWidth: true
-        textFormat: Text.PlainText
         text: root.controller ? root.controller.penulis : ""
         font: AppTextStyle.ts12Reg
         color: AppTheme.greyText
@@ -35,12 +34,11 @@ ColumnLayout {
         wrapMode: Text.Wrap
     }
 
-    Text {
+    ReadableText {
         id: synopsis
         objectName: "bookSynopsis"
         Layout.fillWidth: true
         Layout.topMargin: 8
-        textFormat: Text.PlainText
         text: root.controller ? root.controller.sinopsis : ""
         font: AppTextStyle.ts12Light
         color: AppTheme.textStrong
