@@ -454,17 +454,25 @@ class StudentSteps:
         app.type_into(app.find("password text"), PASSWORD)
         app.press_named("push button", "Masuk")
 
-    def borrow_and_read(self, app, titles):
+    def open_book(self, app, titles):
+        """Opens the book screen of the first of these titles on screen; returns its title."""
         card = app.find("push button", one_of(titles))
-        title = card.name
         app.press(card)
+        return card.name
+
+    def borrow_and_read(self, app, titles):
+        title = self.open_book(app, titles)
+        self.borrow(app)
+        return title
+
+    def borrow(self, app):
+        """From the book screen: borrows the book and waits for its first page."""
         app.press_named("push button", "Baca Buku")
         app.press_named("radio button", "Pinjam (Gratis)")
         # Qt 6.4 tells no disabled button from an enabled one; the chosen option enables "Kirim".
         app.find("radio button", "Pinjam (Gratis)", state=pyatspi.STATE_CHECKED)
         app.press_named("push button", "Kirim")
         app.find(None, PAGE_SHOWN, timeout=90)
-        return title
 
     def back_to_tabs(self, app):
         for _ in range(5):

@@ -3,6 +3,7 @@ program is killed. After the restart the collection card, the collection reader 
 reader all know page 6, the book's file was fetched once, and the pages read offline reach the
 service once it is back."""
 
+import re
 import sqlite3
 import time
 
@@ -42,8 +43,14 @@ class ReadingProgressTest(StudentSteps, AppTestCase):
         titles = self.lendable_titles(service)
         app = self.start_app("--api-url", service.url)
         self.sign_in(app)
-        title = self.borrow_and_read(app, titles)
+        title = self.open_book(app, titles)
+        # What the book screen shows is what a screen reader finds: the title and the facts.
+        app.find("heading", title)
+        pages = app.find("label", re.compile(r"Jumlah Halaman: [1-9]\d*"))
+        app.find("label", re.compile(r"Penerbit: .+"))
+        self.borrow(app)
         count = self.turn_to(app, TARGET_PAGE)
+        self.assertEqual(pages.name, f"Jumlah Halaman: {count}")
         member = read_preferences(app).get("idUser")
         self.assertTrue(member)
 
