@@ -29,6 +29,9 @@ Item {
         color: Snackbar.color
         y: Snackbar.visible ? shownY : -height - 12
         visible: y > -height - 12
+        // An alert: a screen reader speaks it when it shows, wherever the focus is.
+        Accessible.role: Accessible.AlertMessage
+        Accessible.name: [Snackbar.title, Snackbar.message].filter(t => t.length > 0).join(". ")
         Behavior on y { NumberAnimation { duration: Snackbar.slideMs; easing.type: Easing.OutCubic } }
 
         readonly property color textColor: AppTheme.calculateLuminanceOf(Snackbar.color)

@@ -77,10 +77,12 @@ Rectangle {
             lineWidth: 2
             color: AppTheme.primary
         }
-        Text {
+        ReadableText {
             objectName: "searchMatchText"
             visible: toolbarState.hasMatch
             text: toolbarState.matchText
+            Accessible.role: Accessible.StatusBar
+            Accessible.name: "Hasil pencarian " + text
             font.pixelSize: 16
             font.family: AppTextStyle.ts16Reg.family
             color: AppTheme.onSurface
