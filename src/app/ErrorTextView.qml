@@ -23,6 +23,6 @@ Flickable {
         wrapMode: TextEdit.Wrap
         font.family: "monospace"
         color: "black"
-        font.pixelSize: 12
+        font.pixelSize: AppTextStyle.ts12Reg.pixelSize
     }
 }

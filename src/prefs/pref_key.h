@@ -15,7 +15,7 @@ struct Key {
     bool sealed;
 };
 
-inline constexpr std::array<Key, 8> all{{
+inline constexpr std::array<Key, 9> all{{
     {u"isLogin", false},
     {u"access", true},  // access token
     {u"refresh", true}, // refresh token
@@ -24,6 +24,7 @@ inline constexpr std::array<Key, 8> all{{
     {u"kodePerpustakaan", false},
     {u"idPerpustakaan", false},
     {u"color", false},
+    {u"ukuranTeks", false}, // text size in percent; the computer's, not the member's
 }};
 
 inline const QString isLogin = QStringLiteral("isLogin");
@@ -34,6 +35,7 @@ inline const QString idUser = QStringLiteral("idUser");
 inline const QString kodePerpustakaan = QStringLiteral("kodePerpustakaan");
 inline const QString idPerpustakaan = QStringLiteral("idPerpustakaan");
 inline const QString color = QStringLiteral("color");
+inline const QString ukuranTeks = QStringLiteral("ukuranTeks");
 
 // The declaration of `name`, or nothing for a key the application does not keep.
 [[nodiscard]] inline std::optional<Key> find(const QString &name) {

@@ -62,7 +62,7 @@ ComboBox {
         x: root.width - width - 16
         anchors.verticalCenter: parent.verticalCenter
         text: "\u25BE"
-        font.pixelSize: 16
+        font.pixelSize: AppTextStyle.ts16Reg.pixelSize
         color: AppTheme.greyText
     }
 

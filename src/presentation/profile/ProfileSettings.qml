@@ -1,8 +1,9 @@
 import QtQuick
+import QtQuick.Controls
 import QtQuick.Layouts
 import Toravi
 
-// "PENGATURAN AKUN" and its four entries.
+// "PENGATURAN AKUN": its four entries and the text size of every screen.
 ColumnLayout {
     id: root
     objectName: "profileSettings"
@@ -45,5 +46,42 @@ ColumnLayout {
         title: "Tentang Aplikasi"
         trailing: root.controller ? root.controller.versionText : ""
         onClicked: root.controller.openSetting(ProfileController.AboutApp)
+    }
+    RowLayout {
+        objectName: "settingUkuranTeks"
+        Layout.fillWidth: true
+        Layout.leftMargin: 8
+        Layout.topMargin: 4
+        spacing: 12
+
+        Image {
+            Layout.preferredWidth: 24
+            Layout.preferredHeight: 24
+            sourceSize.width: 24
+            sourceSize.height: 24
+            source: HomeIcons.icon("settings", AppTheme.inkDark)
+        }
+        ReadableText {
+            id: textSizeLabel
+            text: "Ukuran Teks"
+            font: AppTextStyle.ts14Bold
+            color: AppTheme.inkDark
+        }
+        Flow {
+            Layout.fillWidth: true
+            spacing: 4
+            Repeater {
+                model: AppTextStyle.percents
+                RadioButton {
+                    required property int modelData
+                    objectName: "textSize" + modelData
+                    text: modelData + " %"
+                    font: AppTextStyle.ts14Reg
+                    checked: AppTextStyle.percent === modelData
+                    Accessible.name: textSizeLabel.text + " " + text
+                    onToggled: root.controller.chooseTextSize(modelData)
+                }
+            }
+        }
     }
 }

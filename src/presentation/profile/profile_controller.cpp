@@ -4,6 +4,8 @@
 #include "session/session.h"
 #include "shell/navigator.h"
 #include "shell/routes.h"
+#include "shared/snackbar.h"
+#include "theme/text_size.h"
 
 #include <QPointer>
 
@@ -43,6 +45,21 @@ QCoro::Task<> ProfileController::signOut() {
     co_await session()->signOut();
     if (self)
         setLogoutState(ButtonState::Enable);
+}
+
+const QString ProfileController::kTextSizeNotKept =
+    QStringLiteral("Ukuran teks tidak dapat disimpan di komputer ini");
+
+void ProfileController::chooseTextSize(int percent) {
+    start(storeTextSize(percent));
+}
+
+QCoro::Task<bool> ProfileController::storeTextSize(int percent) {
+    // Not guarded: the size is the computer's, and keeping it must not depend on this screen.
+    const bool kept = co_await TextSize::choose(percent);
+    if (!kept)
+        Snackbar::instance()->failure(kTextSizeNotKept);
+    co_return kept;
 }
 
 void ProfileController::openSetting(SettingEntry entry) {

@@ -30,6 +30,7 @@ class ProfileController : public Controller {
     Q_PROPERTY(QString versionText READ versionText CONSTANT)
 
 public:
+    static const QString kTextSizeNotKept;
     enum class SettingEntry { AccountSecurity, Help, AboutLibrary, AboutApp };
     Q_ENUM(SettingEntry)
 
@@ -48,6 +49,9 @@ public:
 
     // Opens the screen behind one of the account settings.
     Q_INVOKABLE void openSetting(ProfileController::SettingEntry entry);
+    // "Ukuran Teks": every screen's text takes the size at once, and this computer keeps it.
+    Q_INVOKABLE void chooseTextSize(int percent);
+    QCoro::Task<bool> storeTextSize(int percent);
 
     [[nodiscard]] const std::optional<api::auth::AuthProfile> &profile() const;
     [[nodiscard]] bool hasProfile() const { return profile().has_value(); }

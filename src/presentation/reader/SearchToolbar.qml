@@ -46,7 +46,7 @@ Rectangle {
             Accessible.name: "Cari kata"
             placeholderTextColor: AppTheme.greyText
             background: null
-            font.pixelSize: 16
+            font.pixelSize: AppTextStyle.ts16Reg.pixelSize
             font.family: AppTextStyle.ts16Reg.family
             color: AppTheme.onSurface
             selectByMouse: false
@@ -83,7 +83,7 @@ Rectangle {
             text: toolbarState.matchText
             Accessible.role: Accessible.StatusBar
             Accessible.name: "Hasil pencarian " + text
-            font.pixelSize: 16
+            font.pixelSize: AppTextStyle.ts16Reg.pixelSize
             font.family: AppTextStyle.ts16Reg.family
             color: AppTheme.onSurface
             Layout.leftMargin: 4

@@ -9,6 +9,7 @@
 #include "session/shared_computer.h"
 #include "shared/snackbar.h"
 #include "shell/navigator.h"
+#include "theme/text_size.h"
 #include "shell/routes.h"
 #include "theme/app_theme.h"
 
@@ -80,6 +81,10 @@ QCoro::Task<SplashController::Outcome> SplashController::check() {
     // A student who left a shared computer without signing out is signed out before anything
     // of theirs can be reached.
     co_await session()->endStaleSignIn();
+    if (superseded())
+        co_return Outcome::Superseded;
+    // Every screen from here on, the sign-in's too, in the size chosen on this computer.
+    co_await TextSize::applyStored();
     if (superseded())
         co_return Outcome::Superseded;
     // Signed out on this computer, whatever tokens are still stored: nothing to ask the service.
