@@ -90,5 +90,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestTextSize)
+QTEST_MAIN(TestTextSize)
 #include "tst_text_size.moc"
