@@ -2,6 +2,7 @@
 #include "app/app_frame.h"
 #include "app/app_setup.h"
 #include "config/settings.h"
+#include "theme/app_text_style.h"
 #include "shell/app_routes.h"
 #include "shell/navigator.h"
 #include "shell/registry.h"
@@ -47,13 +48,20 @@ int main(int argc, char *argv[]) {
     QCommandLineOption settle(QStringLiteral("settle-ms"),
                               QStringLiteral("longest wait for loading to settle"),
                               QStringLiteral("MS"), QStringLiteral("4000"));
-    p.addOptions({route, arg, width, height, out, apiUrl, startupError, settle});
+    QCommandLineOption textSize(QStringLiteral("text-size"),
+                                QStringLiteral("text size in percent (100, 125 or 150)"),
+                                QStringLiteral("PERCENT"), QStringLiteral("100"));
+    p.addOptions({route, arg, width, height, out, apiUrl, startupError, settle, textSize});
     p.process(app);
 
     QStringList settingsArgs;
     if (p.isSet(apiUrl))
         settingsArgs << QStringLiteral("--api-url") << p.value(apiUrl);
     Settings::instance()->load(settingsArgs);
+    if (!AppTextStyle::setPercent(p.value(textSize).toInt())) {
+        std::fprintf(stderr, "--text-size takes 100, 125 or 150\n");
+        return 2;
+    }
 
     QString errorText;
     if (p.isSet(startupError))
