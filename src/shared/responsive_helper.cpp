@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 #include <QQmlEngine>
 
+#include <algorithm>
+
 ResponsiveHelper *ResponsiveHelper::instance() {
     static auto *helper = new ResponsiveHelper(QCoreApplication::instance());
     return helper;
@@ -45,6 +47,12 @@ int ResponsiveHelper::getCrossAxisCount(double width, int desktop, int mobile, i
         break;
     }
     return mobile;
+}
+
+int ResponsiveHelper::bookColumns(double available, double cardWidth, double spacing) const {
+    if (!(cardWidth + spacing > 0))
+        return 2;
+    return std::max(2, int((available + spacing) / (cardWidth + spacing)));
 }
 
 double ResponsiveHelper::getHorizontalPadding(double width) const {

@@ -30,6 +30,9 @@ public:
     // The argument that belongs to the class of the width.
     Q_INVOKABLE double responsive(double width, double desktop, double mobile, double tablet) const;
     Q_INVOKABLE int getCrossAxisCount(double width, int desktop, int mobile, int tablet) const;
+    // Columns of book cards about `cardWidth` wide, `spacing` apart, in `available`: as many as
+    // fit, never fewer than two (a phone-wide window shows two smaller ones).
+    Q_INVOKABLE int bookColumns(double available, double cardWidth, double spacing) const;
     Q_INVOKABLE double getHorizontalPadding(double width) const;
     // Content of wide windows is centred in at most this width.
     Q_INVOKABLE double getMaxContentWidth(double width) const;

@@ -219,11 +219,12 @@ Item {
             tryCompare(grid, "count", 7)
             grid.forceActiveFocus()
             grid.currentIndex = 0
-            // 800 wide: three columns.
+            // 800 wide: four columns of readable cards.
+            compare(grid.parent.columns, 4)
             keyClick(Qt.Key_Right)
             compare(grid.currentIndex, 1)
             keyClick(Qt.Key_Down)
-            compare(grid.currentIndex, 4)
+            compare(grid.currentIndex, 5)
             verify(grid.currentItem.children[0].activeFocus)
             keyClick(Qt.Key_Return)
             compare(BookListProbe.routes(page.controller).slice(-1)[0], "/book")

@@ -4,8 +4,8 @@ import QtQuick
 import QtQuick.Controls
 import Toravi
 
-// The book cards of a list screen in a scrolling grid: 4 columns on a desktop-wide window, 3 on
-// a tablet-wide one, 2 otherwise, 16 apart, within the content width. While the list loads it
+// The book cards of a list screen in a scrolling grid: as many columns of cards about 170 wide as
+// the content width holds (six on a desktop-wide window, two at least), 16 apart. While the list loads it
 // shows ten placeholder cards; an empty list shows `emptyText`; the small spinner sits under the
 // cards while the next page loads. Arrow keys move through the cards and Enter opens the book.
 FocusScope {
@@ -21,7 +21,7 @@ FocusScope {
     readonly property real bodyWidth: Math.min(width, ResponsiveHelper.getMaxContentWidth(width))
                                       - 2 * pad
     readonly property real sideMargin: (width - bodyWidth) / 2
-    readonly property int columns: ResponsiveHelper.getCrossAxisCount(width, 4, 2, 3)
+    readonly property int columns: ResponsiveHelper.bookColumns(bodyWidth, 170, spacing)
     readonly property real spacing: 16
     readonly property real cellWidth: (bodyWidth + spacing) / columns
     // The cards fill their cells, 16 apart, up to a width past which only the covers would grow.

@@ -3,8 +3,9 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import Toravi
 
-// Book cards of a catalogue list in a grid that does not scroll by itself: 2, 3 or 4 columns by
-// screen class, each card as wide as its cell up to a readable width. While the list loads it
+// Book cards of a catalogue list in a grid that does not scroll by itself: as many columns of
+// cards about 170 wide as fit (two at least), each card as wide as its cell up to a readable
+// width. While the list loads it
 // shows `skeletons` placeholders.
 Item {
     id: root
@@ -15,7 +16,7 @@ Item {
     property real spacing: 12
     // Wider cards would only show larger covers.
     property real maxCardWidth: 220
-    readonly property int columns: ResponsiveHelper.getCrossAxisCount(screenWidth, 4, 2, 3)
+    readonly property int columns: ResponsiveHelper.bookColumns(width, 170, spacing)
     readonly property real cellWidth: (width - (columns - 1) * spacing) / columns
     readonly property real cardWidth: Math.min(cellWidth, maxCardWidth)
     readonly property bool loading: books === null || books.loading

@@ -58,6 +58,23 @@ private slots:
                  kind == u"desktop" ? 1.5 : (kind == u"tablet" ? 1.0 : 0.5));
     }
 
+    // Book cards keep a readable width: a wide window shows more of them, not bigger ones.
+    void bookColumns_data() {
+        QTest::addColumn<double>("available");
+        QTest::addColumn<int>("columns");
+        QTest::newRow("phone, 368") << 368.0 << 2;
+        QTest::newRow("narrower than two cards") << 200.0 << 2;
+        QTest::newRow("tablet, 760") << 760.0 << 4;
+        QTest::newRow("desktop, 1152") << 1152.0 << 6;
+        QTest::newRow("exactly six with their gaps") << 6 * 170.0 + 5 * 16 << 6;
+        QTest::newRow("one pixel short of six") << 6 * 170.0 + 5 * 16 - 1 << 5;
+    }
+    void bookColumns() {
+        QFETCH(double, available);
+        QFETCH(int, columns);
+        QCOMPARE(ResponsiveHelper::instance()->bookColumns(available, 170, 16), columns);
+    }
+
     void isToday_data() {
         QTest::addColumn<std::optional<QDateTime>>("date");
         QTest::addColumn<QDateTime>("now");
