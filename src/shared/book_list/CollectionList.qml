@@ -5,9 +5,10 @@ import QtQuick.Controls
 import Toravi
 
 // The list of a collection screen: ten placeholder cards while it loads, the two-line notice
-// when it is empty, else one card per book. A screen that offers a reload lets it be pulled
+// when it is empty, else one card per book, in two columns once the content is wide enough for
+// two cards of a readable width. A screen that offers a reload lets it be pulled
 // (`pullToRefresh`) and puts a PullIndicator beside it.
-ListView {
+GridView {
     id: root
 
     // The model whose rows carry the card roles (judul, penulis, sampulId, status, ...).
@@ -20,9 +21,16 @@ ListView {
     signal cardClicked(int row)
 
     readonly property real sidePad: (width - bodyWidth) / 2 + pad
+    readonly property real gap: 10
+    readonly property real rowWidth: bodyWidth - 2 * pad
+    // Two cards side by side once each can be about 480 wide.
+    readonly property int columns: rowWidth >= 2 * 480 + gap ? 2 : 1
 
     clip: true
-    spacing: 10
+    cellWidth: (rowWidth + gap) / columns
+    cellHeight: CardMetrics.horzCardHeight + gap
+    leftMargin: sidePad
+    rightMargin: sidePad - gap
     topMargin: 8
     bottomMargin: 16
     boundsBehavior: pullToRefresh ? Flickable.DragOverBounds : Flickable.StopAtBounds
@@ -35,8 +43,7 @@ ListView {
         objectName: "collectionEmpty"
         visible: !root.placeholders && root.listModel !== null && root.listModel.empty === true
         y: 24
-        x: root.sidePad
-        width: root.bodyWidth - 2 * root.pad
+        width: root.rowWidth
         text: "Ups... Belum ada buku pada halaman ini\nSegera perbanyak koleksi untuk wawasan lebih luas"
     }
 
@@ -44,8 +51,7 @@ ListView {
         id: slot
         required property int index
         required property var model
-        x: root.sidePad
-        width: root.bodyWidth - 2 * root.pad
+        width: root.cellWidth - root.gap
         height: CardMetrics.horzCardHeight
 
         CollectionSkeleton {
