@@ -2,8 +2,8 @@ import QtQuick
 import QtQuick.Controls
 import Toravi
 
-// The scrolling body of the help and information screens: one column, centred in the
-// responsive content width with the side margins, 24 above and below. A pullable one always
+// The scrolling body of the help and information screens: one column of readable width, centred
+// in the responsive content width with the side margins, 24 above and below. A pullable one always
 // scrolls, so that it can be pulled down (its screen puts a PullIndicator beside it). It keeps
 // the item with the keyboard focus in view.
 Flickable {
@@ -15,8 +15,7 @@ Flickable {
     // Room above and below the column, inside the scrolled content.
     readonly property real edge: 24
     readonly property real pad: ResponsiveHelper.getHorizontalPadding(width)
-    readonly property real columnWidth: Math.min(width, ResponsiveHelper.getMaxContentWidth(width))
-                                        - 2 * pad
+    readonly property real columnWidth: Math.min(width - 2 * pad, ResponsiveHelper.textWidth)
     contentWidth: width
     // A pullable page is one pixel taller than the view at least, so that it can always be
     // pulled.

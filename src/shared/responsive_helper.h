@@ -13,6 +13,7 @@ class ResponsiveHelper : public QObject {
     QML_ELEMENT
     QML_SINGLETON
     Q_PROPERTY(double readableWidth READ readableWidth CONSTANT)
+    Q_PROPERTY(double textWidth READ textWidth CONSTANT)
 
 public:
     enum class Kind { Mobile, Tablet, Desktop };
@@ -37,6 +38,10 @@ public:
     // Content of wide windows is centred in at most this width.
     Q_INVOKABLE double getMaxContentWidth(double width) const;
     [[nodiscard]] double readableWidth() const { return kReadableWidth; }
+    // Widest a column of running text (information screens, a synopsis, answers) grows: longer
+    // lines are hard to follow back to their start.
+    static constexpr double kTextWidth = 720;
+    [[nodiscard]] double textWidth() const { return kTextWidth; }
 
 private:
     // Not default-constructible, so that QML takes the process instance from create().

@@ -86,7 +86,9 @@ Page {
                     width: parent.width
                     minimumHeight: scroller.height - y
                     topRoom: page.coverHeight / 2 + 16
-                    sidePadding: Math.max(page.pad, 16)
+                    // The synopsis and facts keep lines of a readable length on a wide window.
+                    sidePadding: Math.max(page.pad, 16,
+                                          (width - ResponsiveHelper.textWidth) / 2)
                     controller: page.controller
                 }
 
