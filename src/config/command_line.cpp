@@ -15,12 +15,14 @@ struct QtOption {
 };
 
 constexpr QtOption kQtOptions[] = {
-    {"platform"_L1, true},     {"platformpluginpath"_L1, true}, {"platformtheme"_L1, true},
-    {"plugin"_L1, true},       {"qwindowgeometry"_L1, true},    {"qwindowicon"_L1, true},
-    {"qwindowtitle"_L1, true}, {"session"_L1, true},            {"display"_L1, true},
-    {"geometry"_L1, true},     {"title"_L1, true},              {"name"_L1, true},
-    {"reverse"_L1, false},     {"nograb"_L1, false},            {"dograb"_L1, false},
-    {"qmljsdebugger"_L1, false},
+    {"platform"_L1, true},        {"platformpluginpath"_L1, true},
+    {"platformtheme"_L1, true},   {"plugin"_L1, true},
+    {"qwindowgeometry"_L1, true}, {"qwindowicon"_L1, true},
+    {"qwindowtitle"_L1, true},    {"session"_L1, true},
+    {"display"_L1, true},         {"geometry"_L1, true},
+    {"title"_L1, true},           {"name"_L1, true},
+    {"reverse"_L1, false},        {"nograb"_L1, false},
+    {"dograb"_L1, false},         {"qmljsdebugger"_L1, false},
 };
 
 // The Qt option `arg` names, if any; `inlineValue` tells whether it carries "=value".

@@ -50,12 +50,12 @@ private slots:
         QTest::newRow("a setting without its value")
             << QStringList{u"--print-settings"_s, u"--api-url"_s} << 2 << QString()
             << u"Option --api-url needs a value"_s;
-        QTest::newRow("misspelt option") << QStringList{u"--verison"_s} << 2 << QString()
-                                         << u"Unknown option: --verison"_s;
+        QTest::newRow("misspelt option")
+            << QStringList{u"--verison"_s} << 2 << QString() << u"Unknown option: --verison"_s;
         QTest::newRow("unknown short option")
             << QStringList{u"-x"_s} << 2 << QString() << u"Unknown option: -x"_s;
-        QTest::newRow("stray argument") << QStringList{u"buku.pdf"_s} << 2 << QString()
-                                        << u"Unexpected argument: buku.pdf"_s;
+        QTest::newRow("stray argument")
+            << QStringList{u"buku.pdf"_s} << 2 << QString() << u"Unexpected argument: buku.pdf"_s;
         QTest::newRow("unknown option beside a known one")
             << QStringList{u"--shared-computer"_s, u"--fullscreen"_s} << 2 << QString()
             << u"Unknown option: --fullscreen"_s;

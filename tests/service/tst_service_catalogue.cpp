@@ -88,8 +88,7 @@ void TestServiceCatalogue::demoWorld() {
         const Reply icon = m_svc.get("/asset/public/" + c["icon"]["id"].get<std::string>());
         QCOMPARE(icon.status, 200);
         // A round badge: its corners let the card behind it show through.
-        const QImage image = QImage::fromData(
-            QByteArray::fromStdString(icon.raw), "PNG");
+        const QImage image = QImage::fromData(QByteArray::fromStdString(icon.raw), "PNG");
         QVERIFY(!image.isNull());
         QVERIFY(image.hasAlphaChannel());
         QCOMPARE(qAlpha(image.pixel(0, 0)), 0);

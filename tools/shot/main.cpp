@@ -2,10 +2,10 @@
 #include "app/app_frame.h"
 #include "app/app_setup.h"
 #include "config/settings.h"
-#include "theme/app_text_style.h"
 #include "shell/app_routes.h"
 #include "shell/navigator.h"
 #include "shell/registry.h"
+#include "theme/app_text_style.h"
 
 #include <QCommandLineParser>
 #include <QElapsedTimer>

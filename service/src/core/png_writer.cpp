@@ -150,7 +150,7 @@ std::string Canvas::png() const {
     std::string ihdr;
     putU32(ihdr, static_cast<std::uint32_t>(m_w));
     putU32(ihdr, static_cast<std::uint32_t>(m_h));
-    ihdr += '\x08'; // bit depth
+    ihdr += '\x08';                  // bit depth
     ihdr += alpha ? '\x06' : '\x02'; // truecolour with or without alpha
     ihdr += std::string(3, '\0');
     chunk(out, "IHDR", ihdr);

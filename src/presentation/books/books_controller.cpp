@@ -70,8 +70,7 @@ void BooksController::changeCategory(int row) {
 
 QCoro::Task<bool> BooksController::fetchCategories() {
     const quint64 run = ++m_categoryRun;
-    const auto response =
-        co_await guard(api::katalog_perpus::getAllKatalogPerpus(libraryId()));
+    const auto response = co_await guard(api::katalog_perpus::getAllKatalogPerpus(libraryId()));
     if (run != m_categoryRun)
         co_return false;
     if (!response.data) {

@@ -2,9 +2,9 @@
 
 #include "config/app_info.h"
 #include "session/session.h"
+#include "shared/snackbar.h"
 #include "shell/navigator.h"
 #include "shell/routes.h"
-#include "shared/snackbar.h"
 #include "theme/text_size.h"
 
 #include <QPointer>

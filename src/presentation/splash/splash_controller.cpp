@@ -9,9 +9,9 @@
 #include "session/shared_computer.h"
 #include "shared/snackbar.h"
 #include "shell/navigator.h"
-#include "theme/text_size.h"
 #include "shell/routes.h"
 #include "theme/app_theme.h"
+#include "theme/text_size.h"
 
 #include <QLoggingCategory>
 #include <QPointer>

@@ -55,16 +55,16 @@ private slots:
         QTest::addColumn<QString>("property");
         QTest::addColumn<QVariant>("expected");
         const int none = Qt::NoModifier;
-        QTest::newRow("Return presses") << u"plain"_s << int(Qt::Key_Return) << none
-                                        << u"plainClicks"_s << QVariant(1);
-        QTest::newRow("keypad Enter presses") << u"plain"_s << int(Qt::Key_Enter)
-                                              << int(Qt::KeypadModifier) << u"plainClicks"_s
-                                              << QVariant(1);
+        QTest::newRow("Return presses")
+            << u"plain"_s << int(Qt::Key_Return) << none << u"plainClicks"_s << QVariant(1);
+        QTest::newRow("keypad Enter presses")
+            << u"plain"_s << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << u"plainClicks"_s
+            << QVariant(1);
         QTest::newRow("Space still presses")
             << u"plain"_s << int(Qt::Key_Space) << none << u"plainClicks"_s << QVariant(1);
-        QTest::newRow("Shift+Return is not a press") << u"plain"_s << int(Qt::Key_Return)
-                                                     << int(Qt::ShiftModifier) << u"plainClicks"_s
-                                                     << QVariant(0);
+        QTest::newRow("Shift+Return is not a press")
+            << u"plain"_s << int(Qt::Key_Return) << int(Qt::ShiftModifier) << u"plainClicks"_s
+            << QVariant(0);
         QTest::newRow("a button's own Enter runs once")
             << u"own"_s << int(Qt::Key_Return) << none << u"ownEnter"_s << QVariant(1);
         QTest::newRow("a button's own Enter is not also a click")
