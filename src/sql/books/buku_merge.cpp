@@ -81,11 +81,11 @@ DbResult<void> fold(sqlite::Database &db, const QList<QVariantMap> &rows, const 
         largest(rows, BukuColumn::pageShown),
         kept.value(u"id"_s),
     };
-    auto updated = db.exec(
-        u"UPDATE buku SET id_buku = ?, last_page_seen = ?, total_pages = ?, expired = ?,"
-        u" status = ?, asset_sampul_path = ?, asset_buku_path = ?, judul = ?, penulis = ?,"
-        u" tipe = ?, page_shown = ? WHERE id = ?"_s,
-        values);
+    auto updated =
+        db.exec(u"UPDATE buku SET id_buku = ?, last_page_seen = ?, total_pages = ?, expired = ?,"
+                u" status = ?, asset_sampul_path = ?, asset_buku_path = ?, judul = ?, penulis = ?,"
+                u" tipe = ?, page_shown = ? WHERE id = ?"_s,
+                values);
     if (!updated)
         return updated;
     for (qsizetype i = 1; i < rows.size(); ++i) {

@@ -3,11 +3,11 @@
 // filter, the debounced search and its failures, the reading sheet and the time left.
 #include "collection_fixture.h"
 #include "controller_bed.h"
-#include "sql/stared_pages/stared_pages_sqlite.h"
 #include "presentation/collection/collection_controller.h"
 #include "session/session.h"
 #include "shared/snackbar.h"
 #include "shared/time_left.h"
+#include "sql/stared_pages/stared_pages_sqlite.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>

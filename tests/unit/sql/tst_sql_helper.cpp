@@ -94,7 +94,7 @@ bool writeVersionOneFile(const QString &path, int version, const QList<QVariantM
     for (const QVariantMap &row : rows) {
         QStringList marks(row.size(), u"?"_s);
         if (!db.exec(u"INSERT INTO buku (%1) VALUES (%2)"_s.arg(row.keys().join(u", "_s),
-                                                                 marks.join(u", "_s)),
+                                                                marks.join(u", "_s)),
                      row.values()))
             return false;
     }
@@ -113,8 +113,8 @@ QVariantMap versionOneRow(const QString &idBuku, const QString &idUser, qint64 l
             {u"id_user"_s, idUser},
             {u"last_page_seen"_s, lastPage},
             {u"total_pages"_s, 120},
-            {u"expired"_s, tipe.isEmpty() ? u"2026-01-01T00:00:00.000"_s
-                                          : u"2030-01-01T10:00:00.000Z"_s},
+            {u"expired"_s,
+             tipe.isEmpty() ? u"2026-01-01T00:00:00.000"_s : u"2030-01-01T10:00:00.000Z"_s},
             {u"status"_s, status},
             {u"asset_sampul_path"_s, u"/covers/"_s + idBuku},
             {u"asset_buku_path"_s, bookPath.isEmpty() ? QVariant() : QVariant(bookPath)},
