@@ -187,12 +187,14 @@ private slots:
             QCOMPARE(reader->stars()->pages(), QList<int>{5});
             reader->goToLastPageSeen();
             QCOMPARE(reader->currentPage(), 7);
+            // Left where it was found, for the next reader.
+            reader->viewer()->jumpToPage(5);
             reader->onClose();
         }
         // Then the next reading moves the one progress of the book further.
         {
             auto reader = openReader(Reader::Collection);
-            QCOMPARE(reader->currentPage(), 7);
+            QCOMPARE(reader->currentPage(), 5);
             reader->viewer()->lastPage();
             reader->onClose();
         }
