@@ -116,9 +116,9 @@ QVariantMap versionOneRow(const QString &idBuku, const QString &idUser, qint64 l
             {u"expired"_s,
              tipe.isEmpty() ? u"2026-01-01T00:00:00.000"_s : u"2030-01-01T10:00:00.000Z"_s},
             {u"status"_s, status},
-            {u"asset_sampul_path"_s, u"/covers/"_s + idBuku},
+            {u"asset_sampul_path"_s, QString(u"/covers/"_s + idBuku)},
             {u"asset_buku_path"_s, bookPath.isEmpty() ? QVariant() : QVariant(bookPath)},
-            {u"judul"_s, u"Kisah "_s + idBuku},
+            {u"judul"_s, QString(u"Kisah "_s + idBuku)},
             {u"penulis"_s, u"Ani"_s},
             {u"tipe"_s, tipe}};
 }
