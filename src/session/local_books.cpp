@@ -53,11 +53,21 @@ DbResult<QList<LocalBooks::CoverJob>> LocalBooks::synchronize(const QList<Payloa
     QList<CoverJob> jobs;
     auto written = sqlHelper().transaction([&]() -> DbResult<void> {
         for (const Payload &entry : entries) {
-            // An entry without its copy names no book: it is shown but has nothing to keep.
-            const QString id =
+            // The copy's id only fetches the copy: the row, the file and the stars are the
+            // book's, whichever screen reads it. An entry that names no book is kept under its
+            // copy, as before.
+            const QString copyId =
                 entry.bukuAnggota ? entry.bukuAnggota->id.value_or(QString()) : QString();
-            if (id.isEmpty())
+            const QString bookId = entry.bukuId.value_or(QString());
+            const QString id = bookId.isEmpty() ? copyId : bookId;
+            if (id.isEmpty() || !entry.bukuAnggota)
                 continue;
+            if (!copyId.isEmpty() && copyId != id && known.contains(copyId)) {
+                if (auto moved = moveBukuSQLite(copyId, id, m_memberId); !moved)
+                    return moved;
+                known.remove(copyId);
+                known.insert(id);
+            }
             const SqlDateTime expired(entry.waktuHabis && entry.waktuHabis->isValid()
                                           ? *entry.waktuHabis
                                           : now.addSecs(kDefaultAccessSeconds));

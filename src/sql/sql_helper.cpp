@@ -1,5 +1,6 @@
 #include "sql/sql_helper.h"
 
+#include "sql/books/buku_merge.h"
 #include "sql/sql_log.h"
 
 #include <QDir>
@@ -29,7 +30,25 @@ DbError describeOpenFailure(const QString &path, const DbError &error) {
                    error.code};
 }
 
+// Version 2: the page on screen when the member left a book, and one row per book and member.
+// A book read before keeps opening where its reading reached.
+DbResult<void> addPageShown(sqlite::Database &database) {
+    if (auto added = database.exec(u"ALTER TABLE buku ADD COLUMN page_shown INTEGER"_s); !added)
+        return added;
+    if (auto filled = database.exec(u"UPDATE buku SET page_shown = last_page_seen"_s); !filled)
+        return filled;
+    return BukuMerge::mergeDuplicates(database);
+}
+
 } // namespace
+
+const QList<SQLHelper::UpgradeStep> &SQLHelper::upgradeSteps() {
+    // In order; each takes the file from the version before it to its own.
+    static const QList<UpgradeStep> steps = {
+        {2, addPageShown},
+    };
+    return steps;
+}
 
 SQLHelper &SQLHelper::instance() {
     // Destroyed at exit, which closes the connection and folds the WAL back into the file.
@@ -123,25 +142,48 @@ DbResult<std::unique_ptr<sqlite::Database>> SQLHelper::openDatabase(const QStrin
                                          mode + u" journal"_s;
 
     const qint64 current = version.value().value(0).value(u"user_version"_s).toLongLong();
-    if (current == 0) {
-        auto transaction = sqlite::Transaction::begin(database);
-        if (!transaction)
-            return transaction.failure();
-        qCInfo(lcDb).noquote() << u"Creating database tables..."_s;
-        if (auto created = createTables(database); !created)
-            return created.failure();
-        if (auto set = database.exec(u"PRAGMA user_version = %1"_s.arg(kSchemaVersion)); !set)
-            return set.failure();
-        if (auto committed = transaction->commit(); !committed)
-            return committed.failure();
-        qCInfo(lcDb).noquote() << u"Database tables created successfully"_s;
-    } else if (current > kSchemaVersion) {
+    const int latest = schemaVersion();
+    if (current > latest) {
         // Written by a newer version of the app: use it as it is and change nothing.
         qCWarning(lcDb).noquote()
-            << u"The database has schema version %1, newer than %2"_s.arg(current).arg(
-                   kSchemaVersion);
+            << u"The database has schema version %1, newer than %2"_s.arg(current).arg(latest);
+    } else if (current < latest) {
+        if (auto upgraded = upgrade(database, current); !upgraded)
+            return describeOpenFailure(path, upgraded.failure());
     }
     return opened;
+}
+
+DbResult<void> SQLHelper::upgrade(sqlite::Database &database, qint64 from) {
+    // A new file gets the first tables and then climbs the same steps as an old one, so that
+    // there is one way to every version.
+    auto transaction = sqlite::Transaction::begin(database);
+    if (!transaction)
+        return transaction.failure();
+    const bool fresh = from == 0;
+    if (fresh) {
+        qCInfo(lcDb).noquote() << u"Creating database tables..."_s;
+        if (auto created = createTables(database); !created)
+            return created;
+        from = 1;
+    }
+    for (const UpgradeStep &step : upgradeSteps()) {
+        if (step.version <= from)
+            continue;
+        if (!fresh)
+            qCInfo(lcDb).noquote() << u"Upgrading the database to version %1"_s.arg(step.version);
+        if (auto done = step.apply(database); !done)
+            return done;
+    }
+    if (auto set = database.exec(u"PRAGMA user_version = %1"_s.arg(schemaVersion())); !set)
+        return set;
+    if (auto committed = transaction->commit(); !committed)
+        return committed;
+    if (fresh)
+        qCInfo(lcDb).noquote() << u"Database tables created successfully"_s;
+    else
+        qCInfo(lcDb).noquote() << u"Database upgraded to version %1"_s.arg(schemaVersion());
+    return {};
 }
 
 DbResult<void> SQLHelper::createTables(sqlite::Database &database) {

@@ -34,7 +34,15 @@ enum class DbPlatform { Windows, Other };
 // would be resumed, and callers (coroutines or not) just call it. Failures come back as values.
 class SQLHelper {
 public:
-    static constexpr int kSchemaVersion = 1;
+    // What takes the file from the version before `version` to `version`.
+    struct UpgradeStep {
+        int version;
+        DbResult<void> (*apply)(sqlite::Database &database);
+    };
+    // Every step, in order, from version 2 on.
+    [[nodiscard]] static const QList<UpgradeStep> &upgradeSteps();
+    // The version a file is brought to (SQLite's user_version): the last step's.
+    [[nodiscard]] static int schemaVersion() { return upgradeSteps().last().version; }
     // How long a statement waits for another process (a second window of the app) to release
     // the write lock before it fails. Every operation runs on the UI thread, so this is how long
     // the window may freeze: short, and the failure is reported like any other.
@@ -48,6 +56,7 @@ public:
     DbResult<sqlite::Database *> db();
     // Full path of the database file; creates its folder when missing.
     DbResult<QString> _getDatabasePath();
+    // The tables of version 1, the first the app wrote.
     DbResult<void> createTables(sqlite::Database &database);
 
     // All columns of the rows of `table` that match `where`; no order, no limit.
@@ -73,6 +82,8 @@ private:
     SQLHelper() = default;
     DbResult<std::unique_ptr<sqlite::Database>> openDatabase(const QString &path);
     DbResult<QString> dataFolder() const;
+    // Brings a file of version `from` (0: new) to schemaVersion() in one transaction.
+    DbResult<void> upgrade(sqlite::Database &database, qint64 from);
     DbError logged(const QString &operation, const QString &table, const DbError &error) const;
 
     std::unique_ptr<sqlite::Database> m_db;

@@ -102,8 +102,12 @@ CollectionListModel::Row CollectionListModel::rowOf(const Payload &entry) {
 QVariant CollectionListModel::data(const QModelIndex &index, int role) const {
     if (!index.isValid() || index.row() >= count())
         return {};
-    if (role >= StatusRole && role <= PagesTextRole)
-        return localValue(value(index.row(), CopyIdRole).toString(), role);
+    if (role >= StatusRole && role <= PagesTextRole) {
+        // The local row is the book's; an entry that names no book has it under its copy.
+        const QString bookId = value(index.row(), BukuIdRole).toString();
+        return localValue(bookId.isEmpty() ? value(index.row(), CopyIdRole).toString() : bookId,
+                          role);
+    }
     if (role == ExpiryTextRole) {
         const QDateTime end = value(index.row(), WaktuHabisRole).toDateTime();
         return TimeLeft::todayText(end.isValid() ? std::optional(end) : std::nullopt, m_clock())
@@ -112,8 +116,8 @@ QVariant CollectionListModel::data(const QModelIndex &index, int role) const {
     return PagedListModel::data(index, role);
 }
 
-QVariant CollectionListModel::localValue(const QString &copyId, int role) const {
-    const auto it = copyId.isEmpty() ? m_local.cend() : m_local.constFind(copyId);
+QVariant CollectionListModel::localValue(const QString &idBuku, int role) const {
+    const auto it = idBuku.isEmpty() ? m_local.cend() : m_local.constFind(idBuku);
     const bool found = it != m_local.cend();
     const QString status = found ? it->status : u"-"_s;
     const qint64 last = found ? it->lastPageSeen : 0;

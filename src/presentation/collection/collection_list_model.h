@@ -32,7 +32,7 @@ public:
         TipeRole,                       // "tipe": as sent, "" when absent
         TipeTextRole,                   // "tipeText": the type, "-" when absent
         WaktuHabisRole,                 // "waktuHabis": end of access (invalid when absent)
-        // From the local row of the copy.
+        // From the local row of the book.
         StatusRole,     // "status": the reading state, "-" without a row
         StatusToneRole, // "statusTone": StatusTone of the status
         LastPageRole,   // "lastPage": furthest page, 0 without a row
@@ -80,7 +80,7 @@ public:
     [[nodiscard]] static Row rowOf(const api::koleksi::Payload &entry);
 
 private:
-    [[nodiscard]] QVariant localValue(const QString &copyId, int role) const;
+    [[nodiscard]] QVariant localValue(const QString &idBuku, int role) const;
     void announce(const QList<int> &roles);
 
     QString m_perpustakaanId;

@@ -77,8 +77,15 @@ QCoro::Task<> BookReaderController::open() {
 }
 
 void BookReaderController::showPdf(const std::optional<QString> &pdf) {
-    if (pdf && !m_viewer->setSource(*pdf))
+    if (!pdf)
+        return;
+    if (!m_viewer->setSource(*pdf)) {
         m_book->refuseFile(*pdf);
+        return;
+    }
+    // The book opens where the member left it; a sample from its start.
+    if (!m_book->isSample())
+        m_viewer->jumpToPage(m_book->pageShown());
 }
 
 void BookReaderController::afterDownload() {
@@ -150,6 +157,8 @@ void BookReaderController::onPageChanged(int page) {
         m_viewer->jumpToPage(OpenedBook::kSampleLimit);
         return;
     }
+    if (!m_book->isSample() && m_viewer->isReady() && page >= 1 && page <= m_viewer->pageCount())
+        m_book->savePageShown(page);
     if (page <= m_lastPageSeen.value_or(1))
         return;
     setLastPageSeen(page);

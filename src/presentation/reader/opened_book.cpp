@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPointer>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -27,6 +28,8 @@ const QString OpenedBook::kTextTooLarge =
     u"Berkas buku terlalu besar untuk diunduh, mohon hubungi pihak perpustakaan"_s;
 const QString OpenedBook::kTextTooSlow =
     u"Unduhan buku terlalu lama, periksa koneksi lalu coba lagi"_s;
+const QString OpenedBook::kTextOnlySample =
+    u"Hanya contoh buku yang dapat diunduh, masa akses buku ini mungkin sudah berakhir"_s;
 
 namespace {
 
@@ -83,6 +86,8 @@ OpenedBook::Taken OpenedBook::take(ReaderBook record) {
     }
     m_row = row.value();
     updateTimeLeft();
+    if (!m_isSample)
+        adoptStoredFile();
     if (!m_isSample && !writeRow(bookId))
         return Taken::DatabaseFailed;
     return Taken::Kept;
@@ -113,6 +118,53 @@ bool OpenedBook::writeRow(const QString &bookId) {
     if (!inserted)
         qCWarning(lcReader) << "Opening stopped:" << inserted.error();
     return inserted.ok();
+}
+
+void OpenedBook::adoptStoredFile() {
+    if (!m_row || !m_row->assetBukuPath)
+        return;
+    const QString stored = *m_row->assetBukuPath;
+    if (stored == m_bookPath || QFile::exists(m_bookPath) || !QFile::exists(stored))
+        return;
+    // Only a whole book's file of this folder: a row names nothing else that may move.
+    const bool bookFile = stored.endsWith(u".pdf"_s) && !stored.endsWith(u".sample.pdf"_s);
+    if (!bookFile || QFileInfo(stored).absolutePath() != QFileInfo(m_bookPath).absolutePath())
+        return;
+    if (!QFile::rename(stored, m_bookPath)) {
+        qCWarning(lcReader) << "A stored book file could not take its new name";
+        return;
+    }
+    QFile::rename(BookFiles::textCachePath(stored), BookFiles::textCachePath(m_bookPath));
+    qCInfo(lcReader) << "A book file stored under an older name is used under the book's id";
+}
+
+bool OpenedBook::isCutShort(const BookFiles::PdfCheck &check) const {
+    return !m_isSample && m_book && m_book->jumlahHalaman &&
+           check.pageCount < *m_book->jumlahHalaman;
+}
+
+void OpenedBook::fileAsSample(const QString &path) {
+    const QString samplePath = BookFiles::pdfPath(m_cacheFolder, id(), true);
+    QFile::remove(samplePath);
+    QFile::remove(BookFiles::textCachePath(samplePath));
+    if (!QFile::rename(path, samplePath))
+        QFile::remove(path);
+    QFile::remove(BookFiles::textCachePath(path));
+}
+
+int OpenedBook::pageShown() const {
+    return m_row && m_row->pageShown ? int(*m_row->pageShown) : 1;
+}
+
+bool OpenedBook::savePageShown(int page) {
+    const auto updated = updateBukuSQLite(id(), m_memberId, {{BukuColumn::pageShown, page}});
+    if (!updated) {
+        qCWarning(lcReader) << "The page on screen could not be saved:" << updated.error();
+        return false;
+    }
+    if (m_row)
+        m_row->pageShown = page;
+    return true;
 }
 
 std::optional<int> OpenedBook::getLastPageSeen(const QString &bookId) const {
@@ -153,12 +205,17 @@ QCoro::Task<std::optional<QString>> OpenedBook::downloadPdf() {
     const QString path = m_bookPath;
     if (QFile::exists(path)) {
         const auto check = co_await guarded(this, checkPdfAsync(path));
-        if (check.ok) {
+        if (check.ok && !isCutShort(check)) {
             setDownloading(false);
             co_return path;
         }
-        qCInfo(lcReader) << "A cached book does not open as a PDF; downloading it again";
-        removeBookFile(path);
+        if (check.ok) {
+            qCInfo(lcReader) << "A cached book has fewer pages than the book; downloading it again";
+            fileAsSample(path);
+        } else {
+            qCInfo(lcReader) << "A cached book does not open as a PDF; downloading it again";
+            removeBookFile(path);
+        }
     }
     QDir().mkpath(QFileInfo(path).absolutePath());
     setDownloadProgress(0);
@@ -197,6 +254,13 @@ QCoro::Task<std::optional<QString>> OpenedBook::downloadPdf() {
         qCInfo(lcReader) << "The downloaded book is not a PDF";
         removeBookFile(path);
         setLoadError(kTextNotAPdf);
+        co_return std::nullopt;
+    }
+    if (isCutShort(check)) {
+        qCInfo(lcReader) << "The service sent" << check.pageCount << "pages of"
+                         << *m_book->jumlahHalaman << "; kept as the sample only";
+        fileAsSample(path);
+        setLoadError(kTextOnlySample);
         co_return std::nullopt;
     }
     co_return path;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "presentation/reader/reader_book.h"
+#include "reader/book_files.h"
 #include "reader/reader_clock.h"
 #include "shared/download_watch.h"
 #include "sql/books/model_buku_sql.h"
@@ -51,6 +52,8 @@ public:
     // A download stopped by its size limit or its deadline.
     static const QString kTextTooLarge;
     static const QString kTextTooSlow;
+    // The service sent fewer pages than the book has: the member's access has ended.
+    static const QString kTextOnlySample;
 
     // What became of a record the reader fetched.
     enum class Taken {
@@ -80,6 +83,10 @@ public:
     [[nodiscard]] std::optional<int> getLastPageSeen(const QString &bookId) const;
     // Writes the furthest page and the reading state to the row; false on a database error.
     bool saveFurthestPage(int furthest, int currentPage);
+    // The page on screen when the member last left the book; 1 before the first reading.
+    [[nodiscard]] int pageShown() const;
+    // Keeps `page` as the page on screen, at once: a reader killed a moment later reopens there.
+    bool savePageShown(int page);
 
     // The path of the PDF, downloaded when the cache folder does not hold a readable one.
     QCoro::Task<std::optional<QString>> downloadPdf();
@@ -121,6 +128,12 @@ signals:
 
 private:
     [[nodiscard]] bool writeRow(const QString &id);
+    // A file kept under the name the row gives (an older name) takes the book's own name.
+    void adoptStoredFile();
+    // A whole book's file with fewer pages than the book has is the sample the service sends
+    // after access ended: it is filed as the sample and never taken for the book.
+    [[nodiscard]] bool isCutShort(const BookFiles::PdfCheck &check) const;
+    void fileAsSample(const QString &path);
     void setDownloading(bool on);
     void setDownloadProgress(double value);
     void setBookNotFound(bool on);

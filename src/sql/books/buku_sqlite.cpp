@@ -1,5 +1,6 @@
 #include "sql/books/buku_sqlite.h"
 
+#include "sql/books/buku_merge.h"
 #include "sql/sql_helper.h"
 #include "sql/sql_log.h"
 
@@ -101,4 +102,16 @@ DbResult<int> updateBukuSQLite(const QString &idBuku, const QString &idUser,
     if (!done)
         return done.failure();
     return changed;
+}
+
+DbResult<void> moveBukuSQLite(const QString &fromId, const QString &intoId, const QString &idUser) {
+    SQLHelper &helper = sqlHelper();
+    auto database = helper.db();
+    if (!database)
+        return database.failure();
+    return helper.transaction([&]() -> DbResult<void> {
+        if (auto moved = BukuMerge::moveInto(*database.value(), fromId, intoId, idUser); !moved)
+            return moved;
+        return readableAfterWrite(kBookAndMember, {intoId, idUser});
+    });
 }

@@ -22,3 +22,6 @@ DbResult<qint64> insertBukuSQLite(const ModelBukuSql &buku);
 // how many rows changed. Refused, changing nothing, when a changed row could not be read back.
 DbResult<int> updateBukuSQLite(const QString &idBuku, const QString &idUser,
                                const QVariantMap &values);
+// Files the rows and stars of (`fromId`, `idUser`) under `intoId`, merged with what is there
+// (see BukuMerge); one transaction.
+DbResult<void> moveBukuSQLite(const QString &fromId, const QString &intoId, const QString &idUser);

@@ -19,6 +19,7 @@ QVariantMap ModelBukuSql::toMap() const {
         {BukuColumn::judul, judul},
         {BukuColumn::penulis, penulis},
         {BukuColumn::tipe, tipe},
+        {BukuColumn::pageShown, pageShown ? QVariant(*pageShown) : QVariant()},
     };
 }
 
@@ -36,6 +37,7 @@ DbResult<ModelBukuSql> ModelBukuSql::fromMap(const QVariantMap &row) {
     r.requiredText(BukuColumn::judul, m.judul);
     r.requiredText(BukuColumn::penulis, m.penulis);
     r.requiredText(BukuColumn::tipe, m.tipe);
+    r.optionalInteger(BukuColumn::pageShown, m.pageShown);
     if (!r.ok())
         return r.failure();
     return m;

@@ -29,6 +29,7 @@ inline constexpr QLatin1String assetBukuPath{"asset_buku_path"};
 inline constexpr QLatin1String judul{"judul"};
 inline constexpr QLatin1String penulis{"penulis"};
 inline constexpr QLatin1String tipe{"tipe"};
+inline constexpr QLatin1String pageShown{"page_shown"};
 } // namespace BukuColumn
 
 // One book of one member on this device: its reading state and downloaded files.
@@ -44,8 +45,10 @@ struct ModelBukuSql {
     QString judul;
     QString penulis;
     QString tipe;
+    // The page on screen when the member last left the book; nothing before the first reading.
+    std::optional<qint64> pageShown;
 
-    // The eleven columns of the row; never "id", which SQLite assigns.
+    // The twelve columns of the row; never "id", which SQLite assigns.
     [[nodiscard]] QVariantMap toMap() const;
     // Fails, naming the column, when a required column is NULL or holds the wrong kind of value.
     [[nodiscard]] static DbResult<ModelBukuSql> fromMap(const QVariantMap &row);

@@ -233,14 +233,14 @@ private slots:
 
         QTRY_COMPARE(collection_test::rowsOf().size(), 1);
         const ModelBukuSql row = collection_test::rowsOf().first();
-        QCOMPARE(row.idBuku, u"ba-1"_s);
+        QCOMPARE(row.idBuku, u"b-ba-1"_s);
         QCOMPARE(row.tipe, u"Pinjam"_s);
         QCOMPARE(server->requestsTo(collection).size(), 1);
 
         CollectionController tab(nav.get());
         QVERIFY(tab.localRows());
         QCOMPARE(tab.localRows()->size(), 1);
-        QCOMPARE(tab.localRows()->first().idBuku, u"ba-1"_s);
+        QCOMPARE(tab.localRows()->first().idBuku, u"b-ba-1"_s);
     }
 
     void aRefusalKeepsTheSheet_data() {

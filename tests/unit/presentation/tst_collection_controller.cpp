@@ -7,6 +7,7 @@
 #include "session/session.h"
 #include "shared/snackbar.h"
 #include "shared/time_left.h"
+#include "sql/stared_pages/stared_pages_sqlite.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
@@ -85,16 +86,16 @@ private slots:
                      std::optional<QString>(cache->path() + u"/"_s + r.idBuku + u".png"_s));
             QCOMPARE(r.judul, u"Kisah Kancil"_s);
         }
-        QCOMPARE(rowOf(u"ba-1"_s)->expired.toText(), u"2030-01-01T10:00:00.000Z"_s);
-        QCOMPARE(rowOf(u"ba-1"_s)->tipe, u"Pinjam"_s);
-        QCOMPARE(rowOf(u"ba-3"_s)->tipe, u"Beli"_s);
+        QCOMPARE(rowOf(u"b-ba-1"_s)->expired.toText(), u"2030-01-01T10:00:00.000Z"_s);
+        QCOMPARE(rowOf(u"b-ba-1"_s)->tipe, u"Pinjam"_s);
+        QCOMPARE(rowOf(u"b-ba-3"_s)->tipe, u"Beli"_s);
         // No end of access from the service: a week from now.
         const qint64 ahead =
-            QDateTime::currentDateTime().secsTo(rowOf(u"ba-2"_s)->expired.dateTime);
+            QDateTime::currentDateTime().secsTo(rowOf(u"b-ba-2"_s)->expired.dateTime);
         QVERIFY2(ahead > 604800 - 60 && ahead <= 604800, qPrintable(QString::number(ahead)));
 
         QCOMPARE(filesIn(cache->path(), u"*.png"_s),
-                 (QStringList{u"ba-1.png"_s, u"ba-2.png"_s, u"ba-3.png"_s}));
+                 (QStringList{u"b-ba-1.png"_s, u"b-ba-2.png"_s, u"b-ba-3.png"_s}));
         QCOMPARE(coverRequests().size(), 3);
         QCOMPARE(coverRequests().first().path, QByteArray("/asset/public/cov-ba-1"));
         // No book file is fetched here: that waits for the first reading.
@@ -121,20 +122,20 @@ private slots:
         const QVariantMap read{
             {BukuColumn::lastPageSeen, 9},
             {BukuColumn::status, u"Belum Selesai"_s},
-            {BukuColumn::assetBukuPath, QString(cache->path() + u"/ba-1.pdf"_s)}};
-        QVERIFY(updateBukuSQLite(u"ba-1"_s, u"u-1"_s, read).ok());
+            {BukuColumn::assetBukuPath, QString(cache->path() + u"/b-ba-1.pdf"_s)}};
+        QVERIFY(updateBukuSQLite(u"b-ba-1"_s, u"u-1"_s, read).ok());
         QVERIFY(load(*c));
 
         QCOMPARE(coverRequests().size(), 3);
         const auto rows = rowsOf();
         QCOMPARE(rows.size(), 3);
-        const auto one = rowOf(u"ba-1"_s);
+        const auto one = rowOf(u"b-ba-1"_s);
         QCOMPARE(one->tipe, u"Sewa"_s);
         QCOMPARE(one->expired.toText(), u"2031-02-03T04:05:06.000Z"_s);
         QCOMPARE(one->lastPageSeen, 9);
         QCOMPARE(one->status, u"Belum Selesai"_s);
-        QCOMPARE(one->assetBukuPath, std::optional<QString>(cache->path() + u"/ba-1.pdf"_s));
-        QVERIFY(rowOf(u"ba-3"_s));
+        QCOMPARE(one->assetBukuPath, std::optional<QString>(cache->path() + u"/b-ba-1.pdf"_s));
+        QVERIFY(rowOf(u"b-ba-3"_s));
         QCOMPARE(c->collections()->count(), 2);
         QCOMPARE(role(c->collections(), 0, "pagesText"), u"Hal - 9 / 120"_s);
         QCOMPARE(role(c->collections(), 0, "status"), u"Belum Selesai"_s);
@@ -160,6 +161,7 @@ private slots:
     void copiesAreWrittenOnceAndNeverOutsideTheCache() {
         auto evil = entryJson("x");
         evil["bukuAnggota"]["id"] = "../../evil";
+        evil["bukuId"] = "../../evil";
         server->on("/koleksi/lib-1", page({entryJson("ba-1"), entryJson("ba-1"), evil}));
         auto c = make();
         QVERIFY(load(*c));
@@ -168,7 +170,60 @@ private slots:
         QVERIFY(e);
         QVERIFY(!e->assetSampulPath);
         QCOMPARE(coverRequests().size(), 1);
-        QCOMPARE(filesIn(cache->path(), u"*"_s), QStringList{u"ba-1.png"_s});
+        QCOMPARE(filesIn(cache->path(), u"*"_s), QStringList{u"b-ba-1.png"_s});
+    }
+
+    // Rows kept under the member's copy (and a reader's row of the same book) become the book's
+    // one row at the synchronisation: the furthest page, the strongest state, the collection's
+    // type, the file that is on disk, every star once.
+    void rowsKeptUnderTheCopyJoinTheirBook() {
+        auto c = make();
+        ModelBukuSql fromCollection;
+        fromCollection.idBuku = u"ba-1"_s;
+        fromCollection.idUser = u"u-1"_s;
+        fromCollection.lastPageSeen = 9;
+        fromCollection.totalPages = 120;
+        fromCollection.expired = SqlDateTime(QDateTime(QDate(2029, 1, 1), QTime(0, 0), Qt::UTC));
+        fromCollection.status = u"Belum Selesai"_s;
+        fromCollection.assetBukuPath = cache->path() + u"/ba-1.pdf"_s;
+        fromCollection.judul = u"Kisah Kancil"_s;
+        fromCollection.penulis = u"Ani"_s;
+        fromCollection.tipe = u"Pinjam"_s;
+        ModelBukuSql fromReader = fromCollection;
+        fromReader.idBuku = u"b-ba-1"_s;
+        fromReader.lastPageSeen = 3;
+        fromReader.pageShown = 2;
+        fromReader.assetBukuPath = cache->path() + u"/b-ba-1.pdf"_s; // not on disk
+        fromReader.tipe = QString();
+        QVERIFY(insertBukuSQLite(fromCollection).ok());
+        QVERIFY(insertBukuSQLite(fromReader).ok());
+        QVERIFY(insertStaredPageSQLite(5, u"ba-1"_s, u"u-1"_s).ok());
+        QVERIFY(insertStaredPageSQLite(5, u"b-ba-1"_s, u"u-1"_s).ok());
+        QVERIFY(insertStaredPageSQLite(7, u"ba-1"_s, u"u-1"_s).ok());
+        QFile file(cache->path() + u"/ba-1.pdf"_s);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write("%PDF-1.4") > 0);
+        file.close();
+
+        server->on("/koleksi/lib-1", page({entryJson("ba-1"), entryJson("ba-2")}));
+        QVERIFY(load(*c));
+        QCOMPARE(rowsOf().size(), 2);
+        QVERIFY(!rowOf(u"ba-1"_s));
+        const auto one = rowOf(u"b-ba-1"_s);
+        QCOMPARE(one->lastPageSeen, 9);
+        QCOMPARE(one->status, u"Belum Selesai"_s);
+        QCOMPARE(one->pageShown, std::optional<qint64>(2));
+        QCOMPARE(one->tipe, u"Pinjam"_s);
+        QCOMPARE(one->expired.toText(), u"2030-01-01T10:00:00.000Z"_s);
+        QCOMPARE(one->assetBukuPath, std::optional<QString>(cache->path() + u"/ba-1.pdf"_s));
+        QList<qint64> starred;
+        for (const auto &star : getStaredPagesSQLite(u"b-ba-1"_s, u"u-1"_s).value())
+            starred << star.halaman.value_or(0);
+        std::sort(starred.begin(), starred.end());
+        QCOMPARE(starred, (QList<qint64>{5, 7}));
+        QCOMPARE(getStaredPagesSQLite(u"ba-1"_s, u"u-1"_s)->size(), 0);
+        QCOMPARE(role(c->collections(), 0, "pagesText"), u"Hal - 9 / 120"_s);
+        QCOMPARE(role(c->collections(), 0, "status"), u"Belum Selesai"_s);
+        QCOMPARE(role(c->collections(), 1, "pagesText"), u"Hal - 1 / 120"_s);
     }
 
     // Many entries are written in one transaction.
@@ -206,7 +261,7 @@ private slots:
         QCOMPARE(c->collections()->count(), 2);
         QCOMPARE(c->collections()->nextPage(), 3);
         QTRY_COMPARE(rowsOf().size(), 2);
-        QCOMPARE(rowOf(u"ba-2"_s)->status, u"Belum Dibaca"_s);
+        QCOMPARE(rowOf(u"b-ba-2"_s)->status, u"Belum Dibaca"_s);
         QCoro::waitFor(c->loadNextPage());
         QCOMPARE(c->collections()->nextPage(), 3);
         QCOMPARE(c->collections()->count(), 2);

@@ -233,7 +233,8 @@ private slots:
         registry->session()->setStoredLibraryId(u"lib-1"_s);
         registry->session()->setCacheFolder(cache->path());
         QVERIFY(QCoro::waitFor(collection->loadCollections()));
-        QCOMPARE(rowOf(u"ba-1"_s)->lastPageSeen, 9);
+        // The row kept under the copy is now the book's.
+        QCOMPARE(rowOf(u"b-ba-1"_s)->lastPageSeen, 9);
         QCOMPARE(rowsOf().size(), 1);
 
         auto reader = std::make_unique<ReadCollectionController>(nav.get(), clock.get());
@@ -243,8 +244,11 @@ private slots:
         QCoro::waitFor(reader->open());
         QVERIFY(reader->hasPdf());
         QCOMPARE(reader->lastPageSeen(), std::optional(9));
-        // The PDF was on the device already.
+        // The PDF was on the device already, under the copy's name; it is the book's now.
         QVERIFY(online.requestsTo("/asset/pdf-ba-1").isEmpty());
+        QCOMPARE(filesIn(cache->path(), u"*.pdf"_s), QStringList{u"b-ba-1.pdf"_s});
+        QCOMPARE(rowOf(u"b-ba-1"_s)->assetBukuPath,
+                 std::optional<QString>(cache->path() + u"/b-ba-1.pdf"_s));
         pointApiAt(server->url());
     }
 

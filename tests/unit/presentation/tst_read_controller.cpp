@@ -403,23 +403,27 @@ private slots:
         QCOMPARE(getStaredPagesSQLite(u"b-1"_s, u"u-1"_s).value().size(), 2);
     }
 
-    // The collection reader: the copy gives the row, the file and the stars; reports go under
-    // the entry's book id, and without one none go at all.
-    void collectionReportsUnderTheBookId() {
+    // The collection reader: the copy is fetched by its id, but the row, the file, the stars,
+    // the reports and the review are the book's; without a book id, nothing is reported.
+    void collectionFilesUnderTheBookId() {
         server->on("/buku-anggota/c-1", result(bookJson("c-1")));
         auto c = opened<ReadCollectionController>(
             {{u"bukuId"_s, u"b-9"_s}, {u"asset"_s, u"c-1"_s}, {u"type"_s, u"collection"_s}});
         QVERIFY(c->hasPdf());
         QVERIFY(c->modes()->showSearchButton() && c->review()->isOffered());
-        QVERIFY(QFile::exists(cache->path() + u"/c-1.pdf"_s));
-        QVERIFY(row(u"c-1"_s));
+        QCOMPARE(c->book()->id(), u"b-9"_s);
+        QVERIFY(QFile::exists(cache->path() + u"/b-9.pdf"_s));
+        QVERIFY(!QFile::exists(cache->path() + u"/c-1.pdf"_s));
+        QVERIFY(row(u"b-9"_s));
+        QVERIFY(!row(u"c-1"_s));
         QCOMPARE(c->reviewBookId(), u"b-9"_s);
         clock->advance(6000);
         c->viewer()->jumpToPage(2);
         QTRY_COMPARE(reports().size(), 1);
         QCOMPARE(reports().first()["bukuId"], "b-9");
         c->stars()->onStarChanged();
-        QCOMPARE(getStaredPagesSQLite(u"c-1"_s, u"u-1"_s).value().size(), 1);
+        QCOMPARE(getStaredPagesSQLite(u"b-9"_s, u"u-1"_s).value().size(), 1);
+        QCOMPARE(getStaredPagesSQLite(u"c-1"_s, u"u-1"_s).value().size(), 0);
     }
 
     void collectionWithoutBookIdSendsNoReport() {
@@ -435,26 +439,114 @@ private slots:
         QCOMPARE(sent.size(), 0);
     }
 
-    void aSynchronisedRowGetsItsPdfPath() {
+    // What an earlier version kept under the member's copy (its row, its file under the copy's
+    // name, its stars) is the book's when the collection reader opens it: nothing is lost,
+    // nothing is fetched again.
+    void aRowAndFileKeptUnderTheCopyJoinTheBook() {
         ModelBukuSql synced;
         synced.idBuku = u"c-1"_s;
         synced.idUser = u"u-1"_s;
         synced.lastPageSeen = 6;
         synced.totalPages = 12;
         synced.expired = SqlDateTime(QDateTime(QDate(2031, 2, 3), QTime(4, 5), Qt::UTC));
+        synced.status = u"Belum Selesai"_s;
+        synced.assetBukuPath = cache->path() + u"/c-1.pdf"_s;
         synced.judul = u"Kisah Kancil"_s;
         synced.penulis = u"Ani"_s;
         synced.tipe = u"Sewa"_s;
         QVERIFY(insertBukuSQLite(synced).ok());
+        QVERIFY(insertStaredPageSQLite(4, u"c-1"_s, u"u-1"_s).ok());
+        QVERIFY(insertStaredPageSQLite(8, u"c-1"_s, u"u-1"_s).ok());
+        QVERIFY(insertStaredPageSQLite(8, u"b-9"_s, u"u-1"_s).ok());
+        QFile old(cache->path() + u"/c-1.pdf"_s);
+        QVERIFY(old.open(QIODevice::WriteOnly) && old.write(bookPdf) == bookPdf.size());
+        old.close();
         server->on("/buku-anggota/c-1", result(bookJson("c-1")));
+
         auto c =
             opened<ReadCollectionController>({{u"bukuId"_s, u"b-9"_s}, {u"asset"_s, u"c-1"_s}});
-        const auto r = row(u"c-1"_s);
-        QCOMPARE(r->assetBukuPath, std::optional(cache->path() + u"/c-1.pdf"_s));
+        QVERIFY(c->hasPdf());
+        QVERIFY(server->requestsTo("/asset/pdf-1").isEmpty());
+        QVERIFY(QFile::exists(cache->path() + u"/b-9.pdf"_s));
+        QVERIFY(!QFile::exists(cache->path() + u"/c-1.pdf"_s));
+        QVERIFY(!row(u"c-1"_s));
+        const auto r = row(u"b-9"_s);
+        QCOMPARE(r->assetBukuPath, std::optional(cache->path() + u"/b-9.pdf"_s));
         QCOMPARE(r->lastPageSeen, 6);
+        QCOMPARE(r->status, u"Belum Selesai"_s);
         QCOMPARE(r->tipe, u"Sewa"_s);
         QCOMPARE(r->expired, synced.expired);
         QCOMPARE(c->lastPageSeen(), std::optional(6));
+        QCOMPARE(c->stars()->pages(), (QList<int>{4, 8}));
+        QCOMPARE(getStaredPagesSQLite(u"c-1"_s, u"u-1"_s).value().size(), 0);
+
+        // The catalogue reader finds the same file and the same row.
+        server->on("/buku/b-9", result(bookJson("b-9")));
+        auto catalogue = openRead("b-9");
+        QVERIFY(catalogue->hasPdf());
+        QCOMPARE(catalogue->lastPageSeen(), std::optional(6));
+        QVERIFY(server->requestsTo("/asset/pdf-1").isEmpty());
+    }
+
+    // A file with fewer pages than the book is the sample the service sends once access has
+    // ended: it never stands for the whole book, downloaded or found in the cache.
+    void aFileShorterThanTheBookIsASample() {
+        server->on("/asset/pdf-1", pdfReply(shortPdf));
+        auto c = openRead();
+        QVERIFY(!c->hasPdf());
+        QCOMPARE(c->book()->loadError(), OpenedBook::kTextOnlySample);
+        QVERIFY(!QFile::exists(cache->path() + u"/b-1.pdf"_s));
+        QVERIFY(QFile::exists(cache->path() + u"/b-1.sample.pdf"_s));
+        QCOMPARE(row(u"b-1"_s)->lastPageSeen, 1);
+
+        // Access again: the whole book comes and is kept.
+        server->on("/asset/pdf-1", pdfReply(bookPdf));
+        c->retry();
+        QTRY_VERIFY(c->hasPdf());
+        QCOMPARE(c->viewer()->pageCount(), 12);
+        QVERIFY(QFile::exists(cache->path() + u"/b-1.pdf"_s));
+
+        // A short file kept under the book's name by an older version is fetched again.
+        c.reset();
+        QFile::remove(cache->path() + u"/b-1.pdf"_s);
+        QVERIFY(QFile::copy(pdfDir.filePath(u"short.pdf"_s), cache->path() + u"/b-1.pdf"_s));
+        auto again = openRead();
+        QVERIFY(again->hasPdf());
+        QCOMPARE(again->viewer()->pageCount(), 12);
+        QCOMPARE(server->requestsTo("/asset/pdf-1").size(), 3);
+
+        // A book that does not say its page count takes the file as it comes.
+        server->on("/buku/b-1", result(bookJson("b-1", std::nullopt)));
+        QFile::remove(cache->path() + u"/b-1.pdf"_s);
+        server->on("/asset/pdf-1", pdfReply(shortPdf));
+        auto unknown = openRead();
+        QVERIFY(unknown->hasPdf());
+        QCOMPARE(unknown->viewer()->pageCount(), 3);
+    }
+
+    // The page on screen is kept at every change, at once; the furthest page stays the furthest.
+    void theBookReopensWhereItWasLeft() {
+        {
+            auto c = openRead();
+            c->viewer()->jumpToPage(9);
+            clock->advance(2000);
+            c->viewer()->jumpToPage(4);
+            QCOMPARE(row(u"b-1"_s)->pageShown, std::optional<qint64>(4));
+            // Killed: no close.
+        }
+        auto c = openRead();
+        QCOMPARE(c->currentPage(), 4);
+        QCOMPARE(c->viewer()->currentPage(), 4);
+        QCOMPARE(c->lastPageSeen(), std::optional(9));
+        c->goToLastPageSeen();
+        QCOMPARE(c->currentPage(), 9);
+        QCOMPARE(row(u"b-1"_s)->pageShown, std::optional<qint64>(9));
+
+        // A sample starts at its first page and keeps nothing.
+        auto sample = openRead("b-1", "sample");
+        QCOMPARE(sample->currentPage(), 1);
+        sample->viewer()->jumpToPage(3);
+        QCOMPARE(row(u"b-1"_s)->pageShown, std::optional<qint64>(9));
     }
 
     // Leaving the reader while the book is still on its way drops the answer quietly.

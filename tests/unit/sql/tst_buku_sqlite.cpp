@@ -57,6 +57,7 @@ QVariantMap fullRow() {
         {u"judul"_s, u"Judul"_s},
         {u"penulis"_s, u"Penulis"_s},
         {u"tipe"_s, u"Sewa"_s},
+        {u"page_shown"_s, qint64(2)},
     };
 }
 
@@ -171,6 +172,8 @@ private slots:
         QTest::newRow("expired not a date-time")
             << u"expired"_s << QVariant(u"next week"_s)
             << u"Column expired does not hold an ISO-8601 date-time"_s;
+        QTest::newRow("page_shown as text") << u"page_shown"_s << QVariant(u"2"_s)
+                                            << u"Column page_shown does not hold an integer"_s;
         QTest::newRow("judul as a number")
             << u"judul"_s << QVariant(qint64(5)) << u"Column judul does not hold text"_s;
     }

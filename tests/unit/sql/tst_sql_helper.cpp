@@ -65,6 +65,72 @@ bool everyOperationFailsWith(const QString &message) {
                        [&](const QString &e) { return e == message; });
 }
 
+// A file as the first version of the app left it: its tables, its version, and `rows` of "buku"
+// (column to value) and `stars` of "buku_halaman_bintang" (id_buku, id_user, halaman).
+bool writeVersionOneFile(const QString &path, int version, const QList<QVariantMap> &rows,
+                         const QList<QVariantList> &stars = {}) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    auto opened = sqlite::Database::open(path);
+    if (!opened)
+        return false;
+    sqlite::Database &db = *opened.value();
+    const QStringList create = {
+        u"CREATE TABLE IF NOT EXISTS buku (id INTEGER PRIMARY KEY AUTOINCREMENT NOT NULL,"
+        u" id_buku TEXT NOT NULL, id_user TEXT NOT NULL, last_page_seen INTEGER,"
+        u" total_pages INTEGER NOT NULL, expired DATE, status TEXT DEFAULT 'Belum Dibaca',"
+        u" asset_sampul_path TEXT, asset_buku_path TEXT, judul TEXT NOT NULL,"
+        u" penulis TEXT NOT NULL, tipe TEXT NOT NULL)"_s,
+        u"CREATE TABLE IF NOT EXISTS buku_halaman_bintang (id INTEGER PRIMARY KEY AUTOINCREMENT"
+        u" NOT NULL, id_buku TEXT NOT NULL, id_user TEXT NOT NULL, halaman INTEGER NOT NULL)"_s,
+        u"CREATE TABLE IF NOT EXISTS notifikasi (id INTEGER PRIMARY KEY AUTOINCREMENT NOT NULL,"
+        u" id_user TEXT NOT NULL, title TEXT, description TEXT, imgPath TEXT, readAt DATE,"
+        u" receivedAt DATE)"_s,
+        u"PRAGMA user_version = %1"_s.arg(version),
+    };
+    for (const QString &statement : create) {
+        if (!db.exec(statement))
+            return false;
+    }
+    for (const QVariantMap &row : rows) {
+        QStringList marks(row.size(), u"?"_s);
+        if (!db.exec(u"INSERT INTO buku (%1) VALUES (%2)"_s.arg(row.keys().join(u", "_s),
+                                                                marks.join(u", "_s)),
+                     row.values()))
+            return false;
+    }
+    for (const QVariantList &star : stars) {
+        if (!db.exec(u"INSERT INTO buku_halaman_bintang (id_buku, id_user, halaman)"
+                     u" VALUES (?, ?, ?)"_s,
+                     star))
+            return false;
+    }
+    return true;
+}
+
+QVariantMap versionOneRow(const QString &idBuku, const QString &idUser, qint64 lastPage,
+                          const QString &status, const QString &tipe, const QString &bookPath) {
+    return {{u"id_buku"_s, idBuku},
+            {u"id_user"_s, idUser},
+            {u"last_page_seen"_s, lastPage},
+            {u"total_pages"_s, 120},
+            {u"expired"_s,
+             tipe.isEmpty() ? u"2026-01-01T00:00:00.000"_s : u"2030-01-01T10:00:00.000Z"_s},
+            {u"status"_s, status},
+            {u"asset_sampul_path"_s, QString(u"/covers/"_s + idBuku)},
+            {u"asset_buku_path"_s, bookPath.isEmpty() ? QVariant() : QVariant(bookPath)},
+            {u"judul"_s, QString(u"Kisah "_s + idBuku)},
+            {u"penulis"_s, u"Ani"_s},
+            {u"tipe"_s, tipe}};
+}
+
+int userVersion(const QString &path) {
+    auto check = sqlite::Database::open(path);
+    if (!check)
+        return -1;
+    auto version = check.value()->query(u"PRAGMA user_version"_s);
+    return version ? version->value(0).value(u"user_version"_s).toInt() : -1;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Column)
@@ -82,7 +148,7 @@ private slots:
     }
     void cleanup() { home.reset(); }
 
-    void newFileGetsSchemaVersionOne() {
+    void newFileGetsTheLatestSchemaVersion() {
         LogCapture log("toravi.db");
         auto db = sqlHelper().db();
         QVERIFY2(db.ok(), qPrintable(db.error()));
@@ -100,7 +166,8 @@ private slots:
         auto check = sqlite::Database::open(path);
         QVERIFY(check.ok());
         auto version = check.value()->query(u"PRAGMA user_version"_s);
-        QCOMPARE(version->value(0).value(u"user_version"_s).toInt(), 1);
+        QCOMPARE(version->value(0).value(u"user_version"_s).toInt(), 2);
+        QCOMPARE(SQLHelper::schemaVersion(), 2);
         auto mode = check.value()->query(u"PRAGMA journal_mode"_s);
         QCOMPARE(mode->value(0).value(u"journal_mode"_s).toString(), u"wal"_s);
         auto tables = check.value()->query(
@@ -134,6 +201,7 @@ private slots:
                                      {u"judul"_s, u"TEXT"_s, true, none, false},
                                      {u"penulis"_s, u"TEXT"_s, true, none, false},
                                      {u"tipe"_s, u"TEXT"_s, true, none, false},
+                                     {u"page_shown"_s, u"INTEGER"_s, false, none, false},
                                  };
         QTest::newRow("buku_halaman_bintang")
             << u"buku_halaman_bintang"_s
@@ -180,6 +248,126 @@ private slots:
         QVERIFY(!log.lines().contains(u"Creating database tables..."_s));
         QVERIFY(
             log.lines().contains(u"Database opened successfully at: "_s + home->databaseFile()));
+    }
+
+    // A file of the first version opens with every row, the page on screen set to the furthest
+    // page, and the pair of rows of one book folded into one: furthest page, strongest state,
+    // the collection's end of access and type, the book file that is still on disk.
+    void versionOneFileIsUpgraded_data() {
+        QTest::addColumn<QString>("firstStatus");
+        QTest::addColumn<qint64>("firstPage");
+        QTest::addColumn<QString>("secondStatus");
+        QTest::addColumn<qint64>("secondPage");
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<qint64>("page");
+        QTest::newRow("read further in the reader's row")
+            << u"Belum Selesai"_s << qint64(9) << u"Belum Dibaca"_s << qint64(1)
+            << u"Belum Selesai"_s << qint64(9);
+        QTest::newRow("read further in the collection's row")
+            << u"Belum Dibaca"_s << qint64(1) << u"Belum Selesai"_s << qint64(6)
+            << u"Belum Selesai"_s << qint64(6);
+        QTest::newRow("finished in one, further in the other")
+            << u"Selesai Dibaca"_s << qint64(4) << u"Belum Selesai"_s << qint64(70)
+            << u"Selesai Dibaca"_s << qint64(70);
+        QTest::newRow("finished in the second")
+            << u"Belum Selesai"_s << qint64(119) << u"Selesai Dibaca"_s << qint64(120)
+            << u"Selesai Dibaca"_s << qint64(120);
+    }
+    void versionOneFileIsUpgraded() {
+        QFETCH(QString, firstStatus);
+        QFETCH(qint64, firstPage);
+        QFETCH(QString, secondStatus);
+        QFETCH(qint64, secondPage);
+        QFETCH(QString, status);
+        QFETCH(qint64, page);
+        QTemporaryDir files;
+        const QString kept = files.filePath(u"b1.pdf"_s);
+        QFile pdf(kept);
+        QVERIFY(pdf.open(QIODevice::WriteOnly) && pdf.write("%PDF-1.4") > 0);
+        pdf.close();
+        const QString path = home->databaseFile();
+        QVERIFY(writeVersionOneFile(
+            path, 1,
+            {versionOneRow(u"b1"_s, u"u1"_s, firstPage, firstStatus, QString(),
+                           files.filePath(u"gone.pdf"_s)),
+             versionOneRow(u"b2"_s, u"u1"_s, 3, u"Belum Selesai"_s, u"Sewa"_s, QString()),
+             versionOneRow(u"b1"_s, u"u1"_s, secondPage, secondStatus, u"Pinjam"_s, kept),
+             versionOneRow(u"b1"_s, u"u2"_s, 5, u"Belum Selesai"_s, QString(), QString())},
+            {{u"b1"_s, u"u1"_s, 4}, {u"b1"_s, u"u2"_s, 8}}));
+
+        LogCapture log("toravi.db");
+        QVERIFY(sqlHelper().db().ok());
+        QVERIFY(log.lines().contains(u"Upgrading the database to version 2"_s));
+        QVERIFY(!log.lines().contains(u"Creating database tables..."_s));
+        QCOMPARE(log.warnings(), QStringList());
+        QCOMPARE(userVersion(path), 2);
+
+        const QList<ModelBukuSql> mine = getBukuSQLite(u"u1"_s).value();
+        QCOMPARE(mine.size(), 2);
+        const ModelBukuSql merged = getOneBukuSQLite(u"b1"_s, u"u1"_s)->value();
+        QCOMPARE(merged.lastPageSeen, page);
+        QCOMPARE(merged.status, status);
+        QCOMPARE(merged.pageShown, std::optional<qint64>(page));
+        QCOMPARE(merged.tipe, u"Pinjam"_s);
+        QCOMPARE(merged.expired.toText(), u"2030-01-01T10:00:00.000Z"_s);
+        QCOMPARE(merged.assetBukuPath, std::optional(kept));
+        QCOMPARE(merged.assetSampulPath, std::optional(u"/covers/b1"_s));
+        QCOMPARE(merged.judul, u"Kisah b1"_s);
+        QCOMPARE(merged.totalPages, 120);
+
+        const ModelBukuSql other = getOneBukuSQLite(u"b2"_s, u"u1"_s)->value();
+        QCOMPARE(other.lastPageSeen, 3);
+        QCOMPARE(other.pageShown, std::optional<qint64>(3));
+        QCOMPARE(other.tipe, u"Sewa"_s);
+        QCOMPARE(other.assetBukuPath, std::nullopt);
+        const ModelBukuSql otherMember = getOneBukuSQLite(u"b1"_s, u"u2"_s)->value();
+        QCOMPARE(otherMember.lastPageSeen, 5);
+        QCOMPARE(otherMember.tipe, QString());
+        QCOMPARE(getStaredPagesSQLite(u"b1"_s, u"u1"_s)->size(), 1);
+        QCOMPARE(getStaredPagesSQLite(u"b1"_s, u"u2"_s)->size(), 1);
+
+        // Opened again, nothing more happens.
+        sqlHelper().resetForTesting();
+        LogCapture again("toravi.db");
+        QCOMPARE(getBukuSQLite(u"u1"_s)->size(), 2);
+        QVERIFY(!again.lines().contains(u"Upgrading the database to version 2"_s));
+    }
+
+    // A step that fails leaves the file as it was, at its old version, and says why.
+    void failedUpgradeChangesNothing() {
+        const QString path = home->databaseFile();
+        QVERIFY(writeVersionOneFile(
+            path, 1, {versionOneRow(u"b1"_s, u"u1"_s, 9, u"Belum Selesai"_s, QString(), {})}));
+        {
+            // A column of that name already there makes the step fail halfway.
+            auto db = sqlite::Database::open(path);
+            QVERIFY(db.ok());
+            QVERIFY(db.value()->exec(u"ALTER TABLE buku ADD COLUMN page_shown TEXT"_s).ok());
+        }
+        LogCapture log("toravi.db");
+        QVERIFY(!sqlHelper().db().ok());
+        QCOMPARE(log.warnings().size(), 1);
+        QVERIFY(log.warnings().first().contains(u"page_shown"_s));
+        QCOMPARE(userVersion(path), 1);
+        auto db = sqlite::Database::open(path);
+        QCOMPARE(db.value()->query(u"SELECT last_page_seen FROM buku"_s)->size(), 1);
+    }
+
+    // A file a newer app wrote is used as it is.
+    void newerFileIsUsedAsItIs() {
+        const QString path = home->databaseFile();
+        QVariantMap row = versionOneRow(u"b1"_s, u"u1"_s, 9, u"Belum Selesai"_s, u"Beli"_s, {});
+        QVERIFY(writeVersionOneFile(path, 1, {}));
+        {
+            auto db = sqlite::Database::open(path);
+            QVERIFY(db.value()->exec(u"ALTER TABLE buku ADD COLUMN page_shown INTEGER"_s).ok());
+            QVERIFY(db.value()->exec(u"PRAGMA user_version = 7"_s).ok());
+        }
+        QVERIFY(writeVersionOneFile(path, 7, {row, row}));
+        LogCapture log("toravi.db");
+        QCOMPARE(getBukuSQLite(u"u1"_s)->size(), 2);
+        QVERIFY(!log.lines().contains(u"Upgrading the database to version 2"_s));
+        QCOMPARE(userVersion(path), 7);
     }
 
     void localAppDataRule_data() {
