@@ -1,5 +1,6 @@
 #include "sql/sql_helper.h"
 
+#include "sql/reports/laporan_antrian_sqlite.h"
 #include "sql/sql_log.h"
 
 #include <QDir>
@@ -141,6 +142,8 @@ DbResult<std::unique_ptr<sqlite::Database>> SQLHelper::openDatabase(const QStrin
             << u"The database has schema version %1, newer than %2"_s.arg(current).arg(
                    kSchemaVersion);
     }
+    if (auto queue = createLaporanAntrianTable(database); !queue)
+        return queue.failure();
     return opened;
 }
 
