@@ -128,11 +128,6 @@ public:
     // The JSON of an error body: the decoded body, its text when it is not JSON, null when empty.
     static ordered_json errorBody(const QByteArray &body);
 
-signals:
-    // A request got a 2xx answer: the service can be reached (again), so work that waits for it
-    // may go on.
-    void answered();
-
 private:
     template <typename T>
     QCoro::Task<APIResponse<T>> request(QByteArray method, APIParam<T> param,

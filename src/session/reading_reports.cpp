@@ -1,6 +1,5 @@
 #include "session/reading_reports.h"
 
-#include "api/api_client.h"
 #include "api/poin_membaca/poin_membaca_data.h"
 #include "shell/controller.h"
 #include "sql/reports/laporan_antrian_sqlite.h"
@@ -41,7 +40,6 @@ Fate fateOf(const APIResponse<ordered_json> &response) {
 ReadingReports::ReadingReports(QObject *parent)
     : QObject(parent) {
     setClock(nullptr);
-    connect(APIClient::instance(), &APIClient::answered, this, &ReadingReports::onAnswered);
 }
 
 ReadingReports::~ReadingReports() = default;
@@ -54,11 +52,12 @@ void ReadingReports::setClock(ReaderClock *clock) {
 }
 
 void ReadingReports::setMemberId(const QString &memberId) {
-    if (memberId == m_memberId)
-        return;
-    m_memberId = memberId;
-    m_retryTimer->stop();
-    m_retryMs = 0;
+    if (memberId != m_memberId) {
+        m_memberId = memberId;
+        m_retryTimer->stop();
+        m_retryMs = 0;
+    }
+    // Said again when the member's profile came: the service answers, so nothing need wait.
     if (!m_memberId.isEmpty())
         sendNow();
 }
@@ -156,14 +155,6 @@ void ReadingReports::scheduleRetry() {
 
 bool ReadingReports::isRetryPending() const {
     return m_retryTimer->isActive();
-}
-
-void ReadingReports::onAnswered() {
-    // The service answers again: what waited for it need not wait for the timer.
-    if (!m_sending && m_retryTimer->isActive()) {
-        m_retryTimer->stop();
-        sendNow();
-    }
 }
 
 QCoro::Task<> ReadingReports::flushBeforeSignOut(QString memberId, int waitMs) {

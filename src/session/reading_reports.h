@@ -18,8 +18,8 @@
 // the app was killed is sent again only when the service never answered it.)
 //
 // No answer, a time-out or a service in trouble (5xx, a gateway's page) keeps the report and
-// ends the round; the next round comes with the next report, with the first successful answer
-// to any request, at sign-in, or after a growing wait. A report the service refuses (4xx) is
+// ends the round; the next round comes with the next report, at sign-in, or after a wait that
+// grows while the service stays away. A report the service refuses (4xx) is
 // dropped and logged: sending it again would not change the answer. A 401 is the sign-in's
 // business, not the report's: the report stays for the member's next sign-in.
 //
@@ -76,7 +76,6 @@ signals:
 private:
     QCoro::Task<> run();
     void scheduleRetry();
-    void onAnswered();
 
     ReaderClock *m_clock;
     std::unique_ptr<ClockTimer> m_retryTimer;

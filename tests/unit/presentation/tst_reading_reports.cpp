@@ -2,7 +2,6 @@
 // temporary folder: delivery oldest first and once, what a service in trouble or a refusal does
 // to a report, the cap, a restart on the same file, and whose reports go.
 #include "../reader/fake_reader_clock.h"
-#include "api/faq/faq_data.h"
 #include "controller_bed.h"
 #include "log_capture.h"
 #include "session/reading_reports.h"
@@ -102,8 +101,7 @@ private slots:
         QTest::newRow("502 from a gateway")
             << Reply::text(502, "<html>Bad Gateway</html>", "text/html") << true;
         QTest::newRow("500") << Reply::json(500, {{"message", "boom"}}) << true;
-        QTest::newRow("no connection") << Reply(accepted()).endingWith(Reply::Ending::Drop)
-                                       << true;
+        QTest::newRow("no connection") << Reply(accepted()).endingWith(Reply::Ending::Drop) << true;
         QTest::newRow("429") << Reply::json(429, {{"message", "Terlalu banyak"}}) << true;
         QTest::newRow("400") << Reply::json(400, {{"message", "Halaman tidak valid"}}) << false;
         QTest::newRow("404") << Reply::json(404, {{"message", "Buku tidak ditemukan"}}) << false;
@@ -140,27 +138,34 @@ private slots:
         }
     }
 
-    // The wait grows while the service stays away, and any answer of the service ends it.
-    void anyAnswerOfTheServiceSendsWhatWaits() {
+    // The wait grows while the service stays away, up to a limit, and starts again small once
+    // a report went.
+    void theWaitGrowsWhileTheServiceIsAway() {
         file({1});
         server->on(kPath, Reply::json(503, {{"message", "down"}}));
         auto r = makeReports();
         r->setMemberId(u"u-1"_s);
         waitRound(*r);
-        QCOMPARE(r->retryDelayMs(), ReadingReports::kFirstRetryMs);
-        clock->advance(ReadingReports::kFirstRetryMs);
-        QTRY_COMPARE(server->requestsTo(kPath).size(), 2);
-        QTRY_VERIFY(!r->isSending());
-        QCOMPARE(r->retryDelayMs(), 2 * ReadingReports::kFirstRetryMs);
-        QVERIFY(r->isRetryPending());
+        int expected = ReadingReports::kFirstRetryMs;
+        for (int round = 2; round <= 7; ++round) {
+            QCOMPARE(r->retryDelayMs(), expected);
+            QVERIFY(r->isRetryPending());
+            clock->advance(expected - 1);
+            QCOMPARE(server->requestsTo(kPath).size(), round - 1);
+            clock->advance(1);
+            QTRY_COMPARE(server->requestsTo(kPath).size(), round);
+            QTRY_VERIFY(!r->isSending());
+            expected = std::min(expected * 2, ReadingReports::kLongestRetryMs);
+        }
+        QCOMPARE(r->retryDelayMs(), ReadingReports::kLongestRetryMs);
 
         server->on(kPath, accepted());
-        server->on("/faq", Reply::json(200, {{"result", nlohmann::ordered_json::array()}}));
         QSignalSpy delivered(r.get(), &ReadingReports::delivered);
-        (void)QCoro::waitFor(api::faq::getFaq());
+        clock->advance(ReadingReports::kLongestRetryMs);
         QTRY_COMPARE(delivered.size(), 1);
         QCOMPARE(r->waiting(u"u-1"_s), 0);
         QCOMPARE(r->retryDelayMs(), 0);
+        QVERIFY(!r->isRetryPending());
     }
 
     // A new report starts a round of its own.
