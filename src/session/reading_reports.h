@@ -18,10 +18,11 @@
 // the app was killed is sent again only when the service never answered it.)
 //
 // No answer, a time-out or a service in trouble (5xx, a gateway's page) keeps the report and
-// ends the round; the next round comes with the next report, at sign-in, or after a wait that
-// grows while the service stays away. A report the service refuses (4xx) is
-// dropped and logged: sending it again would not change the answer. A 401 is the sign-in's
-// business, not the report's: the report stays for the member's next sign-in.
+// ends the round; the next round comes with the next report, when the member's profile arrives
+// (at sign-in, and each time it is fetched again), or after a wait that grows while the service
+// stays away. A report the service refuses (4xx) is dropped and logged: sending it again would not
+// change the answer. A 401 is the sign-in's business, not the report's: the report stays for the
+// member's next sign-in.
 //
 // Only the reports of the member whose sign-in the client carries are sent.
 class ReadingReports : public QObject {
@@ -42,7 +43,8 @@ public:
     void setClock(ReaderClock *clock);
     void setCapacity(int capacity) { m_capacity = capacity; }
 
-    // The member whose sign-in the client carries; their reports are sent from now on.
+    // The member whose sign-in the client carries; their reports are sent from now on. Each
+    // call with a member (a profile that arrived: the service answers) starts a round.
     [[nodiscard]] QString memberId() const { return m_memberId; }
     void setMemberId(const QString &memberId);
 
