@@ -10,7 +10,7 @@ namespace {
 
 const QString kByUser = u"id_user = ?"_s;
 
-DbResult<sqlite::Database *> database() {
+DbResult<sqlite::Database *> openDb() {
     return sqlHelper().db();
 }
 
@@ -42,7 +42,7 @@ DbResult<qint64> insertLaporanSQLite(const QueuedReport &report) {
 }
 
 DbResult<std::optional<QueuedReport>> getOldestLaporanSQLite(const QString &idUser) {
-    auto db = database();
+    auto db = openDb();
     if (!db)
         return db.failure();
     auto rows = db.value()->query(u"SELECT * FROM "_s + kLaporanAntrianTable +
@@ -67,7 +67,7 @@ DbResult<std::optional<QueuedReport>> getOldestLaporanSQLite(const QString &idUs
 }
 
 DbResult<int> countLaporanSQLite(const QString &idUser) {
-    auto db = database();
+    auto db = openDb();
     if (!db)
         return db.failure();
     auto rows = db.value()->query(
@@ -78,7 +78,7 @@ DbResult<int> countLaporanSQLite(const QString &idUser) {
 }
 
 DbResult<int> countAttemptLaporanSQLite(qint64 id) {
-    auto db = database();
+    auto db = openDb();
     if (!db)
         return db.failure();
     auto done = db.value()->exec(
