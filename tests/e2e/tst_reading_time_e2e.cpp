@@ -34,7 +34,7 @@ class TestReadingTimeE2E : public QObject {
         return n ? n.value() : -1;
     }
     // How many stays the service holds for each page of the book.
-    std::map<int, int> staysPerPage(const QString &bukuId) const {
+    std::map<int, int> staysPerPage(const QString &bukuId) {
         const std::string id = bukuId.toStdString();
         const json status =
             app.service()
