@@ -111,7 +111,12 @@ private slots:
         QFETCH(Reply, first);
         QFETCH(bool, kept);
         file({1, 2});
-        server->onSequence(kPath, {first, accepted(), accepted(), accepted()});
+        // A dropped connection may be tried again by the network layer itself: a service in
+        // trouble stays so until the test says otherwise.
+        if (kept)
+            server->on(kPath, first);
+        else
+            server->onSequence(kPath, {first, accepted()});
         auto r = makeReports();
         QSignalSpy delivered(r.get(), &ReadingReports::delivered);
         LogCapture log("toravi.reports");
@@ -119,14 +124,17 @@ private slots:
         waitRound(*r);
 
         if (kept) {
-            QCOMPARE(server->requestsTo(kPath).size(), 1);
+            QVERIFY(!pagesReceived().isEmpty());
+            QVERIFY(!pagesReceived().contains(2));
             QCOMPARE(r->waiting(u"u-1"_s), 2);
             QVERIFY(r->isRetryPending());
             QVERIFY(log.warnings().isEmpty());
             // Later, the service answers: both go, in order, once.
+            server->on(kPath, accepted());
+            const qsizetype tried = pagesReceived().size();
             clock->advance(ReadingReports::kFirstRetryMs);
             QTRY_COMPARE(r->waiting(u"u-1"_s), 0);
-            QCOMPARE(pagesReceived(), (QList<int>{1, 1, 2}));
+            QCOMPARE(pagesReceived().mid(tried), (QList<int>{1, 2}));
             QCOMPARE(pagesOf(delivered), (QList<int>{1, 2}));
         } else {
             QCOMPARE(pagesReceived(), (QList<int>{1, 2}));
