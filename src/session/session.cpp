@@ -53,6 +53,7 @@ void Session::clear() {
     setStoredLibraryId(QString());
     setValidation(std::nullopt);
     m_localBooks.setMemberId(QString());
+    m_readingReports.setMemberId(QString());
 }
 
 void Session::setNavigator(Navigator *navigator) {
@@ -119,8 +120,11 @@ QCoro::Task<bool> Session::switchLibrary(api::hak_akses::Perpustakaan library) {
 void Session::setProfile(std::optional<api::auth::AuthProfile> profile) {
     const bool arrived = profile && !m_profile;
     m_profile = std::move(profile);
-    if (m_profile && m_profile->id && !m_profile->id->isEmpty())
+    if (m_profile && m_profile->id && !m_profile->id->isEmpty()) {
         m_localBooks.setMemberId(*m_profile->id);
+        // Signed in: what the member read while the service was away goes now.
+        m_readingReports.setMemberId(*m_profile->id);
+    }
     emit profileChanged();
     if (arrived && SharedComputer::isOn())
         removeEndedBooks();
@@ -232,6 +236,11 @@ QCoro::Task<> Session::signOut() {
     const QString member = co_await memberId();
     if (!self)
         co_return;
+    // Reading time still queued can only go while the member's sign-in stands; a service that
+    // does not answer at once does not hold the member back.
+    co_await m_readingReports.flushBeforeSignOut(member);
+    if (!self)
+        co_return;
     // A refresh on its way may still store its pair; after this nothing stores tokens again, and
     // the sign-out request below carries the newest one.
     co_await APIClient::instance()->interceptor()->beginSignOut();
@@ -278,6 +287,8 @@ QCoro::Task<bool> Session::endStaleSignIn() {
 
 QCoro::Task<> Session::endSignIn(QString member) {
     QPointer<Session> self(this);
+    // Nothing more goes out under the ending sign-in; what is queued stays with its member.
+    m_readingReports.setMemberId(QString());
     co_await AppTheme::instance()->changePerpusThemeAsync();
     const auto written = co_await SharedPreferencesManager::writeSignedOut();
     if (!written.ok) {
@@ -306,6 +317,10 @@ QCoro::Task<> Session::forgetStudent(QString member) {
     if (!member.isEmpty()) {
         if (auto forgotten = m_localBooks.forgetMember(member); !forgotten)
             qCWarning(lcSession) << "The student's books could not be removed:"
+                                 << forgotten.error();
+        // Without the student's sign-in they can never be sent, and they name the student.
+        if (auto forgotten = m_readingReports.forgetMember(member); !forgotten)
+            qCWarning(lcSession) << "The student's reading reports could not be removed:"
                                  << forgotten.error();
     }
     if (const int failed = SharedComputer::removeBookFiles(cacheFolder()); failed > 0)

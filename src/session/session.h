@@ -4,6 +4,7 @@
 #include "api/hak_akses/hak_akses_model.h"
 #include "api/perpustakaan/perpustakaan_model.h"
 #include "session/local_books.h"
+#include "session/reading_reports.h"
 
 #include <QObject>
 #include <QPointer>
@@ -90,6 +91,8 @@ public:
 
     // The member's books -------------------------------------------------------------------
     [[nodiscard]] LocalBooks *localBooks() { return &m_localBooks; }
+    // The reading reports of every reader, kept until the service has them.
+    [[nodiscard]] ReadingReports *readingReports() { return &m_readingReports; }
     // Folder of the covers (and the books); the application's cache folder unless set.
     [[nodiscard]] QString cacheFolder() const;
     void setCacheFolder(const QString &folder) { m_cacheFolder = folder; }
@@ -135,6 +138,7 @@ private:
     std::optional<api::auth::AuthProfile> m_profile;
     std::optional<api::auth::AuthValidate> m_validation;
     LocalBooks m_localBooks;
+    ReadingReports m_readingReports;
     QString m_cacheFolder;
     quint64 m_profileFetch = 0;
     QTimer m_endedBooksTimer;

@@ -1,6 +1,7 @@
 #include "sql/sql_helper.h"
 
 #include "sql/books/buku_merge.h"
+#include "sql/reports/laporan_antrian_sqlite.h"
 #include "sql/sql_log.h"
 
 #include <QDir>
@@ -46,6 +47,8 @@ const QList<SQLHelper::UpgradeStep> &SQLHelper::upgradeSteps() {
     // In order; each takes the file from the version before it to its own.
     static const QList<UpgradeStep> steps = {
         {2, addPageShown},
+        // Version 3: reading reports wait on this computer until the service takes them.
+        {3, createLaporanAntrianTable},
     };
     return steps;
 }

@@ -54,8 +54,10 @@ void BookReaderController::onInit() {
 }
 
 void BookReaderController::onClose() {
-    // Time on the last page is not reported; what is still waiting to be saved is saved now,
+    // The page on screen is reported too; what is still waiting to be saved is saved now,
     // because the controller goes with its route.
+    if (const auto bookId = reportBookId())
+        m_pageClock->close(m_currentPage, *bookId);
     m_pageClock->stop();
     flushPendingSave();
 }
@@ -97,6 +99,7 @@ void BookReaderController::afterDownload() {
 QCoro::Task<bool> BookReaderController::getBuku() {
     const QString memberId = co_await guard(session()->memberId());
     m_book->setMemberId(memberId);
+    m_pageClock->setReports(session()->readingReports(), memberId);
     m_stars->setOwner(m_book->id(), memberId);
     const bool sample = routeIsSample();
     m_book->setSample(sample);

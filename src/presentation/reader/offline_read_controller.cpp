@@ -26,3 +26,9 @@ QCoro::Task<std::optional<ReaderBook>> OfflineReadController::fetchBook(QString)
 QCoro::Task<std::optional<QString>> OfflineReadController::downloadPdf() {
     return book()->localPdf();
 }
+
+std::optional<QString> OfflineReadController::reportBookId() const {
+    if (book()->id().isEmpty())
+        return std::nullopt;
+    return book()->id();
+}

@@ -3,10 +3,11 @@
 #include "presentation/reader/book_reader_controller.h"
 
 // "/offline-read": a book of the offline library, read from the PDF already in the cache
-// folder. Route argument: the book's id (its row's "id_buku") as a single text. It talks to no
+// folder. Route argument: the book's id (its row's "id_buku") as a single text. It asks no
 // server: the book is its local row, the furthest page and the stars stay in the local
-// database, no reading report goes out and there is no review. Its saves reach the offline
-// library through the session's local books, so the list shows the new furthest page.
+// database, and there is no review. Its page times join the session's queue of reading reports
+// under the row's book id and reach the service once it answers again. Its saves reach the
+// offline library through the session's local books, so the list shows the new furthest page.
 class OfflineReadController : public BookReaderController {
     Q_OBJECT
     QML_ELEMENT
@@ -24,5 +25,5 @@ public:
 protected:
     QCoro::Task<std::optional<ReaderBook>> fetchBook(QString asset) override;
     [[nodiscard]] bool routeIsSample() const override { return false; }
-    [[nodiscard]] std::optional<QString> reportBookId() const override { return std::nullopt; }
+    [[nodiscard]] std::optional<QString> reportBookId() const override;
 };

@@ -1,7 +1,6 @@
 #include "presentation/reader/page_clock.h"
 
-#include "api/poin_membaca/poin_membaca_data.h"
-#include "shell/controller.h"
+#include "session/reading_reports.h"
 
 PageClock::PageClock(ReaderClock *clock, QObject *parent)
     : QObject(parent)
@@ -25,19 +24,39 @@ void PageClock::start() {
         m_hiddenSinceMs = m_pageStartedMs;
 }
 
+void PageClock::setReports(ReadingReports *reports, const QString &memberId) {
+    m_reports = reports;
+    m_memberId = memberId;
+}
+
+void PageClock::report(int page, const QString &bookId) {
+    const qint64 seconds = m_pageElapsedMs / 1000;
+    if (seconds <= kReportAfterSeconds)
+        return;
+    if (m_reports)
+        m_reports->queue(m_memberId, bookId, seconds, page, m_clock->now());
+    emit reportSent(page, seconds);
+}
+
 void PageClock::pageLeft(int page, const QString &bookId) {
     restartTick();
-    const qint64 seconds = m_pageElapsedMs / 1000;
-    if (seconds > kReportAfterSeconds) {
-        // Sent once, without waiting; its answer is not read.
-        Controller::start(
-            api::poin_membaca::postLaporanLiterasi(bookId, seconds, page, m_clock->now()));
-        emit reportSent(page, seconds);
-    }
+    report(page, bookId);
     m_pageStartedMs = m_clock->steadyMs();
     m_pageElapsedMs = 0;
     if (!m_windowShown)
         m_hiddenSinceMs = m_pageStartedMs;
+}
+
+void PageClock::close(int page, const QString &bookId) {
+    if (!m_started)
+        return;
+    // Up to the close, not to the last tick; while the window was away the stay stopped then.
+    if (m_windowShown)
+        m_pageElapsedMs = m_clock->steadyMs() - m_pageStartedMs;
+    else
+        m_pageElapsedMs = m_hiddenSinceMs - m_pageStartedMs;
+    stop();
+    report(page, bookId);
 }
 
 void PageClock::stop() {

@@ -17,6 +17,9 @@ bool ReadController::routeIsSample() const {
 }
 
 std::optional<QString> ReadController::reportBookId() const {
+    // A sample is a look before borrowing, not reading time.
+    if (book()->isSample() || book()->id().isEmpty())
+        return std::nullopt;
     return book()->id();
 }
 

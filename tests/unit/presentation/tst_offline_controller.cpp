@@ -21,6 +21,10 @@
 
 using namespace collection_test;
 
+namespace {
+const QByteArray kReportPath = "/laporan-literasi/durasi-membaca";
+}
+
 class TestOfflineController : public QObject, ControllerBed {
     Q_OBJECT
 
@@ -83,8 +87,11 @@ private slots:
         navigate();
     }
     void cleanup() {
-        // Offline means no server at all.
-        QCOMPARE(server->requests().size(), 0);
+        // Offline means no server at all; only the reading reports try to go.
+        int asked = 0;
+        for (const auto &r : server->requests())
+            asked += r.path == kReportPath ? 0 : 1;
+        QCOMPARE(asked, 0);
         tearDown();
     }
 
@@ -193,6 +200,46 @@ private slots:
         c->viewer()->jumpToPage(12);
         clock->advance(2000);
         QCOMPARE(rowOf(u"ba-1"_s)->status, u"Selesai Dibaca"_s);
+    }
+
+    // Pages read offline are reading time: kept while the service is away, reported once it is
+    // back, in order and each once; the page on screen at the close too.
+    void pagesReadOfflineAreReportedWhenTheServiceIsBack() {
+        putBook(u"ba-1"_s);
+        ReadingReports *queue = registry->session()->readingReports();
+        queue->setClock(clock.get());
+        server->on(kReportPath, Reply::json(200, {{"result", {}}}).endingWith(Reply::Ending::Drop));
+        {
+            auto c = openReader(u"ba-1"_s);
+            clock->advance(8000);
+            c->viewer()->jumpToPage(2);
+            QTRY_VERIFY(!queue->isSending());
+            clock->advance(6000);
+            c->viewer()->jumpToPage(3);
+            QTRY_VERIFY(!queue->isSending());
+            clock->advance(5000);
+            c->onClose();
+        }
+        QTRY_VERIFY(!queue->isSending());
+        QCOMPARE(queue->waiting(u"u-1"_s), 3);
+        const qsizetype tried = server->requestsTo(kReportPath).size();
+        QVERIFY(tried >= 1);
+
+        server->on(kReportPath, Reply::json(200, {{"result", {}}}));
+        clock->advance(ReadingReports::kLongestRetryMs);
+        QTRY_COMPARE(queue->waiting(u"u-1"_s), 0);
+        const auto sent = server->requestsTo(kReportPath).mid(tried);
+        QCOMPARE(sent.size(), 3);
+        QList<std::pair<int, int>> pages;
+        for (const auto &r : sent) {
+            const auto body = r.json();
+            QCOMPARE(body["bukuId"], "ba-1");
+            pages.append({body["durasiHalaman"][0]["halaman"].get<int>(),
+                          body["durasiHalaman"][0]["durasi"].get<int>()});
+        }
+        QCOMPARE(pages, (QList<std::pair<int, int>>{{1, 8}, {2, 6}, {3, 5}}));
+        QCoro::waitFor(queue->sendQueued());
+        QCOMPARE(server->requestsTo(kReportPath).size(), tried + 3);
     }
 
     // Leaving the reader before the 2 seconds are up saves at once.

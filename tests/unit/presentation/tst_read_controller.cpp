@@ -70,6 +70,7 @@ private slots:
         clock = std::make_unique<FakeReaderClock>();
         navigate();
         peers = std::make_unique<CountingPeers>(registry->session());
+        registry->session()->readingReports()->setClock(clock.get());
         server->on("/buku/b-1", result(bookJson("b-1")));
         server->on("/asset/pdf-1", pdfReply(bookPdf));
     }
@@ -235,6 +236,63 @@ private slots:
         auto whole = openRead();
         QVERIFY(whole->hasPdf());
         QCOMPARE(server->requestsTo("/asset/pdf-1").size(), 2);
+    }
+
+    // The page on screen when the reader closes is reported as well, once.
+    void closingReportsThePageOnScreen() {
+        server->on("/laporan-literasi/durasi-membaca", result({}));
+        auto c = openRead();
+        c->viewer()->jumpToPage(3);
+        clock->advance(7400);
+        c->onClose();
+        c->onClose();
+        c.reset();
+        QTRY_COMPARE(reports().size(), 1);
+        QCOMPARE(reports().first()["durasiHalaman"][0]["halaman"], 3);
+        QCOMPARE(reports().first()["durasiHalaman"][0]["durasi"], 7);
+        ReadingReports *queue = registry->session()->readingReports();
+        QTRY_COMPARE(queue->waiting(u"u-1"_s), 0);
+        QCOMPARE(reports().size(), 1);
+
+        // A short last stay is not reading time.
+        auto brief = openRead();
+        brief->viewer()->jumpToPage(4);
+        clock->advance(4900);
+        brief->onClose();
+        QCOMPARE(queue->waiting(u"u-1"_s), 0);
+        QCOMPARE(reports().size(), 1);
+    }
+
+    // A sample is not reading: none of its pages is reported, not even the last one.
+    void aSampleReportsNothing() {
+        auto c = openRead("b-1", "sample");
+        clock->advance(6000);
+        c->viewer()->jumpToPage(2);
+        clock->advance(6000);
+        c->onClose();
+        QCOMPARE(registry->session()->readingReports()->waiting(u"u-1"_s), 0);
+        QCOMPARE(reports().size(), 0);
+    }
+
+    // A report the service cannot take now outlives the reader and goes when it can.
+    void aReportWaitsForTheService() {
+        server->on("/laporan-literasi/durasi-membaca", Reply::json(503, {{"message", "down"}}));
+        ReadingReports *queue = registry->session()->readingReports();
+        auto c = openRead();
+        clock->advance(6000);
+        c->viewer()->jumpToPage(2);
+        QTRY_COMPARE(reports().size(), 1);
+        QTRY_VERIFY(!queue->isSending());
+        QCOMPARE(queue->waiting(u"u-1"_s), 1);
+        c->onClose();
+        c.reset();
+
+        server->on("/laporan-literasi/durasi-membaca", result({}));
+        clock->advance(ReadingReports::kFirstRetryMs);
+        QTRY_COMPARE(queue->waiting(u"u-1"_s), 0);
+        QCOMPARE(reports().size(), 2);
+        QCOMPARE(reports().last()["durasiHalaman"][0]["halaman"], 1);
+        QCOMPARE(reports().last()["durasiHalaman"][0]["durasi"], 6);
     }
 
     void aMissingBookSaysSo() {

@@ -4,12 +4,15 @@
 #include "controller_bed.h"
 #include "presentation/idle_sign_out/idle_sign_out_controller.h"
 #include "session/session.h"
+#include "sql/reports/laporan_antrian_sqlite.h"
 #include "sql/stared_pages/stared_pages_sqlite.h"
 
 #include <QDir>
 #include <QSignalSpy>
 
 using namespace collection_test;
+
+Q_DECLARE_METATYPE(Reply)
 
 class TestSharedComputer : public QObject, ControllerBed {
     Q_OBJECT
@@ -123,6 +126,59 @@ private slots:
         QCOMPARE(stars(u"ba-9"_s, u"u-2"_s), 1);
         QVERIFY(QFile::exists(cache->filePath(u"covers/catalogue.png"_s)));
         QCOMPARE(textPref(PrefKey::kodePerpustakaan), u"KODE1"_s);
+    }
+
+    // "Keluar" first delivers the student's queued reading reports while the sign-in still
+    // stands; what the service cannot take stays on a personal computer and leaves a shared one
+    // with the student. A service that does not answer does not hold the sign-out back.
+    void signingOutSendsTheQueuedReportsFirst_data() {
+        QTest::addColumn<bool>("shared");
+        QTest::addColumn<Reply>("answer");
+        QTest::addColumn<bool>("delivered");
+        const Reply ok = Reply::json(200, {{"result", {}}});
+        const Reply down = Reply::json(503, {{"message", "down"}});
+        const Reply silent = Reply(ok).delayed(20000);
+        QTest::newRow("shared, service answers") << true << ok << true;
+        QTest::newRow("personal, service answers") << false << ok << true;
+        QTest::newRow("shared, service down") << true << down << false;
+        QTest::newRow("personal, service down") << false << down << false;
+        QTest::newRow("personal, service silent") << false << silent << false;
+    }
+    void signingOutSendsTheQueuedReportsFirst() {
+        QFETCH(bool, shared);
+        QFETCH(Reply, answer);
+        QFETCH(bool, delivered);
+        const QByteArray path = "/laporan-literasi/durasi-membaca";
+        setShared(shared);
+        makeSession();
+        studentAtWork();
+        api::auth::AuthProfile member;
+        member.id = u"u-1"_s;
+        session()->setProfile(member);
+        for (const auto &[user, page] : {std::pair{u"u-1"_s, 1}, {u"u-1"_s, 2}, {u"u-2"_s, 3}}) {
+            QueuedReport r;
+            r.idUser = user;
+            r.idBuku = u"b-1"_s;
+            r.detik = 9;
+            r.halaman = page;
+            r.waktu = SqlDateTime(QDateTime(QDate(2024, 5, 1), QTime(9, 0)));
+            QVERIFY(insertLaporanSQLite(r).ok());
+        }
+        server->on(path, answer);
+        ReadingReports *queue = session()->readingReports();
+
+        QCoro::waitFor(session()->signOut());
+        QCOMPARE(nav->names(), QStringList{Routes::authLibrary});
+        QVERIFY(!signedIn());
+        const auto asked = server->requests();
+        QVERIFY(!asked.isEmpty());
+        QCOMPARE(asked.first().path, path);
+        QCOMPARE(server->requestsTo("/auth/logout").size(), 1);
+        QCOMPARE(server->requestsTo(path).size(), delivered ? 2 : 1);
+        QCOMPARE(queue->waiting(u"u-1"_s), delivered || shared ? 0 : 2);
+        // Another student's reports are theirs to send.
+        QCOMPARE(queue->waiting(u"u-2"_s), 1);
+        QCOMPARE(queue->memberId(), QString());
     }
 
     // A sign-in the service ended is a sign-out too.

@@ -1,6 +1,7 @@
 #include "log_capture.h"
 #include "scoped_database_home.h"
 #include "sql/books/buku_sqlite.h"
+#include "sql/reports/laporan_antrian_sqlite.h"
 #include "sql/sql_helper.h"
 #include "sql/sqlite_db.h"
 #include "sql/stared_pages/stared_pages_sqlite.h"
@@ -166,8 +167,8 @@ private slots:
         auto check = sqlite::Database::open(path);
         QVERIFY(check.ok());
         auto version = check.value()->query(u"PRAGMA user_version"_s);
-        QCOMPARE(version->value(0).value(u"user_version"_s).toInt(), 2);
-        QCOMPARE(SQLHelper::schemaVersion(), 2);
+        QCOMPARE(version->value(0).value(u"user_version"_s).toInt(), 3);
+        QCOMPARE(SQLHelper::schemaVersion(), 3);
         auto mode = check.value()->query(u"PRAGMA journal_mode"_s);
         QCOMPARE(mode->value(0).value(u"journal_mode"_s).toString(), u"wal"_s);
         auto tables = check.value()->query(
@@ -176,7 +177,7 @@ private slots:
         for (const QVariantMap &r : tables.value())
             names << r[u"name"_s].toString();
         QCOMPARE(names, QStringList({u"buku"_s, u"sqlite_sequence"_s, u"buku_halaman_bintang"_s,
-                                     u"notifikasi"_s}));
+                                     u"notifikasi"_s, u"laporan_antrian"_s}));
         auto indexes =
             check.value()->query(u"SELECT name FROM sqlite_master WHERE type = 'index'"_s);
         QCOMPARE(indexes->size(), 0);
@@ -221,6 +222,16 @@ private slots:
                                            {u"readAt"_s, u"DATE"_s, false, none, false},
                                            {u"receivedAt"_s, u"DATE"_s, false, none, false},
                                        };
+        QTest::newRow("laporan_antrian") << u"laporan_antrian"_s
+                                         << QList<Column>{
+                                                id,
+                                                {u"id_user"_s, u"TEXT"_s, true, none, false},
+                                                {u"id_buku"_s, u"TEXT"_s, true, none, false},
+                                                {u"detik"_s, u"INTEGER"_s, true, none, false},
+                                                {u"halaman"_s, u"INTEGER"_s, true, none, false},
+                                                {u"waktu"_s, u"TEXT"_s, true, none, false},
+                                                {u"attempts"_s, u"INTEGER"_s, true, u"0"_s, false},
+                                            };
     }
     void tableColumns() {
         QFETCH(QString, table);
@@ -300,7 +311,7 @@ private slots:
         QVERIFY(log.lines().contains(u"Upgrading the database to version 2"_s));
         QVERIFY(!log.lines().contains(u"Creating database tables..."_s));
         QCOMPARE(log.warnings(), QStringList());
-        QCOMPARE(userVersion(path), 2);
+        QCOMPARE(userVersion(path), 3);
 
         const QList<ModelBukuSql> mine = getBukuSQLite(u"u1"_s).value();
         QCOMPARE(mine.size(), 2);
@@ -368,6 +379,32 @@ private slots:
         QCOMPARE(getBukuSQLite(u"u1"_s)->size(), 2);
         QVERIFY(!log.lines().contains(u"Upgrading the database to version 2"_s));
         QCOMPARE(userVersion(path), 7);
+    }
+
+    // A file written before the queue of reading reports existed gains it on opening, and keeps
+    // every row it had.
+    void anOlderFileGainsTheReportQueue() {
+        {
+            QVERIFY(insertStaredPageSQLite(4, u"b"_s, u"u"_s).ok());
+            sqlHelper().resetForTesting();
+            auto old = sqlite::Database::open(home->databaseFile());
+            QVERIFY(old.ok());
+            QVERIFY(old.value()->exec(u"DROP TABLE laporan_antrian"_s).ok());
+            QVERIFY(old.value()->exec(u"PRAGMA user_version = 2"_s).ok());
+        }
+        QueuedReport report;
+        report.idUser = u"u"_s;
+        report.idBuku = u"b"_s;
+        report.detik = 7;
+        report.halaman = 2;
+        report.waktu = SqlDateTime(QDateTime(QDate(2024, 5, 1), QTime(9, 0)));
+        QVERIFY(insertLaporanSQLite(report).ok());
+        QCOMPARE(getStaredPagesSQLite(u"b"_s, u"u"_s)->size(), 1);
+        const auto oldest = getOldestLaporanSQLite(u"u"_s);
+        QVERIFY(oldest.ok() && oldest.value());
+        QCOMPARE(oldest.value()->halaman, 2);
+        QCOMPARE(oldest.value()->waktu, report.waktu);
+        QCOMPARE(oldest.value()->attempts, 0);
     }
 
     void localAppDataRule_data() {
