@@ -1,8 +1,12 @@
 #include "reader/book_files.h"
 
+#include "reader/reader_log.h"
+
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPdfDocument>
+#include <QRegularExpression>
 #include <QStandardPaths>
 
 #include <algorithm>
@@ -85,6 +89,27 @@ QString coverPath(const QString &folder, const QString &id) {
     if (!isSafeId(id))
         return {};
     return folder + u'/' + id;
+}
+
+int removeDownloadLeftovers(const QString &folder) {
+    if (folder.isEmpty())
+        return 0;
+    // QSaveFile's temporary name: the target's name, a dot and six letters or digits. A cover
+    // is named by its bare id, so its leftovers cannot be told from another book's cover.
+    static const QRegularExpression leftover(u"\\.pdf(\\.text)?\\.[A-Za-z0-9]{6}$"_s);
+    int removed = 0;
+    const QDir dir(folder);
+    for (const QFileInfo &info : dir.entryInfoList(QDir::Files | QDir::Hidden)) {
+        if (!leftover.match(info.fileName()).hasMatch())
+            continue;
+        if (QFile::remove(info.absoluteFilePath()))
+            ++removed;
+        else
+            qCWarning(lcReader) << "A leftover download cannot be removed:" << info.fileName();
+    }
+    if (removed > 0)
+        qCInfo(lcReader) << "Removed" << removed << "unfinished downloads";
+    return removed;
 }
 
 QString textCachePath(const QString &pdfPath) {

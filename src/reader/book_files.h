@@ -46,6 +46,12 @@ inline constexpr std::chrono::milliseconds kPdfDeadline{30 * 60 * 1000};
 // The extracted text of a PDF, kept beside it.
 [[nodiscard]] QString textCachePath(const QString &pdfPath);
 
+// Removes what an interrupted write of a book file left in `folder`: the temporary file a
+// download or the text cache writes beside its target ("b1.pdf.Ab12Cd", "b1.pdf.text.Ab12Cd")
+// until it is complete. Call it at start-up, before any download of this run begins. Returns
+// how many files went.
+int removeDownloadLeftovers(const QString &folder);
+
 struct PdfCheck {
     bool ok = false;
     int pageCount = 0;

@@ -7,6 +7,8 @@
 
 #include <QPointer>
 
+#include <climits>
+
 using namespace Qt::StringLiterals;
 
 BookReaderController::BookReaderController(Navigator *navigator, ReaderClock *clock,
@@ -103,6 +105,8 @@ QCoro::Task<bool> BookReaderController::getBuku() {
         co_return true;
     }
     const OpenedBook::Taken taken = m_book->take(std::move(*record));
+    const qint64 pages = m_book->record()->jumlahHalaman.value_or(0);
+    m_goToPage->setBookPageCount(pages > 0 && pages <= INT_MAX ? int(pages) : 0);
     m_stars->setOwner(m_book->id(), memberId);
     if (taken == OpenedBook::Taken::WithoutFile)
         co_return true;

@@ -13,6 +13,8 @@
 #include <QPointer>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include <algorithm>
+
 #include <qcoro/qcorofuture.h>
 
 using namespace Qt::StringLiterals;
@@ -126,6 +128,9 @@ std::optional<int> OpenedBook::getLastPageSeen(const QString &bookId) const {
 
 bool OpenedBook::saveFurthestPage(int furthest, int currentPage) {
     const bool finished = m_book && m_book->jumlahHalaman && currentPage == *m_book->jumlahHalaman;
+    // No page past the book's end is kept, whatever asked for it.
+    if (m_book && m_book->jumlahHalaman && *m_book->jumlahHalaman > 0)
+        furthest = int(std::min<qint64>(furthest, *m_book->jumlahHalaman));
     const QString bookId = id();
     const auto updated = updateBukuSQLite(
         bookId, m_memberId,

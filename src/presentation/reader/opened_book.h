@@ -78,7 +78,8 @@ public:
     // The furthest page of the row of `bookId` for the member; 1 without a row, nothing on a
     // database error.
     [[nodiscard]] std::optional<int> getLastPageSeen(const QString &bookId) const;
-    // Writes the furthest page and the reading state to the row; false on a database error.
+    // Writes the furthest page (at most the book's last) and the reading state to the row;
+    // false on a database error.
     bool saveFurthestPage(int furthest, int currentPage);
 
     // The path of the PDF, downloaded when the cache folder does not hold a readable one.

@@ -270,6 +270,28 @@ private slots:
         QVERIFY(searchOf(server->requestsTo("/koleksi/lib-1").last()).isNull());
     }
 
+    // Closing the field drops its search: after a refresh the whole collection shows again.
+    void closingTheSearchShowsEveryBook() {
+        server->onHandler("/koleksi/lib-1", [](const ScriptServer::Request &r) {
+            if (searchOf(r) == "Gajah"_L1)
+                return page({});
+            return page({entryJson("ba-1"), entryJson("ba-2")});
+        });
+        auto c = make();
+        QVERIFY(load(*c));
+        c->onSearch();
+        c->search(u"Gajah"_s);
+        QTRY_COMPARE(c->collections()->count(), 0);
+
+        c->onSearch();
+        QVERIFY(!c->isSearchOpen());
+        QCOMPARE(c->searchText(), QString());
+        QTRY_COMPARE(c->collections()->count(), 2);
+        c->onInit();
+        QTRY_COMPARE(c->collections()->count(), 2);
+        QVERIFY(searchOf(server->requestsTo("/koleksi/lib-1").last()).isNull());
+    }
+
     // A slow search that a newer one replaced never shows its answer.
     void aNewerSearchReplacesASlowerOne() {
         server->onHandler("/koleksi/lib-1", [](const ScriptServer::Request &r) {

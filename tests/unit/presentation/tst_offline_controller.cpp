@@ -159,6 +159,25 @@ private slots:
         QVERIFY(!list->isSearchOpen());
     }
 
+    // A field closed with the app bar's button takes its search with it.
+    void closingTheSearchShowsEveryBook() {
+        for (const auto &[id, judul] :
+             {std::pair{u"a"_s, u"Kisah Kancil"_s}, std::pair{u"b"_s, u"Buaya"_s}})
+            QVERIFY(insertBukuSQLite(bookRow(id, judul)).ok());
+        auto list = makeList();
+        QVERIFY(QCoro::waitFor(list->loadBooks()));
+        list->onSearch();
+        list->search(u"Buaya"_s);
+        QTRY_COMPARE(titles(list->offlineBooks()), QStringList{u"Buaya"_s});
+
+        list->onSearch();
+        QVERIFY(!list->isSearchOpen());
+        QCOMPARE(list->searchText(), QString());
+        QTRY_COMPARE(titles(list->offlineBooks()).size(), 2);
+        QVERIFY(QCoro::waitFor(list->loadBooks()));
+        QCOMPARE(titles(list->offlineBooks()).size(), 2);
+    }
+
     // The reader opens the file on the device, saves the furthest page 2 seconds after it is
     // reached, and the list then shows it; no request goes out (checked after each test).
     void readingOfflineSavesTheFurthestPage() {

@@ -215,6 +215,45 @@ private slots:
         QCOMPARE(row(u"b-1"_s)->status, u"Belum Selesai"_s);
     }
 
+    // While the PDF is still on its way the record's page count bounds the go-to-page field;
+    // without one the field takes no page at all. Nothing past the book reaches the row.
+    void aPageTypedDuringTheDownloadStaysInTheBook_data() {
+        QTest::addColumn<int>("pages"); // 0: the record gives none
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<int>("furthest");
+        QTest::newRow("record knows 12 pages") << 12 << u"12"_s << 12;
+        QTest::newRow("record without a count") << 0 << QString() << 1;
+    }
+    void aPageTypedDuringTheDownloadStaysInTheBook() {
+        QFETCH(int, pages);
+        QFETCH(QString, shown);
+        QFETCH(int, furthest);
+        server->on("/buku/b-1",
+                   result(bookJson("b-1", pages ? std::optional(pages) : std::nullopt)));
+        server->on("/asset/pdf-1", pdfReply(bookPdf).delayed(400));
+        auto c = std::make_unique<ReadController>(nav.get(), clock.get());
+        c->setRouteArgument(QVariantMap{{u"asset"_s, u"b-1"_s}, {u"type"_s, u"read"_s}});
+        c->setCacheFolder(cache->path());
+        c->onInit();
+        QTRY_VERIFY(c->book()->isDownloading());
+        QCOMPARE(c->goToPage()->checkText(u"500"_s), shown);
+        QCOMPARE(c->goToPage()->go(true), !shown.isEmpty());
+        // Text set around the check is checked again when the member submits it.
+        c->goToPage()->setText(u"500"_s);
+        QCOMPARE(c->goToPage()->go(true), !shown.isEmpty());
+        clock->advance(2000);
+        QCOMPARE(row(u"b-1"_s)->lastPageSeen, furthest);
+        QTRY_VERIFY(c->hasPdf());
+        c->onClose();
+    }
+
+    // The save itself keeps to the book, whoever asks it for more.
+    void noFurthestPagePastTheBookIsSaved() {
+        auto c = openRead();
+        QVERIFY(c->book()->saveFurthestPage(500, 1));
+        QCOMPARE(row(u"b-1"_s)->lastPageSeen, 12);
+    }
+
     // A sample: its own file, no row, no page past the tenth, no search and no review.
     void aSampleStopsAtItsTenthPage() {
         auto c = openRead("b-1", "sample");

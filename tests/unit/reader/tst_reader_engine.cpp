@@ -11,6 +11,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QDir>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -460,6 +461,29 @@ private slots:
     void sampleIsKeptApart() {
         QCOMPARE(BookFiles::pdfPath(u"/c"_s, u"b1"_s), u"/c/b1.pdf"_s);
         QCOMPARE(BookFiles::pdfPath(u"/c"_s, u"b1"_s, true), u"/c/b1.sample.pdf"_s);
+    }
+
+    // A download or a text cache cut off by a kill leaves its temporary file; the next start
+    // removes those and nothing else.
+    void leftoversOfUnfinishedWritesGo() {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QStringList kept{u"b1"_s, u"b1.pdf"_s, u"b1.pdf.text"_s, u"b1.sample.pdf"_s,
+                               u"notes.Ab12Cd"_s, u"b2.pdf.Ab12C"_s};
+        const QStringList gone{u"b1.pdf.Ab12Cd"_s, u"b1.sample.pdf.xY9zQw"_s,
+                               u"b1.pdf.text.Qw12Er"_s};
+        for (const QString &name : kept + gone) {
+            QFile f(dir.filePath(name));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("x");
+        }
+        QCOMPARE(BookFiles::removeDownloadLeftovers(dir.path()), gone.size());
+        QStringList left = QDir(dir.path()).entryList(QDir::Files);
+        left.sort();
+        QStringList expected = kept;
+        expected.sort();
+        QCOMPARE(left, expected);
+        QCOMPARE(BookFiles::removeDownloadLeftovers(QString()), 0);
     }
 
     void onlyRealPdfsPassTheCheck() {
