@@ -60,6 +60,7 @@ void BookReaderController::onClose() {
     // because the controller goes with its route.
     m_pageClock->stop();
     flushPendingSave();
+    m_book->cancelDownload();
 }
 
 // Opening ----------------------------------------------------------------------------------
@@ -100,10 +101,8 @@ QCoro::Task<bool> BookReaderController::getBuku() {
     m_review->setSample(sample);
 
     auto record = co_await guard(fetchBook(routeText(u"asset"_s)));
-    if (!record) {
-        Snackbar::instance()->failure(OpenedBook::kTextFailed);
-        co_return true;
-    }
+    if (!record)
+        co_return noRecord();
     const OpenedBook::Taken taken = m_book->take(std::move(*record));
     const qint64 pages = m_book->record()->jumlahHalaman.value_or(0);
     m_goToPage->setBookPageCount(pages > 0 && pages <= INT_MAX ? int(pages) : 0);
@@ -118,6 +117,11 @@ QCoro::Task<bool> BookReaderController::getBuku() {
     setLastPageSeen(*last);
     session()->localBooks()->rowWritten();
     co_return true;
+}
+
+bool BookReaderController::noRecord() {
+    Snackbar::instance()->failure(OpenedBook::kTextFailed);
+    return true;
 }
 
 QCoro::Task<std::optional<QString>> BookReaderController::downloadPdf() {

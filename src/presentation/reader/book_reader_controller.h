@@ -99,6 +99,9 @@ protected:
     [[nodiscard]] virtual bool routeIsSample() const = 0;
     // The book id of the reading reports; nothing when this visit sends none.
     [[nodiscard]] virtual std::optional<QString> reportBookId() const = 0;
+    // No record came for the route's book: tells the member; true goes on to the file (which
+    // then says the book is not found), false ends the opening here.
+    virtual bool noRecord();
 
     [[nodiscard]] QVariantMap routeArgument() const { return m_argument.toMap(); }
     [[nodiscard]] QVariant routeArgumentValue() const { return m_argument; }

@@ -51,6 +51,16 @@ OpenedBook::OpenedBook(ReaderClock *clock, QObject *parent)
     : QObject(parent)
     , m_clock(clock) {}
 
+OpenedBook::~OpenedBook() {
+    // A download nobody waits for any more would only fill the disk and the line.
+    cancelDownload();
+}
+
+void OpenedBook::cancelDownload() {
+    if (m_downloadCancel)
+        m_downloadCancel->cancel();
+}
+
 void OpenedBook::setSample(bool sample) {
     m_isSample = sample;
     // Told even when unchanged: the opening announces what the route is.
@@ -169,8 +179,11 @@ QCoro::Task<std::optional<QString>> OpenedBook::downloadPdf() {
     setDownloadProgress(0);
     APIParam<NoRecord> param;
     param.path = APIPath::asset(*m_book->assetBukuId);
+    cancelDownload();
     const DownloadWatch watch(
         m_downloadBounds.value_or(BookFiles::pdfBounds(m_book->jumlahHalaman)));
+    // The client's own copy of the token: it reaches the transfer even once this frame is gone.
+    m_downloadCancel = watch.token();
     param.onReceiveProgress = watch.progress([self](qint64 received, qint64 total) {
         if (self && total > 0)
             self->setDownloadProgress(double(received) / double(total));
@@ -180,6 +193,11 @@ QCoro::Task<std::optional<QString>> OpenedBook::downloadPdf() {
         APIClient::instance()->download(std::move(param), path, watch.token());
     const auto response = co_await guarded(this, std::move(download));
     if (response.error.index() != 0) {
+        if (watch.stop() == DownloadWatch::Stop::None && watch.token().isCancelled()) {
+            // The reader was left: nobody is there to tell.
+            setDownloading(false);
+            co_return std::nullopt;
+        }
         QString why;
         if (watch.stop() == DownloadWatch::Stop::TooLarge)
             why = kTextTooLarge;

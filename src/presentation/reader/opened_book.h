@@ -60,6 +60,7 @@ public:
     };
 
     explicit OpenedBook(ReaderClock *clock, QObject *parent = nullptr);
+    ~OpenedBook() override;
 
     // Where the PDFs go (the application's cache folder unless given).
     void setCacheFolder(const QString &folder) { m_cacheFolder = folder; }
@@ -88,6 +89,8 @@ public:
     QCoro::Task<std::optional<QString>> localPdf();
     // The viewer could not open the file at `path`: it goes, and the member is told.
     void refuseFile(const QString &path);
+    // Stops a download under way; nothing of it is kept. The reader is left.
+    void cancelDownload();
 
     [[nodiscard]] const std::optional<ReaderBook> &record() const { return m_book; }
     [[nodiscard]] bool hasBook() const { return m_book.has_value(); }
@@ -130,6 +133,8 @@ private:
     ReaderClock *m_clock;
     QString m_cacheFolder;
     std::optional<DownloadBounds> m_downloadBounds;
+    // Cancels the download under way, if any.
+    std::optional<CancelToken> m_downloadCancel;
     QString m_memberId;
     QString m_bookPath;
     QString m_notFoundText = kTextNotFound;

@@ -14,6 +14,7 @@
 #include "presentation/reader/read_collection_controller.h"
 #include "presentation/splash/splash_controller.h"
 #include "session/session.h"
+#include "shared/snackbar.h"
 #include "sql/stared_pages/stared_pages_sqlite.h"
 
 #include <QAbstractItemModelTester>
@@ -291,6 +292,33 @@ private slots:
         QVERIFY(!c->hasPdf());
         QCOMPARE(c->book()->emptyText(), OfflineReadController::kTextNoFile);
         QVERIFY(c->book()->loadError().isEmpty());
+    }
+
+    // Nothing to open and nobody to ask: the reader stays at its loading text, with no
+    // snack bar of a server that was never asked and no "not found" either.
+    void withoutARowOrAMemberTheReaderKeepsLoading_data() {
+        QTest::addColumn<bool>("member");
+        QTest::newRow("no row") << true;
+        QTest::newRow("no member") << false;
+    }
+    void withoutARowOrAMemberTheReaderKeepsLoading() {
+        QFETCH(bool, member);
+        if (member) {
+            QVERIFY(insertBukuSQLite(bookRow(u"ba-2"_s, u"Lain"_s)).ok());
+        } else {
+            putBook(u"ba-1"_s);
+            prefs.reset();
+        }
+        const int before = Snackbar::instance()->shownCount();
+        auto c = openReader(u"ba-1"_s);
+        QVERIFY(!c->hasPdf());
+        QVERIFY(!c->book()->hasBook());
+        QVERIFY(!c->book()->bookNotFound());
+        QCOMPARE(c->book()->emptyText(), OpenedBook::kTextLoading);
+        QCOMPARE(Snackbar::instance()->shownCount(), before);
+        // No row is written for a book nobody could open.
+        QCOMPARE(rowsOf().size(), 1);
+        QVERIFY(!rowOf(u"ba-1"_s) || !member);
     }
 
     void theTimeLeftShowsOnTheLastDay() {

@@ -496,19 +496,35 @@ private slots:
         QCOMPARE(c->lastPageSeen(), std::optional(6));
     }
 
-    // Leaving the reader while the book is still on its way drops the answer quietly.
-    void leavingDuringTheDownloadIsSafe() {
+    // Leaving the reader while the book is still on its way stops the download: nothing of it
+    // is kept, and the next visit downloads the book once.
+    void leavingDuringTheDownloadStopsIt_data() {
+        QTest::addColumn<bool>("closed"); // the route closed first, or the reader just went
+        QTest::newRow("route closed") << true;
+        QTest::newRow("reader gone") << false;
+    }
+    void leavingDuringTheDownloadStopsIt() {
+        QFETCH(bool, closed);
         server->on("/asset/pdf-1", pdfReply(bookPdf).delayed(300));
         auto c = std::make_unique<ReadController>(nav.get(), clock.get());
         c->setRouteArgument(QVariantMap{{u"asset"_s, u"b-1"_s}, {u"type"_s, u"read"_s}});
         c->setCacheFolder(cache->path());
         c->onInit();
         QTRY_VERIFY(c->book()->isDownloading());
-        c->onClose();
-        c.reset();
         QTRY_COMPARE(server->requestsTo("/asset/pdf-1").size(), 1);
-        // The download itself completes into the cache for the next visit.
-        QTRY_VERIFY(QFile::exists(cache->path() + u"/b-1.pdf"_s));
+        if (closed)
+            c->onClose();
+        c.reset();
+        // Past the moment the answer would have been complete.
+        QTest::qWait(700);
+        QCOMPARE(QDir(cache->path()).entryList({u"b-1*"_s}, QDir::Files), QStringList());
+
+        server->on("/asset/pdf-1", pdfReply(bookPdf));
+        auto again = openRead();
+        QVERIFY(again->hasPdf());
+        QCOMPARE(server->requestsTo("/asset/pdf-1").size(), 2);
+        QCOMPARE(QDir(cache->path()).entryList({u"b-1.pdf*"_s}, QDir::Files),
+                 QStringList{u"b-1.pdf"_s});
     }
 
     void goToPageDialogsOpenAsRoutesOfTheirReader() {
