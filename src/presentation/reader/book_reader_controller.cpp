@@ -4,6 +4,7 @@
 #include "session/session.h"
 #include "shared/snackbar.h"
 #include "shell/navigator.h"
+#include "shell/routes.h"
 
 #include <QPointer>
 
@@ -30,6 +31,7 @@ BookReaderController::BookReaderController(Navigator *navigator, ReaderClock *cl
     connect(m_viewer.get(), &PdfViewerController::sourceChanged, this,
             &BookReaderController::hasPdfChanged);
     connect(m_pageClock.get(), &PageClock::ticked, m_book.get(), &OpenedBook::updateTimeLeft);
+    connect(m_book.get(), &OpenedBook::accessRanOut, this, &BookReaderController::onAccessRanOut);
     // Leaving search shows the page the reader is on, whichever match was shown last.
     connect(m_modes.get(), &ReaderModes::searchLeft, this,
             [this] { m_viewer->jumpToPage(m_currentPage); });
@@ -144,6 +146,23 @@ QCoro::Task<> BookReaderController::retryTask() {
     const auto pdf = co_await guard(downloadPdf());
     showPdf(pdf);
     afterDownload();
+}
+
+// End of access ---------------------------------------------------------------------------
+
+void BookReaderController::onAccessRanOut() {
+    // Reading stops here: what was read is kept, nothing more is counted.
+    m_pageClock->stop();
+    flushPendingSave();
+    m_book->cancelDownload();
+    if (navigator())
+        navigator()->openDialog(Routes::readAccessEnded, {}, false);
+}
+
+void BookReaderController::leaveEndedBook() {
+    // The dialog, any other dialog of the reader, and the reader itself.
+    if (navigator())
+        navigator()->back(true);
 }
 
 // Page tracking ---------------------------------------------------------------------------

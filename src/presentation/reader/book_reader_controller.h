@@ -70,6 +70,8 @@ public:
     Q_INVOKABLE void goToLastPageSeen();
     // "Coba Lagi" after a failed download.
     Q_INVOKABLE void retry();
+    // The button of the dialog that says the access ended: the reader closes.
+    Q_INVOKABLE void leaveEndedBook();
 
     [[nodiscard]] PdfViewerController *viewer() const { return m_viewer.get(); }
     [[nodiscard]] OpenedBook *book() const { return m_book.get(); }
@@ -114,6 +116,7 @@ private:
     void afterDownload();
     void saveFurthestPage();
     void flushPendingSave();
+    void onAccessRanOut();
     void setCurrentPage(int page);
     void setLastPageSeen(int page);
 

@@ -94,7 +94,9 @@ OpenedBook::Taken OpenedBook::take(ReaderBook record) {
         return Taken::DatabaseFailed;
     }
     m_row = row.value();
+    m_accessKnown = false;
     updateTimeLeft();
+    m_accessKnown = true;
     if (!m_isSample && !writeRow(bookId))
         return Taken::DatabaseFailed;
     return Taken::Kept;
@@ -251,13 +253,27 @@ void OpenedBook::refuseFile(const QString &path) {
 void OpenedBook::updateTimeLeft() {
     // A row without a type was made by a reader, whose end of access is a guess: only the
     // collection's own end of access is shown.
+    const QDateTime now = m_clock->now();
+    const bool knownEnd = m_row && !m_row->tipe.isEmpty() && m_row->expired.isValid();
     QString text;
-    if (m_row && !m_row->tipe.isEmpty() && m_row->expired.isValid())
-        text = TimeLeft::todayText(m_row->expired.dateTime, m_clock->now()).value_or(QString());
-    if (text == m_timeLeftText)
+    if (knownEnd)
+        text = TimeLeft::todayText(m_row->expired.dateTime, now).value_or(QString());
+    if (text != m_timeLeftText) {
+        m_timeLeftText = text;
+        emit timeLeftTextChanged();
+    }
+    // A sample is anyone's to read, whatever became of the member's own access.
+    const bool ended = knownEnd && !m_isSample && TimeLeft::hasEnded(m_row->expired.dateTime, now);
+    if (ended == m_accessEnded)
         return;
-    m_timeLeftText = text;
-    emit timeLeftTextChanged();
+    m_accessEnded = ended;
+    emit accessEndedChanged();
+    if (ended && m_accessKnown)
+        emit accessRanOut();
+}
+
+QString OpenedBook::accessEndedText() {
+    return TimeLeft::kTextEnded;
 }
 
 QString OpenedBook::titleText() const {

@@ -36,6 +36,9 @@ class OpenedBook : public QObject {
     // The time left ("3j 25m") when the member's access to this book ends today, as the
     // collection last told the local row; empty otherwise.
     Q_PROPERTY(QString timeLeftText READ timeLeftText NOTIFY timeLeftTextChanged)
+    // The member's access to the book has ended ("Masa pinjam habis"); never for a sample.
+    Q_PROPERTY(bool accessEnded READ accessEnded NOTIFY accessEndedChanged)
+    Q_PROPERTY(QString accessEndedText READ accessEndedText CONSTANT)
 
 public:
     // The last page a sample may show.
@@ -107,10 +110,12 @@ public:
     [[nodiscard]] QString loadError() const { return m_loadError; }
     [[nodiscard]] QString emptyText() const;
     [[nodiscard]] QString timeLeftText() const { return m_timeLeftText; }
+    [[nodiscard]] bool accessEnded() const { return m_accessEnded; }
+    [[nodiscard]] static QString accessEndedText();
     // Where this book's PDF is (or will be) kept; empty when the book has no usable id.
     [[nodiscard]] QString bookPath() const { return m_bookPath; }
 
-    // Computes the time left again (the page clock's tick).
+    // Computes the time left and whether the access has ended again (the page clock's tick).
     void updateTimeLeft();
 
 signals:
@@ -122,6 +127,9 @@ signals:
     void loadErrorChanged();
     void emptyTextChanged();
     void timeLeftTextChanged();
+    void accessEndedChanged();
+    // The access ended while the book was open (not when it had already ended at opening).
+    void accessRanOut();
 
 private:
     [[nodiscard]] bool writeRow(const QString &id);
@@ -147,4 +155,7 @@ private:
     bool m_bookNotFound = false;
     QString m_loadError;
     QString m_timeLeftText;
+    bool m_accessEnded = false;
+    // The access of the row as the opening found it is known: a later end is news.
+    bool m_accessKnown = false;
 };

@@ -13,6 +13,8 @@ Item {
     property int statusTone: 0
     property string pagesText
     property string expiryText
+    property string accessEndText
+    property bool accessEnded: false
 
     signal clicked()
 
@@ -20,7 +22,7 @@ Item {
     activeFocusOnTab: true
 
     Accessible.role: Accessible.Button
-    Accessible.name: judul
+    Accessible.name: accessEndText.length > 0 ? judul + ", " + accessEndText : judul
     Accessible.onPressAction: root.clicked()
 
     Keys.onReturnPressed: root.clicked()
@@ -66,5 +68,7 @@ Item {
                    : AppTheme.statusGreen
         pagesText: root.pagesText
         expiryText: root.expiryText
+        accessEndText: root.accessEndText
+        accessEnded: root.accessEnded
     }
 }
