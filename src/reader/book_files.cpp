@@ -116,7 +116,7 @@ QString textCachePath(const QString &pdfPath) {
     return pdfPath.isEmpty() ? QString() : pdfPath + u".text"_s;
 }
 
-PdfCheck checkPdf(const QString &path) {
+PdfCheck checkPdf(const QString &path, QThread *keepFor) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return {};
@@ -124,10 +124,15 @@ PdfCheck checkPdf(const QString &path) {
     if (!file.read(1024).contains("%PDF-"))
         return {};
     file.close();
-    QPdfDocument document;
-    if (document.load(path) != QPdfDocument::Error::None || document.pageCount() < 1)
+    auto document = std::make_shared<QPdfDocument>();
+    if (document->load(path) != QPdfDocument::Error::None || document->pageCount() < 1)
         return {};
-    return {true, document.pageCount()};
+    const int pages = document->pageCount();
+    if (!keepFor)
+        return {true, pages, nullptr};
+    // Only the thread an object lives in may hand it on.
+    document->moveToThread(keepFor);
+    return {true, pages, std::move(document)};
 }
 
 } // namespace BookFiles

@@ -4,7 +4,11 @@
 
 #include <QString>
 
+class QPdfDocument;
+class QThread;
+
 #include <chrono>
+#include <memory>
 #include <optional>
 
 // Where a book's files live in the application's cache folder, and whether a file there is a
@@ -55,9 +59,13 @@ int removeDownloadLeftovers(const QString &folder);
 struct PdfCheck {
     bool ok = false;
     int pageCount = 0;
+    // The document the check loaded, handed to the thread `checkPdf` was asked to give it to;
+    // null when the file is no PDF or no thread was named.
+    std::shared_ptr<QPdfDocument> document;
 };
 // Opens the file as a PDF (any thread; the PDF library serialises its callers). A file that
-// does not start like a PDF is refused without being parsed.
-[[nodiscard]] PdfCheck checkPdf(const QString &path);
+// does not start like a PDF is refused without being parsed. With `keepFor`, the loaded
+// document is kept and moved to that thread, so that its viewer need not load it again.
+[[nodiscard]] PdfCheck checkPdf(const QString &path, QThread *keepFor = nullptr);
 
 } // namespace BookFiles

@@ -82,7 +82,8 @@ QCoro::Task<> BookReaderController::open() {
 }
 
 void BookReaderController::showPdf(const std::optional<QString> &pdf) {
-    if (pdf && !m_viewer->setSource(*pdf))
+    // The document the check loaded off this thread: a large book is not parsed twice.
+    if (pdf && !m_viewer->setSource(*pdf, m_book->takeDocument()))
         m_book->refuseFile(*pdf);
 }
 

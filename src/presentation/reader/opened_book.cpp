@@ -10,10 +10,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QPdfDocument>
 #include <QPointer>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
+#include <utility>
 
 #include <qcoro/qcorofuture.h>
 
@@ -32,10 +34,11 @@ const QString OpenedBook::kTextTooSlow =
 
 namespace {
 
-// Checks a PDF off the UI thread: a 500-page book takes a moment to open. The future is a named
-// object: g++ 12 may destroy a temporary of a co_await expression twice.
-QCoro::Task<BookFiles::PdfCheck> checkPdfAsync(QString path) {
-    QFuture<BookFiles::PdfCheck> check = QtConcurrent::run(&BookFiles::checkPdf, path);
+// Checks a PDF off the UI thread: a 500-page book takes a moment to open. The document it
+// loaded comes back to `owner`'s thread for the viewer. The future is a named object: g++ 12
+// may destroy a temporary of a co_await expression twice.
+QCoro::Task<BookFiles::PdfCheck> checkPdfAsync(QString path, QThread *owner) {
+    QFuture<BookFiles::PdfCheck> check = QtConcurrent::run(&BookFiles::checkPdf, path, owner);
     const BookFiles::PdfCheck result = co_await check;
     co_return result;
 }
@@ -169,8 +172,9 @@ QCoro::Task<std::optional<QString>> OpenedBook::downloadPdf() {
     }
     const QString path = m_bookPath;
     if (QFile::exists(path)) {
-        const auto check = co_await guarded(this, checkPdfAsync(path));
+        const auto check = co_await guarded(this, checkPdfAsync(path, thread()));
         if (check.ok) {
+            m_document = check.document;
             setDownloading(false);
             co_return path;
         }
@@ -216,7 +220,7 @@ QCoro::Task<std::optional<QString>> OpenedBook::downloadPdf() {
         setDownloading(false);
         co_return std::nullopt;
     }
-    const auto check = co_await guarded(this, checkPdfAsync(path));
+    const auto check = co_await guarded(this, checkPdfAsync(path, thread()));
     setDownloading(false);
     if (!check.ok) {
         qCInfo(lcReader) << "The downloaded book is not a PDF";
@@ -224,6 +228,7 @@ QCoro::Task<std::optional<QString>> OpenedBook::downloadPdf() {
         setLoadError(kTextNotAPdf);
         co_return std::nullopt;
     }
+    m_document = check.document;
     co_return path;
 }
 
@@ -234,7 +239,7 @@ QCoro::Task<std::optional<QString>> OpenedBook::localPdf() {
         setBookNotFound(true);
         co_return std::nullopt;
     }
-    const auto check = co_await guarded(this, checkPdfAsync(path));
+    const auto check = co_await guarded(this, checkPdfAsync(path, thread()));
     if (!check.ok) {
         // Left in place: offline there is no way to fetch it again, and deleting it would
         // lose nothing the member could use either; the next online opening replaces it.
@@ -242,7 +247,12 @@ QCoro::Task<std::optional<QString>> OpenedBook::localPdf() {
         co_return std::nullopt;
     }
     setBookNotFound(false);
+    m_document = check.document;
     co_return path;
+}
+
+std::shared_ptr<QPdfDocument> OpenedBook::takeDocument() {
+    return std::exchange(m_document, nullptr);
 }
 
 void OpenedBook::refuseFile(const QString &path) {

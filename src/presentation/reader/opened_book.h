@@ -11,7 +11,10 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <memory>
 #include <optional>
+
+class QPdfDocument;
 
 // The book a reader shows: its record, its PDF in the cache folder (downloaded once, checked
 // before use) and its local row for the member. It says what the viewer area shows while
@@ -90,6 +93,9 @@ public:
     QCoro::Task<std::optional<QString>> downloadPdf();
     // The path of the PDF already on this device, checked; never downloaded.
     QCoro::Task<std::optional<QString>> localPdf();
+    // The document the last check of the PDF loaded, for the viewer to show without loading
+    // the file again; null when there is none. It is handed over once.
+    std::shared_ptr<QPdfDocument> takeDocument();
     // The viewer could not open the file at `path`: it goes, and the member is told.
     void refuseFile(const QString &path);
     // Stops a download under way; nothing of it is kept. The reader is left.
@@ -155,6 +161,7 @@ private:
     bool m_bookNotFound = false;
     QString m_loadError;
     QString m_timeLeftText;
+    std::shared_ptr<QPdfDocument> m_document;
     bool m_accessEnded = false;
     // The access of the row as the opening found it is known: a later end is news.
     bool m_accessKnown = false;

@@ -14,6 +14,7 @@
 #include <QAbstractItemModelTester>
 #include <QDir>
 #include <QSignalSpy>
+#include <QThread>
 
 using namespace read_test;
 
@@ -104,6 +105,10 @@ private slots:
         auto again = openRead();
         QVERIFY(again->hasPdf());
         QCOMPARE(server->requestsTo("/asset/pdf-1").size(), 1);
+        // Both times the viewer shows the document the check loaded off this thread.
+        QVERIFY(!c->book()->takeDocument());
+        QVERIFY(!again->book()->takeDocument());
+        QCOMPARE(again->viewer()->document()->thread(), QThread::currentThread());
     }
 
     void anExistingRowKeepsItsFurthestPage() {
@@ -525,6 +530,53 @@ private slots:
         QCOMPARE(server->requestsTo("/asset/pdf-1").size(), 2);
         QCOMPARE(QDir(cache->path()).entryList({u"b-1.pdf*"_s}, QDir::Files),
                  QStringList{u"b-1.pdf"_s});
+    }
+
+    // The access to the open book ends while the member reads: the reader says so and closes.
+    // A sample stays readable; an access that had already ended is only named in the header.
+    void theReaderClosesWhenTheAccessEnds_data() {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<int>("endsIn"); // seconds after the opening
+        QTest::addColumn<bool>("closes");
+        QTest::addColumn<bool>("ended");
+        QTest::newRow("book") << u"read"_s << 90 << true << true;
+        QTest::newRow("sample") << u"sample"_s << 90 << false << false;
+        QTest::newRow("ended before the opening") << u"read"_s << -60 << false << true;
+    }
+    void theReaderClosesWhenTheAccessEnds() {
+        QFETCH(QString, type);
+        QFETCH(int, endsIn);
+        QFETCH(bool, closes);
+        QFETCH(bool, ended);
+        ModelBukuSql existing;
+        existing.idBuku = u"b-1"_s;
+        existing.idUser = u"u-1"_s;
+        existing.lastPageSeen = 1;
+        existing.totalPages = 12;
+        existing.expired = SqlDateTime(clock->now().addSecs(endsIn));
+        existing.status = u"Belum Dibaca"_s;
+        existing.judul = u"Kisah Kancil"_s;
+        existing.penulis = u"Ani"_s;
+        existing.tipe = u"Pinjam"_s;
+        QVERIFY(insertBukuSQLite(existing).ok());
+        nav->push(Routes::read, QVariantMap{{u"asset"_s, u"b-1"_s}, {u"type"_s, type}});
+        auto c = openRead("b-1", qPrintable(type));
+        QVERIFY(c->hasPdf());
+        QCOMPARE(c->book()->accessEnded(), endsIn < 0 && type == u"read"_s);
+        c->viewer()->jumpToPage(3);
+        clock->advance(60000);
+        QCOMPARE(nav->currentName(), Routes::read);
+        clock->advance(60000);
+        QCOMPARE(c->book()->accessEnded(), ended);
+        QCOMPARE(nav->currentName(), closes ? Routes::readAccessEnded : Routes::read);
+        if (!closes)
+            return;
+        // What was read before the end is kept; the clock counts no more.
+        QCOMPARE(row(u"b-1"_s)->lastPageSeen, 3);
+        QVERIFY(!c->clock()->isRunning());
+        c->leaveEndedBook();
+        QVERIFY(!nav->names().contains(Routes::read));
+        QVERIFY(!nav->names().contains(Routes::readAccessEnded));
     }
 
     void goToPageDialogsOpenAsRoutesOfTheirReader() {

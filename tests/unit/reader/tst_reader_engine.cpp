@@ -14,6 +14,8 @@
 #include <QDir>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QThread>
+#include <QtConcurrent/QtConcurrentRun>
 #include <QtTest>
 
 #include <limits>
@@ -484,6 +486,28 @@ private slots:
         expected.sort();
         QCOMPARE(left, expected);
         QCOMPARE(BookFiles::removeDownloadLeftovers(QString()), 0);
+    }
+
+    // The check off the UI thread hands its document over; the viewer shows it as it is
+    // instead of loading the file a second time.
+    void theViewerShowsTheCheckedDocument() {
+        QThread *ui = QThread::currentThread();
+        QFuture<BookFiles::PdfCheck> future = QtConcurrent::run(&BookFiles::checkPdf, known, ui);
+        const BookFiles::PdfCheck check = future.result();
+        QVERIFY(check.ok);
+        QVERIFY(check.document);
+        QCOMPARE(check.document->thread(), ui);
+        PdfViewerController viewer;
+        QVERIFY(viewer.setSource(known, check.document));
+        QCOMPARE(viewer.document(), check.document.get());
+        QCOMPARE(viewer.pageCount(), 3);
+        QVERIFY(viewer.pagePointSize(1).isValid());
+
+        // A check without a thread to keep it for keeps nothing; the viewer then loads itself.
+        QVERIFY(!BookFiles::checkPdf(known).document);
+        QVERIFY(viewer.setSource(known, nullptr));
+        QVERIFY(viewer.document() != check.document.get());
+        QCOMPARE(viewer.pageCount(), 3);
     }
 
     void onlyRealPdfsPassTheCheck() {
