@@ -15,11 +15,10 @@ using api::koleksi::Payload;
 namespace {
 
 // In the order of CollectionListModel::Role.
-constexpr const char *kRoleNames[] = {"entryId",    "bukuId",    "copyId",     "judul",
-                                      "penulis",    "sampulId",  "tipe",       "tipeText",
-                                      "waktuHabis", "status",    "statusTone", "lastPage",
-                                      "totalPages", "pagesText", "expiryText",
-                                      "accessEndText", "accessEnded"};
+constexpr const char *kRoleNames[] = {
+    "entryId",    "bukuId",    "copyId",     "judul",         "penulis",    "sampulId",
+    "tipe",       "tipeText",  "waktuHabis", "status",        "statusTone", "lastPage",
+    "totalPages", "pagesText", "expiryText", "accessEndText", "accessEnded"};
 static_assert(std::size(kRoleNames) ==
               int(CollectionListModel::AccessEndedRole) - int(Qt::UserRole));
 

@@ -11,10 +11,10 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // In the order of OfflineListModel::Role.
-constexpr const char *kRoleNames[] = {
-    "idBuku",    "judul",   "penulis",   "sampulId",   "tipeText",      "status",
-    "statusTone", "lastPage", "totalPages", "pagesText", "expired",       "accessEnd",
-    "expiryText", "accessEndText", "accessEnded"};
+constexpr const char *kRoleNames[] = {"idBuku",     "judul",         "penulis",    "sampulId",
+                                      "tipeText",   "status",        "statusTone", "lastPage",
+                                      "totalPages", "pagesText",     "expired",    "accessEnd",
+                                      "expiryText", "accessEndText", "accessEnded"};
 static_assert(std::size(kRoleNames) == int(OfflineListModel::AccessEndedRole) - int(Qt::UserRole));
 
 QByteArrayList offlineRoleNames() {

@@ -31,10 +31,10 @@ public:
         ExpiredRole,                   // "expired": end of access
         // The end of access as the collection gave it; invalid for a row a reader made, whose
         // end is only a guess.
-        AccessEndRole,                 // "accessEnd"
-        ExpiryTextRole,                // "expiryText": "3j 25m" on the last day, "" otherwise
-        AccessEndTextRole,             // "accessEndText": "Berakhir 20 Des 2026, 14.30", ...
-        AccessEndedRole,               // "accessEnded"
+        AccessEndRole,     // "accessEnd"
+        ExpiryTextRole,    // "expiryText": "3j 25m" on the last day, "" otherwise
+        AccessEndTextRole, // "accessEndText": "Berakhir 20 Des 2026, 14.30", ...
+        AccessEndedRole,   // "accessEnded"
     };
     Q_ENUM(Role)
 

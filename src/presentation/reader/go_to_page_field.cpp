@@ -35,8 +35,8 @@ QString GoToPageField::checkText(const QString &text) {
 
 bool GoToPageField::go(bool submitted) {
     // The text may have been set without its check: it is checked again here.
-    const auto page = GoToPageRules::pageOf(
-        GoToPageRules::check(m_text, pageCount(), m_isSample, m_sampleLimit));
+    const auto page =
+        GoToPageRules::pageOf(GoToPageRules::check(m_text, pageCount(), m_isSample, m_sampleLimit));
     if (!page)
         return false;
     if (submitted)

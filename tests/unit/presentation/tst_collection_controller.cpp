@@ -387,9 +387,9 @@ private slots:
         QTest::newRow("tomorrow") << QDateTime(day, QTime(13, 50))
                                   << QDateTime(day.addDays(1), QTime(1, 0)) << QString()
                                   << u"Berakhir 2 Mei 2024, 01.00"_s << false;
-        QTest::newRow("yesterday") << QDateTime(day, QTime(13, 50))
-                                   << QDateTime(day.addDays(-1), QTime(23, 0)) << QString()
-                                   << u"Masa pinjam habis"_s << true;
+        QTest::newRow("yesterday")
+            << QDateTime(day, QTime(13, 50)) << QDateTime(day.addDays(-1), QTime(23, 0))
+            << QString() << u"Masa pinjam habis"_s << true;
         QTest::newRow("next December")
             << QDateTime(day, QTime(13, 50)) << QDateTime(QDate(2024, 12, 20), QTime(14, 30))
             << QString() << u"Berakhir 20 Des 2024, 14.30"_s << false;
@@ -406,8 +406,9 @@ private slots:
             QCOMPARE(TimeLeft::todayText(end, now).value_or(QString()), text);
 
         const QByteArray endJson = end.toString(Qt::ISODateWithMs).toLatin1();
-        server->on("/koleksi/lib-1", page({entryJson("ba-1", "Pinjam",
-                                                     end.isValid() ? endJson.constData() : nullptr)}));
+        server->on(
+            "/koleksi/lib-1",
+            page({entryJson("ba-1", "Pinjam", end.isValid() ? endJson.constData() : nullptr)}));
         auto c = make();
         c->setClock([now] { return now; });
         QVERIFY(load(*c));

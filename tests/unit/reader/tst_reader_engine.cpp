@@ -9,9 +9,9 @@
 #include "reader/text_matcher.h"
 #include "test_pdf.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QDir>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QThread>
@@ -470,7 +470,8 @@ private slots:
     void leftoversOfUnfinishedWritesGo() {
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
-        const QStringList kept{u"b1"_s, u"b1.pdf"_s, u"b1.pdf.text"_s, u"b1.sample.pdf"_s,
+        const QStringList kept{u"b1"_s,           u"b1.pdf"_s,
+                               u"b1.pdf.text"_s,  u"b1.sample.pdf"_s,
                                u"notes.Ab12Cd"_s, u"b2.pdf.Ab12C"_s};
         const QStringList gone{u"b1.pdf.Ab12Cd"_s, u"b1.sample.pdf.xY9zQw"_s,
                                u"b1.pdf.text.Qw12Er"_s};
