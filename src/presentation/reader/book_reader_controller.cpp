@@ -60,9 +60,11 @@ void BookReaderController::onInit() {
 void BookReaderController::onClose() {
     // Time on the last page is not reported; what is still waiting to be saved is saved now,
     // because the controller goes with its route.
+    m_closed = true;
+    // First: the opening it ends may still run its last steps, which must not start the clock.
+    m_book->cancelDownload();
     m_pageClock->stop();
     flushPendingSave();
-    m_book->cancelDownload();
 }
 
 // Opening ----------------------------------------------------------------------------------
@@ -88,9 +90,13 @@ void BookReaderController::showPdf(const std::optional<QString> &pdf) {
 }
 
 void BookReaderController::afterDownload() {
-    m_stars->reload();
-    m_pageClock->start();
     m_opening = false;
+    if (m_closed)
+        return;
+    m_stars->reload();
+    // A book whose access had already ended earns no reading time.
+    if (!m_book->accessEnded())
+        m_pageClock->start();
 }
 
 QCoro::Task<bool> BookReaderController::getBuku() {
@@ -153,6 +159,7 @@ QCoro::Task<> BookReaderController::retryTask() {
 
 void BookReaderController::onAccessRanOut() {
     // Reading stops here: what was read is kept, nothing more is counted.
+    m_closed = true;
     m_pageClock->stop();
     flushPendingSave();
     m_book->cancelDownload();

@@ -135,4 +135,6 @@ private:
     int m_currentPage = 1;
     std::optional<int> m_lastPageSeen;
     bool m_opening = false;
+    // The route closed (or the access ran out): nothing starts any more.
+    bool m_closed = false;
 };

@@ -115,6 +115,33 @@ private slots:
                  u"Hal - 1 / 12"_s);
     }
 
+    // Every card names the end of access the collection gave; a row a reader made has only a
+    // guessed end and names none.
+    void theCardsSayWhenTheAccessEnds() {
+        QVERIFY(insertBukuSQLite(bookRow(u"a"_s, u"Ada"_s)).ok());
+        QVERIFY(insertBukuSQLite(bookRow(u"b"_s, u"Habis"_s, true,
+                                         QDateTime(QDate(2020, 3, 8), QTime(7, 5))))
+                    .ok());
+        auto fromReader = bookRow(u"c"_s, u"Dari pembaca"_s);
+        fromReader.tipe = QString();
+        QVERIFY(insertBukuSQLite(fromReader).ok());
+        auto list = makeList();
+        list->setClock([this] { return clock->now(); });
+        QVERIFY(QCoro::waitFor(list->loadBooks()));
+        const auto *m = list->offlineBooks();
+        const auto value = [m](int row, OfflineListModel::Role role) {
+            return m->data(m->index(row), role);
+        };
+        QCOMPARE(titles(m), (QStringList{u"Ada"_s, u"Habis"_s, u"Dari pembaca"_s}));
+        QCOMPARE(value(0, OfflineListModel::AccessEndTextRole).toString(),
+                 u"Berakhir 1 Jan 2030, 00.00"_s);
+        QCOMPARE(value(0, OfflineListModel::AccessEndedRole).toBool(), false);
+        QCOMPARE(value(1, OfflineListModel::AccessEndTextRole).toString(), u"Masa pinjam habis"_s);
+        QCOMPARE(value(1, OfflineListModel::AccessEndedRole).toBool(), true);
+        QCOMPARE(value(2, OfflineListModel::AccessEndTextRole).toString(), QString());
+        QCOMPARE(value(2, OfflineListModel::AccessEndedRole).toBool(), false);
+    }
+
     void withoutAStoredMemberTheListIsEmpty() {
         QVERIFY(insertBukuSQLite(bookRow(u"a"_s, u"Ada"_s)).ok());
         prefs.reset();
