@@ -94,9 +94,7 @@ void BookReaderController::afterDownload() {
     if (m_closed)
         return;
     m_stars->reload();
-    // A book whose access had already ended earns no reading time.
-    if (!m_book->accessEnded())
-        m_pageClock->start();
+    m_pageClock->start();
 }
 
 QCoro::Task<bool> BookReaderController::getBuku() {
