@@ -41,6 +41,14 @@ class TestReadController : public QObject, ControllerBed {
         return opened<ReadController>(
             {{u"asset"_s, QString::fromLatin1(asset)}, {u"type"_s, QString::fromLatin1(type)}});
     }
+    // The reader of "b-1" as its route starts it, not waited for: the download is under way.
+    std::unique_ptr<ReadController> downloadingRead() {
+        auto c = std::make_unique<ReadController>(nav.get(), clock.get());
+        c->setRouteArgument(QVariantMap{{u"asset"_s, u"b-1"_s}, {u"type"_s, u"read"_s}});
+        c->setCacheFolder(cache->path());
+        c->onInit();
+        return c;
+    }
     QList<nlohmann::ordered_json> reports() const {
         QList<nlohmann::ordered_json> out;
         for (const auto &r : server->requestsTo("/laporan-literasi/durasi-membaca"))
@@ -236,10 +244,7 @@ private slots:
         server->on("/buku/b-1",
                    result(bookJson("b-1", pages ? std::optional(pages) : std::nullopt)));
         server->on("/asset/pdf-1", pdfReply(bookPdf).delayed(400));
-        auto c = std::make_unique<ReadController>(nav.get(), clock.get());
-        c->setRouteArgument(QVariantMap{{u"asset"_s, u"b-1"_s}, {u"type"_s, u"read"_s}});
-        c->setCacheFolder(cache->path());
-        c->onInit();
+        auto c = downloadingRead();
         QTRY_VERIFY(c->book()->isDownloading());
         QCOMPARE(c->goToPage()->checkText(u"500"_s), shown);
         QCOMPARE(c->goToPage()->go(true), !shown.isEmpty());
@@ -511,10 +516,7 @@ private slots:
     void leavingDuringTheDownloadStopsIt() {
         QFETCH(bool, closed);
         server->on("/asset/pdf-1", pdfReply(bookPdf).delayed(300));
-        auto c = std::make_unique<ReadController>(nav.get(), clock.get());
-        c->setRouteArgument(QVariantMap{{u"asset"_s, u"b-1"_s}, {u"type"_s, u"read"_s}});
-        c->setCacheFolder(cache->path());
-        c->onInit();
+        auto c = downloadingRead();
         QTRY_VERIFY(c->book()->isDownloading());
         QTRY_COMPARE(server->requestsTo("/asset/pdf-1").size(), 1);
         if (closed)
