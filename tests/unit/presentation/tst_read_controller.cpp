@@ -561,6 +561,8 @@ private slots:
         existing.penulis = u"Ani"_s;
         existing.tipe = u"Pinjam"_s;
         QVERIFY(insertBukuSQLite(existing).ok());
+        // The reader opens over another page, to which it goes back.
+        nav->push(Routes::aboutApp);
         nav->push(Routes::read, QVariantMap{{u"asset"_s, u"b-1"_s}, {u"type"_s, type}});
         auto c = openRead("b-1", qPrintable(type));
         QVERIFY(c->hasPdf());
@@ -577,8 +579,7 @@ private slots:
         QCOMPARE(row(u"b-1"_s)->lastPageSeen, 3);
         QVERIFY(!c->clock()->isRunning());
         c->leaveEndedBook();
-        QVERIFY(!nav->names().contains(Routes::read));
-        QVERIFY(!nav->names().contains(Routes::readAccessEnded));
+        QCOMPARE(nav->names(), QStringList{Routes::aboutApp});
     }
 
     void goToPageDialogsOpenAsRoutesOfTheirReader() {
