@@ -5,6 +5,7 @@
 #include "app/startup_log.h"
 #include "config/command_line.h"
 #include "config/settings.h"
+#include "reader/book_files.h"
 #include "shared/vector_images.h"
 #include "shell/api_shell.h"
 #include "shell/navigator.h"
@@ -121,6 +122,8 @@ int main(int argc, char *argv[]) {
 
     QTimer::singleShot(0, &app, [&errorText] {
         VectorImages::warm();
+        // This copy is the only one running: no download of another is under way.
+        BookFiles::removeDownloadLeftovers(BookFiles::cacheFolder());
         // Open the local database once the first frame is up, so a damaged or unreachable file
         // is reported in the log at start and not in the middle of reading.
         if (errorText.isEmpty())

@@ -1,8 +1,12 @@
 #include "reader/book_files.h"
 
+#include "reader/reader_log.h"
+
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPdfDocument>
+#include <QRegularExpression>
 #include <QStandardPaths>
 
 #include <algorithm>
@@ -87,11 +91,32 @@ QString coverPath(const QString &folder, const QString &id) {
     return folder + u'/' + id;
 }
 
+int removeDownloadLeftovers(const QString &folder) {
+    if (folder.isEmpty())
+        return 0;
+    // QSaveFile's temporary name: the target's name, a dot and six letters or digits. A cover
+    // is named by its bare id, so its leftovers cannot be told from another book's cover.
+    static const QRegularExpression leftover(u"\\.pdf(\\.text)?\\.[A-Za-z0-9]{6}$"_s);
+    int removed = 0;
+    const QDir dir(folder);
+    for (const QFileInfo &info : dir.entryInfoList(QDir::Files | QDir::Hidden)) {
+        if (!leftover.match(info.fileName()).hasMatch())
+            continue;
+        if (QFile::remove(info.absoluteFilePath()))
+            ++removed;
+        else
+            qCWarning(lcReader) << "A leftover download cannot be removed:" << info.fileName();
+    }
+    if (removed > 0)
+        qCInfo(lcReader) << "Removed" << removed << "unfinished downloads";
+    return removed;
+}
+
 QString textCachePath(const QString &pdfPath) {
     return pdfPath.isEmpty() ? QString() : pdfPath + u".text"_s;
 }
 
-PdfCheck checkPdf(const QString &path) {
+PdfCheck checkPdf(const QString &path, QThread *keepFor) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return {};
@@ -99,10 +124,15 @@ PdfCheck checkPdf(const QString &path) {
     if (!file.read(1024).contains("%PDF-"))
         return {};
     file.close();
-    QPdfDocument document;
-    if (document.load(path) != QPdfDocument::Error::None || document.pageCount() < 1)
+    auto document = std::make_shared<QPdfDocument>();
+    if (document->load(path) != QPdfDocument::Error::None || document->pageCount() < 1)
         return {};
-    return {true, document.pageCount()};
+    const int pages = document->pageCount();
+    if (!keepFor)
+        return {true, pages, nullptr};
+    // Only the thread an object lives in may hand it on.
+    document->moveToThread(keepFor);
+    return {true, pages, std::move(document)};
 }
 
 } // namespace BookFiles

@@ -4,7 +4,11 @@
 
 #include <QString>
 
+class QPdfDocument;
+class QThread;
+
 #include <chrono>
+#include <memory>
 #include <optional>
 
 // Where a book's files live in the application's cache folder, and whether a file there is a
@@ -46,12 +50,22 @@ inline constexpr std::chrono::milliseconds kPdfDeadline{30 * 60 * 1000};
 // The extracted text of a PDF, kept beside it.
 [[nodiscard]] QString textCachePath(const QString &pdfPath);
 
+// Removes what an interrupted write of a book file left in `folder`: the temporary file a
+// download or the text cache writes beside its target ("b1.pdf.Ab12Cd", "b1.pdf.text.Ab12Cd")
+// until it is complete. Call it at start-up, before any download of this run begins. Returns
+// how many files went.
+int removeDownloadLeftovers(const QString &folder);
+
 struct PdfCheck {
     bool ok = false;
     int pageCount = 0;
+    // The document the check loaded, handed to the thread `checkPdf` was asked to give it to;
+    // null when the file is no PDF or no thread was named.
+    std::shared_ptr<QPdfDocument> document;
 };
 // Opens the file as a PDF (any thread; the PDF library serialises its callers). A file that
-// does not start like a PDF is refused without being parsed.
-[[nodiscard]] PdfCheck checkPdf(const QString &path);
+// does not start like a PDF is refused without being parsed. With `keepFor`, the loaded
+// document is kept and moved to that thread, so that its viewer need not load it again.
+[[nodiscard]] PdfCheck checkPdf(const QString &path, QThread *keepFor = nullptr);
 
 } // namespace BookFiles

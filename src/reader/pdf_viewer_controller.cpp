@@ -39,7 +39,8 @@ QList<QRectF> mergedLines(const QList<QPolygonF> &polygons) {
 } // namespace
 
 PdfViewerController::PdfViewerController(QObject *parent)
-    : QObject(parent) {
+    : QObject(parent)
+    , m_document(std::make_shared<QPdfDocument>()) {
     connect(&m_search, &BookSearchEngine::hitsFound, this, &PdfViewerController::onHits);
     connect(&m_search, &BookSearchEngine::finished, this,
             [this](quint64 id, bool) { onSearchFinished(id); });
@@ -48,19 +49,32 @@ PdfViewerController::PdfViewerController(QObject *parent)
 PdfViewerController::~PdfViewerController() = default;
 
 bool PdfViewerController::setSource(const QString &pdfPath) {
+    return setSource(pdfPath, nullptr);
+}
+
+bool PdfViewerController::setSource(const QString &pdfPath,
+                                    std::shared_ptr<QPdfDocument> document) {
     clearSearch();
-    m_document.close();
+    m_document->close();
     m_source.clear();
     m_pageCount = 0;
     bool ok = pdfPath.isEmpty();
     if (!pdfPath.isEmpty()) {
-        ok = m_document.load(pdfPath) == QPdfDocument::Error::None && m_document.pageCount() > 0;
+        if (document && document->thread() == thread() &&
+            document->status() == QPdfDocument::Status::Ready) {
+            m_document = std::move(document);
+            ok = m_document->pageCount() > 0;
+        } else {
+            m_document = std::make_shared<QPdfDocument>();
+            ok = m_document->load(pdfPath) == QPdfDocument::Error::None &&
+                 m_document->pageCount() > 0;
+        }
         if (ok) {
             m_source = pdfPath;
-            m_pageCount = m_document.pageCount();
+            m_pageCount = m_document->pageCount();
         } else {
             qCInfo(lcReader) << "The viewer cannot open the book";
-            m_document.close();
+            m_document->close();
         }
     }
     m_pages.setDocument(m_source, m_pageCount);
@@ -106,7 +120,7 @@ void PdfViewerController::setZoom(qreal zoom) {
 QSizeF PdfViewerController::pagePointSize(int page) const {
     if (page < 1 || page > m_pageCount)
         return {};
-    return m_document.pagePointSize(page - 1);
+    return m_document->pagePointSize(page - 1);
 }
 
 void PdfViewerController::setViewport(qreal width, qreal height, qreal devicePixelRatio) {
@@ -217,7 +231,7 @@ QVariantList PdfViewerController::highlightsFor(int page) {
         if (rects == m_hitRects.end()) {
             QList<QRectF> fractions;
             const QPdfSelection selection =
-                m_document.getSelectionAtIndex(it->page, it->start, it->length);
+                m_document->getSelectionAtIndex(it->page, it->start, it->length);
             for (const QRectF &r : mergedLines(selection.bounds())) {
                 fractions.append({r.x() / points.width(), r.y() / points.height(),
                                   r.width() / points.width(), r.height() / points.height()});

@@ -11,6 +11,8 @@
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
+#include <memory>
+
 // The reader's PDF viewer, without its pixels: the document, the page on screen, page turns and
 // jumps, the rendered-page cache and text search with its highlights. The QML view shows
 // `currentPage` one page at a time and reports the member's swipes with showPage(); every change
@@ -40,7 +42,13 @@ public:
 
     // Opens the PDF; false when it cannot be read as one. An empty path closes the document.
     Q_INVOKABLE bool setSource(const QString &pdfPath);
+    // Shows the PDF at `pdfPath` from `document`, already loaded from it (off this thread, so
+    // that a large book is not parsed a second time here) and living in this thread; opens the
+    // file itself when no document is given. False when it cannot be read.
+    bool setSource(const QString &pdfPath, std::shared_ptr<QPdfDocument> document);
     [[nodiscard]] QString source() const { return m_source; }
+    // The open document (an empty one while none is open).
+    [[nodiscard]] const QPdfDocument *document() const { return m_document.get(); }
     [[nodiscard]] bool isReady() const { return m_pageCount > 0; }
     [[nodiscard]] int pageCount() const { return m_pageCount; }
     [[nodiscard]] int currentPage() const { return m_currentPage; }
@@ -103,7 +111,8 @@ private:
     void onSearchFinished(quint64 id);
     void followCurrentHit();
 
-    QPdfDocument m_document;
+    // Never null; an empty document while none is open.
+    std::shared_ptr<QPdfDocument> m_document;
     PageCache m_pages;
     BookSearchEngine m_search;
     QString m_source;

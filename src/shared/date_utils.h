@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <QString>
 
 #include <optional>
 
@@ -10,6 +11,10 @@ namespace DateUtils {
 // time zone against the local date of `now`. An absent or invalid date is not today.
 [[nodiscard]] bool isToday(const std::optional<QDateTime> &date,
                            const QDateTime &now = QDateTime::currentDateTime());
+
+// The date and time in Indonesian as a card shows them, in local time: "20 Des 2026, 14.30".
+// Empty for an invalid date.
+[[nodiscard]] QString dateTimeText(const QDateTime &date);
 
 } // namespace DateUtils
 

@@ -17,4 +17,28 @@ std::optional<QString> todayText(const std::optional<QDateTime> &end, const QDat
     return text(*end, now);
 }
 
+bool hasEnded(const std::optional<QDateTime> &end, const QDateTime &now) {
+    return end && end->isValid() && *end <= now;
+}
+
+QString endText(const std::optional<QDateTime> &end, const QDateTime &now) {
+    if (!end || !end->isValid())
+        return {};
+    if (hasEnded(end, now))
+        return kTextEnded;
+    return u"Berakhir "_s + DateUtils::dateTimeText(*end);
+}
+
+QVariant cardValue(CardTime which, const std::optional<QDateTime> &end, const QDateTime &now) {
+    switch (which) {
+    case CardTime::TodayText:
+        return todayText(end, now).value_or(QString());
+    case CardTime::EndText:
+        return endText(end, now);
+    case CardTime::Ended:
+        return hasEnded(end, now);
+    }
+    return {};
+}
+
 } // namespace TimeLeft

@@ -118,6 +118,8 @@ RouteTable AppRoutes::overlays() {
                 &BookReaderController::staticMetaObject),
         overlay(Routes::readReview, "presentation/reader/ReadReviewDialog.qml",
                 &BookReaderController::staticMetaObject),
+        overlay(Routes::readAccessEnded, "presentation/reader/ReadAccessEndedDialog.qml",
+                &BookReaderController::staticMetaObject),
         overlay(Routes::homeSwitchDialog, "presentation/home/HomeSwitchDialog.qml",
                 &HomeController::staticMetaObject),
         overlay(Routes::homeCategoriesSheet, "presentation/home/HomeCategoriesModal.qml",

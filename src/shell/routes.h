@@ -41,6 +41,7 @@ inline const QString registerInfoSheet = QStringLiteral("/auth-library/register-
 inline const QString markAllReadDialog = QStringLiteral("/notifications/mark-all-read");
 inline const QString readGoToPage = QStringLiteral("/reader/go-to-page");
 inline const QString readReview = QStringLiteral("/reader/review");
+inline const QString readAccessEnded = QStringLiteral("/reader/access-ended");
 inline const QString homeSwitchDialog = QStringLiteral("/index/switch-library");
 inline const QString homeCategoriesSheet = QStringLiteral("/index/categories");
 inline const QString largeBanner = QStringLiteral("/index/banner");

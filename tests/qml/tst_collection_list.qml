@@ -15,10 +15,12 @@ Item {
         ListElement {
             judul: "Kisah Kancil"; penulis: "Ani"; sampulId: ""; status: "Belum Selesai"
             statusTone: 1; pagesText: "Hal - 9 / 120"; expiryText: "1j 20m"
+            accessEndText: "Berakhir 20 Des 2026, 14.30"; accessEnded: false
         }
         ListElement {
             judul: "Buaya"; penulis: "Budi"; sampulId: ""; status: "Belum Dibaca"
             statusTone: 0; pagesText: "Hal - 1 / 40"; expiryText: ""
+            accessEndText: "Masa pinjam habis"; accessEnded: true
         }
     }
     ListModel {
@@ -68,6 +70,13 @@ Item {
             compare(findNamed(card, "expiryText").text, "1j 20m")
             verify(findNamed(card, "expiryStrip").visible)
             verify(!findNamed(findNamed(list, "collectionCard1"), "expiryStrip").visible)
+            // When the access ends, on every card; an ended one in red.
+            const end = findNamed(card, "collectionAccessEnd")
+            verify(end.visible)
+            compare(end.text, "Berakhir 20 Des 2026, 14.30")
+            const ended = findNamed(findNamed(list, "collectionCard1"), "collectionAccessEnd")
+            compare(ended.text, "Masa pinjam habis")
+            compare(ended.color, AppTheme.statusRed)
             mouseClick(card)
             compare(clicks.count, 1)
             compare(clicks.signalArguments[0][0], 0)

@@ -21,6 +21,7 @@ Item {
         }
     }
     Component { id: goToPage; ReadGoToPage {} }
+    Component { id: accessEndedDialog; ReadAccessEndedDialog {} }
 
     property ReadController current: null
 
@@ -109,6 +110,22 @@ Item {
             verify(!host.current.modes.isSearching)
             verify(!findChild(s, "noSearchResultPanel").visible)
             compare(s.headerItem.objectName, "readHeader")
+        }
+
+        function test_accessEndedDialogSaysSoAndOffersToClose() {
+            const s = make()
+            // A book whose access has not ended names no end in its header.
+            verify(!findChild(s.headerItem, "readAccessEnded").visible)
+            const d = createTemporaryObject(accessEndedDialog, host, { controller: host.current })
+            verify(d)
+            d.open()
+            tryCompare(d, "opened", true)
+            compare(findChild(d, "readAccessEndedTitle").text, "Masa pinjam habis")
+            verify(findChild(d, "readAccessEndedText").text.length > 0)
+            verify(findChild(d, "readAccessEndedButton").visible)
+            // Escape does not take it away: only its button answers it.
+            keyClick(Qt.Key_Escape)
+            verify(d.opened)
         }
 
         function test_goToPageKeepsWithinTheBook() {

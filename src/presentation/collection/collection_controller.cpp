@@ -186,6 +186,9 @@ void CollectionController::runSearch() {
 void CollectionController::onSearch() {
     m_isSearchOpen = !m_isSearchOpen;
     emit isSearchOpenChanged();
+    // A search the member can no longer see must not keep books out of the list.
+    if (!m_isSearchOpen && !m_searchText.isEmpty())
+        search(QString());
 }
 
 void CollectionController::onListFailed(const QString &title, const QString &message, int,

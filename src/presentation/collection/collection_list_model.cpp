@@ -15,12 +15,12 @@ using api::koleksi::Payload;
 namespace {
 
 // In the order of CollectionListModel::Role.
-constexpr const char *kRoleNames[] = {"entryId",    "bukuId",    "copyId",     "judul",
-                                      "penulis",    "sampulId",  "tipe",       "tipeText",
-                                      "waktuHabis", "status",    "statusTone", "lastPage",
-                                      "totalPages", "pagesText", "expiryText"};
+constexpr const char *kRoleNames[] = {
+    "entryId",    "bukuId",    "copyId",     "judul",         "penulis",    "sampulId",
+    "tipe",       "tipeText",  "waktuHabis", "status",        "statusTone", "lastPage",
+    "totalPages", "pagesText", "expiryText", "accessEndText", "accessEnded"};
 static_assert(std::size(kRoleNames) ==
-              int(CollectionListModel::ExpiryTextRole) - int(Qt::UserRole));
+              int(CollectionListModel::AccessEndedRole) - int(Qt::UserRole));
 
 QByteArrayList collectionRoleNames() {
     QByteArrayList names;
@@ -108,10 +108,10 @@ QVariant CollectionListModel::data(const QModelIndex &index, int role) const {
         return localValue(bookId.isEmpty() ? value(index.row(), CopyIdRole).toString() : bookId,
                           role);
     }
-    if (role == ExpiryTextRole) {
+    if (role >= ExpiryTextRole && role <= AccessEndedRole) {
         const QDateTime end = value(index.row(), WaktuHabisRole).toDateTime();
-        return TimeLeft::todayText(end.isValid() ? std::optional(end) : std::nullopt, m_clock())
-            .value_or(QString());
+        return TimeLeft::cardValue(TimeLeft::CardTime(role - ExpiryTextRole),
+                                   end.isValid() ? std::optional(end) : std::nullopt, m_clock());
     }
     return PagedListModel::data(index, role);
 }
@@ -148,7 +148,7 @@ void CollectionListModel::setLocalRows(const QList<ModelBukuSql> &rows) {
 }
 
 void CollectionListModel::refreshTimes() {
-    announce({ExpiryTextRole});
+    announce({ExpiryTextRole, AccessEndTextRole, AccessEndedRole});
 }
 
 void CollectionListModel::announce(const QList<int> &roles) {

@@ -39,7 +39,9 @@ public:
         TotalPagesRole, // "totalPages": page count, 0 without a row
         PagesTextRole,  // "pagesText": "Hal - 3 / 120"
         // From the clock.
-        ExpiryTextRole, // "expiryText": "3j 25m" when access ends today, "" otherwise
+        ExpiryTextRole,    // "expiryText": "3j 25m" when access ends today, "" otherwise
+        AccessEndTextRole, // "accessEndText": "Berakhir 20 Des 2026, 14.30", "Masa pinjam habis"
+        AccessEndedRole,   // "accessEnded": the access has ended
     };
     Q_ENUM(Role)
 

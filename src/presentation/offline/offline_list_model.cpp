@@ -11,10 +11,11 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // In the order of OfflineListModel::Role.
-constexpr const char *kRoleNames[] = {"idBuku",     "judul",     "penulis",    "sampulId",
-                                      "tipeText",   "status",    "statusTone", "lastPage",
-                                      "totalPages", "pagesText", "expired",    "expiryText"};
-static_assert(std::size(kRoleNames) == int(OfflineListModel::ExpiryTextRole) - int(Qt::UserRole));
+constexpr const char *kRoleNames[] = {"idBuku",     "judul",         "penulis",    "sampulId",
+                                      "tipeText",   "status",        "statusTone", "lastPage",
+                                      "totalPages", "pagesText",     "expired",    "accessEnd",
+                                      "expiryText", "accessEndText", "accessEnded"};
+static_assert(std::size(kRoleNames) == int(OfflineListModel::AccessEndedRole) - int(Qt::UserRole));
 
 QByteArrayList offlineRoleNames() {
     QByteArrayList names;
@@ -49,6 +50,7 @@ OfflineListModel::Row OfflineListModel::rowOf(const ModelBukuSql &book) {
     set(TotalPagesRole, book.totalPages);
     set(PagesTextRole, CollectionListModel::pagesText(book.lastPageSeen, book.totalPages));
     set(ExpiredRole, book.expired.dateTime);
+    set(AccessEndRole, book.tipe.isEmpty() ? QDateTime() : book.expired.dateTime);
     return row;
 }
 
@@ -61,17 +63,20 @@ void OfflineListModel::showBooks(const QList<ModelBukuSql> &books) {
 }
 
 QVariant OfflineListModel::data(const QModelIndex &index, int role) const {
-    if (role == ExpiryTextRole && index.isValid() && index.row() < count()) {
-        const QDateTime end = value(index.row(), ExpiredRole).toDateTime();
-        return TimeLeft::todayText(end.isValid() ? std::optional(end) : std::nullopt, m_clock())
-            .value_or(QString());
+    if (role >= ExpiryTextRole && role <= AccessEndedRole && index.isValid() &&
+        index.row() < count()) {
+        const QDateTime end =
+            value(index.row(), role == ExpiryTextRole ? ExpiredRole : AccessEndRole).toDateTime();
+        return TimeLeft::cardValue(TimeLeft::CardTime(role - ExpiryTextRole),
+                                   end.isValid() ? std::optional(end) : std::nullopt, m_clock());
     }
     return PagedListModel::data(index, role);
 }
 
 void OfflineListModel::refreshTimes() {
     if (count() > 0)
-        emit dataChanged(index(0), index(count() - 1), {ExpiryTextRole});
+        emit dataChanged(index(0), index(count() - 1),
+                         {ExpiryTextRole, AccessEndTextRole, AccessEndedRole});
 }
 
 QVariantMap OfflineListModel::sheetArgument(int row) const {

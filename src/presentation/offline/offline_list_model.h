@@ -29,7 +29,12 @@ public:
         TotalPagesRole,                // "totalPages"
         PagesTextRole,                 // "pagesText": "Hal - 9 / 120"
         ExpiredRole,                   // "expired": end of access
-        ExpiryTextRole,                // "expiryText": "3j 25m" on the last day, "" otherwise
+        // The end of access as the collection gave it; invalid for a row a reader made, whose
+        // end is only a guess.
+        AccessEndRole,     // "accessEnd"
+        ExpiryTextRole,    // "expiryText": "3j 25m" on the last day, "" otherwise
+        AccessEndTextRole, // "accessEndText": "Berakhir 20 Des 2026, 14.30", ...
+        AccessEndedRole,   // "accessEnded"
     };
     Q_ENUM(Role)
 

@@ -80,6 +80,9 @@ void OfflinePageController::search(const QString &text) {
 void OfflinePageController::onSearch() {
     m_isSearchOpen = !m_isSearchOpen;
     emit isSearchOpenChanged();
+    // A search the member can no longer see must not keep books out of the list.
+    if (!m_isSearchOpen && !m_searchText.isEmpty())
+        search(QString());
 }
 
 void OfflinePageController::closeSearch() {

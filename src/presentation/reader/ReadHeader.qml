@@ -50,10 +50,20 @@ Rectangle {
             font: AppTextStyle.ts10Light
             color: AppTheme.greyText
         }
+        Text {
+            objectName: "readAccessEnded"
+            visible: root.controller.book.accessEnded
+            width: parent.width
+            horizontalAlignment: Text.AlignHCenter
+            textFormat: Text.PlainText
+            text: root.controller.book.accessEndedText
+            font: AppTextStyle.ts10Bold
+            color: AppTheme.statusRed
+        }
         // The member's access to the book ends today: how long is left.
         Row {
             objectName: "readTimeLeft"
-            visible: root.controller.book.timeLeftText.length > 0
+            visible: root.controller.book.timeLeftText.length > 0 && !root.controller.book.accessEnded
             anchors.horizontalCenter: parent.horizontalCenter
             spacing: 4
             IconImage {

@@ -4,8 +4,11 @@
 #include "session/session.h"
 #include "shared/snackbar.h"
 #include "shell/navigator.h"
+#include "shell/routes.h"
 
 #include <QPointer>
+
+#include <climits>
 
 using namespace Qt::StringLiterals;
 
@@ -28,6 +31,7 @@ BookReaderController::BookReaderController(Navigator *navigator, ReaderClock *cl
     connect(m_viewer.get(), &PdfViewerController::sourceChanged, this,
             &BookReaderController::hasPdfChanged);
     connect(m_pageClock.get(), &PageClock::ticked, m_book.get(), &OpenedBook::updateTimeLeft);
+    connect(m_book.get(), &OpenedBook::accessRanOut, this, &BookReaderController::onAccessRanOut);
     // Leaving search shows the page the reader is on, whichever match was shown last.
     connect(m_modes.get(), &ReaderModes::searchLeft, this,
             [this] { m_viewer->jumpToPage(m_currentPage); });
@@ -56,6 +60,9 @@ void BookReaderController::onInit() {
 void BookReaderController::onClose() {
     // The page on screen is reported too; what is still waiting to be saved is saved now,
     // because the controller goes with its route.
+    m_closed = true;
+    // First: the opening it ends may still run its last steps, which must not start the clock.
+    m_book->cancelDownload();
     if (const auto bookId = reportBookId())
         m_pageClock->close(m_currentPage, *bookId);
     m_pageClock->stop();
@@ -81,7 +88,8 @@ QCoro::Task<> BookReaderController::open() {
 void BookReaderController::showPdf(const std::optional<QString> &pdf) {
     if (!pdf)
         return;
-    if (!m_viewer->setSource(*pdf)) {
+    // The document the check loaded off this thread: a large book is not parsed twice.
+    if (!m_viewer->setSource(*pdf, m_book->takeDocument())) {
         m_book->refuseFile(*pdf);
         return;
     }
@@ -91,9 +99,11 @@ void BookReaderController::showPdf(const std::optional<QString> &pdf) {
 }
 
 void BookReaderController::afterDownload() {
+    m_opening = false;
+    if (m_closed)
+        return;
     m_stars->reload();
     m_pageClock->start();
-    m_opening = false;
 }
 
 QCoro::Task<bool> BookReaderController::getBuku() {
@@ -108,11 +118,11 @@ QCoro::Task<bool> BookReaderController::getBuku() {
     m_review->setSample(sample);
 
     auto record = co_await guard(fetchBook(routeText(u"asset"_s)));
-    if (!record) {
-        Snackbar::instance()->failure(OpenedBook::kTextFailed);
-        co_return true;
-    }
+    if (!record)
+        co_return noRecord();
     const OpenedBook::Taken taken = m_book->take(std::move(*record));
+    const qint64 pages = m_book->record()->jumlahHalaman.value_or(0);
+    m_goToPage->setBookPageCount(pages > 0 && pages <= INT_MAX ? int(pages) : 0);
     m_stars->setOwner(m_book->id(), memberId);
     if (taken == OpenedBook::Taken::WithoutFile)
         co_return true;
@@ -124,6 +134,11 @@ QCoro::Task<bool> BookReaderController::getBuku() {
     setLastPageSeen(*last);
     session()->localBooks()->rowWritten();
     co_return true;
+}
+
+bool BookReaderController::noRecord() {
+    Snackbar::instance()->failure(OpenedBook::kTextFailed);
+    return true;
 }
 
 QCoro::Task<std::optional<QString>> BookReaderController::downloadPdf() {
@@ -146,6 +161,24 @@ QCoro::Task<> BookReaderController::retryTask() {
     const auto pdf = co_await guard(downloadPdf());
     showPdf(pdf);
     afterDownload();
+}
+
+// End of access ---------------------------------------------------------------------------
+
+void BookReaderController::onAccessRanOut() {
+    // Reading stops here: what was read is kept, nothing more is counted.
+    m_closed = true;
+    m_pageClock->stop();
+    flushPendingSave();
+    m_book->cancelDownload();
+    if (navigator())
+        navigator()->openDialog(Routes::readAccessEnded, {}, false);
+}
+
+void BookReaderController::leaveEndedBook() {
+    // The dialog, any other dialog of the reader, and the reader itself.
+    if (navigator())
+        navigator()->back(true);
 }
 
 // Page tracking ---------------------------------------------------------------------------

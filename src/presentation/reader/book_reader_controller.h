@@ -70,6 +70,8 @@ public:
     Q_INVOKABLE void goToLastPageSeen();
     // "Coba Lagi" after a failed download.
     Q_INVOKABLE void retry();
+    // The button of the dialog that says the access ended: the reader closes.
+    Q_INVOKABLE void leaveEndedBook();
 
     [[nodiscard]] PdfViewerController *viewer() const { return m_viewer.get(); }
     [[nodiscard]] OpenedBook *book() const { return m_book.get(); }
@@ -99,6 +101,9 @@ protected:
     [[nodiscard]] virtual bool routeIsSample() const = 0;
     // The book id of the reading reports; nothing when this visit sends none.
     [[nodiscard]] virtual std::optional<QString> reportBookId() const = 0;
+    // No record came for the route's book: tells the member; true goes on to the file (which
+    // then says the book is not found), false ends the opening here.
+    virtual bool noRecord();
 
     [[nodiscard]] QVariantMap routeArgument() const { return m_argument.toMap(); }
     [[nodiscard]] QVariant routeArgumentValue() const { return m_argument; }
@@ -111,6 +116,7 @@ private:
     void afterDownload();
     void saveFurthestPage();
     void flushPendingSave();
+    void onAccessRanOut();
     void setCurrentPage(int page);
     void setLastPageSeen(int page);
 
@@ -129,4 +135,6 @@ private:
     int m_currentPage = 1;
     std::optional<int> m_lastPageSeen;
     bool m_opening = false;
+    // The route closed (or the access ran out): nothing starts any more.
+    bool m_closed = false;
 };

@@ -5,6 +5,8 @@
 #include "shell/navigator.h"
 #include "shell/routes.h"
 
+#include <algorithm>
+
 GoToPageField::GoToPageField(PdfViewerController *viewer, Navigator *navigator, QObject *parent)
     : QObject(parent)
     , m_viewer(viewer)
@@ -20,15 +22,21 @@ void GoToPageField::open() {
         m_navigator->openDialog(Routes::readGoToPage);
 }
 
+int GoToPageField::pageCount() const {
+    const int open = m_viewer ? m_viewer->pageCount() : 0;
+    return open > 0 ? open : std::max(m_bookPageCount, 0);
+}
+
 QString GoToPageField::checkText(const QString &text) {
-    const int pageCount = m_viewer ? m_viewer->pageCount() : 0;
-    const QString checked = GoToPageRules::check(text, pageCount, m_isSample, m_sampleLimit);
+    const QString checked = GoToPageRules::check(text, pageCount(), m_isSample, m_sampleLimit);
     setText(checked);
     return checked;
 }
 
 bool GoToPageField::go(bool submitted) {
-    const auto page = GoToPageRules::pageOf(m_text);
+    // The text may have been set without its check: it is checked again here.
+    const auto page =
+        GoToPageRules::pageOf(GoToPageRules::check(m_text, pageCount(), m_isSample, m_sampleLimit));
     if (!page)
         return false;
     if (submitted)

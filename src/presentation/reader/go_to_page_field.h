@@ -21,6 +21,10 @@ public:
 
     // A sample may show no page past `sampleLimit`.
     void setSample(bool sample, int sampleLimit);
+    // The page count the book's record gives, used until the document is open (0: unknown).
+    void setBookPageCount(int pageCount) { m_bookPageCount = pageCount; }
+    // The pages the field may name: the open document's, else the record's; 0 when unknown.
+    [[nodiscard]] int pageCount() const;
 
     // Opens the dialog.
     Q_INVOKABLE void open();
@@ -43,5 +47,6 @@ private:
     Navigator *m_navigator;
     bool m_isSample = false;
     int m_sampleLimit = 0;
+    int m_bookPageCount = 0;
     QString m_text;
 };

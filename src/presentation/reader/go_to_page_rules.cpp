@@ -23,7 +23,9 @@ QString check(const QString &text, int pageCount, bool isSample, int sampleLimit
     if (isSample) {
         if (*n > sampleLimit)
             return QString::number(sampleLimit);
-    } else if (pageCount > 0 && *n > pageCount) {
+    } else if (pageCount <= 0) {
+        return {};
+    } else if (*n > pageCount) {
         return QString::number(pageCount);
     }
     return text;

@@ -26,4 +26,7 @@ protected:
     QCoro::Task<std::optional<ReaderBook>> fetchBook(QString asset) override;
     [[nodiscard]] bool routeIsSample() const override { return false; }
     [[nodiscard]] std::optional<QString> reportBookId() const override;
+    // Without a member or a row there is nothing to read here and nobody to ask: the screen
+    // stays at its loading text.
+    bool noRecord() override;
 };

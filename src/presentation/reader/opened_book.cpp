@@ -11,8 +11,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPdfDocument>
 #include <QPointer>
 #include <QtConcurrent/QtConcurrentRun>
+
+#include <algorithm>
+#include <utility>
 
 #include <qcoro/qcorofuture.h>
 
@@ -33,10 +37,11 @@ const QString OpenedBook::kTextOnlySample =
 
 namespace {
 
-// Checks a PDF off the UI thread: a 500-page book takes a moment to open. The future is a named
-// object: g++ 12 may destroy a temporary of a co_await expression twice.
-QCoro::Task<BookFiles::PdfCheck> checkPdfAsync(QString path) {
-    QFuture<BookFiles::PdfCheck> check = QtConcurrent::run(&BookFiles::checkPdf, path);
+// Checks a PDF off the UI thread: a 500-page book takes a moment to open. The document it
+// loaded comes back to `owner`'s thread for the viewer. The future is a named object: g++ 12
+// may destroy a temporary of a co_await expression twice.
+QCoro::Task<BookFiles::PdfCheck> checkPdfAsync(QString path, QThread *owner) {
+    QFuture<BookFiles::PdfCheck> check = QtConcurrent::run(&BookFiles::checkPdf, path, owner);
     const BookFiles::PdfCheck result = co_await check;
     co_return result;
 }
@@ -51,6 +56,16 @@ void removeBookFile(const QString &path) {
 OpenedBook::OpenedBook(ReaderClock *clock, QObject *parent)
     : QObject(parent)
     , m_clock(clock) {}
+
+OpenedBook::~OpenedBook() {
+    // A download nobody waits for any more would only fill the disk and the line.
+    cancelDownload();
+}
+
+void OpenedBook::cancelDownload() {
+    if (m_downloadCancel)
+        m_downloadCancel->cancel();
+}
 
 void OpenedBook::setSample(bool sample) {
     m_isSample = sample;
@@ -85,7 +100,9 @@ OpenedBook::Taken OpenedBook::take(ReaderBook record) {
         return Taken::DatabaseFailed;
     }
     m_row = row.value();
+    m_accessKnown = false;
     updateTimeLeft();
+    m_accessKnown = true;
     if (!m_isSample)
         adoptStoredFile();
     if (!m_isSample && !writeRow(bookId))
@@ -178,6 +195,9 @@ std::optional<int> OpenedBook::getLastPageSeen(const QString &bookId) const {
 
 bool OpenedBook::saveFurthestPage(int furthest, int currentPage) {
     const bool finished = m_book && m_book->jumlahHalaman && currentPage == *m_book->jumlahHalaman;
+    // No page past the book's end is kept, whatever asked for it.
+    if (m_book && m_book->jumlahHalaman && *m_book->jumlahHalaman > 0)
+        furthest = int(std::min<qint64>(furthest, *m_book->jumlahHalaman));
     const QString bookId = id();
     const auto updated = updateBukuSQLite(
         bookId, m_memberId,
@@ -204,8 +224,9 @@ QCoro::Task<std::optional<QString>> OpenedBook::downloadPdf() {
     }
     const QString path = m_bookPath;
     if (QFile::exists(path)) {
-        const auto check = co_await guarded(this, checkPdfAsync(path));
+        const auto check = co_await guarded(this, checkPdfAsync(path, thread()));
         if (check.ok && !isCutShort(check)) {
+            m_document = check.document;
             setDownloading(false);
             co_return path;
         }
@@ -221,8 +242,11 @@ QCoro::Task<std::optional<QString>> OpenedBook::downloadPdf() {
     setDownloadProgress(0);
     APIParam<NoRecord> param;
     param.path = APIPath::asset(*m_book->assetBukuId);
+    cancelDownload();
     const DownloadWatch watch(
         m_downloadBounds.value_or(BookFiles::pdfBounds(m_book->jumlahHalaman)));
+    // The client's own copy of the token: it reaches the transfer even once this frame is gone.
+    m_downloadCancel = watch.token();
     param.onReceiveProgress = watch.progress([self](qint64 received, qint64 total) {
         if (self && total > 0)
             self->setDownloadProgress(double(received) / double(total));
@@ -232,6 +256,11 @@ QCoro::Task<std::optional<QString>> OpenedBook::downloadPdf() {
         APIClient::instance()->download(std::move(param), path, watch.token());
     const auto response = co_await guarded(this, std::move(download));
     if (response.error.index() != 0) {
+        if (watch.stop() == DownloadWatch::Stop::None && watch.token().isCancelled()) {
+            // The reader was left: nobody is there to tell.
+            setDownloading(false);
+            co_return std::nullopt;
+        }
         QString why;
         if (watch.stop() == DownloadWatch::Stop::TooLarge)
             why = kTextTooLarge;
@@ -248,7 +277,7 @@ QCoro::Task<std::optional<QString>> OpenedBook::downloadPdf() {
         setDownloading(false);
         co_return std::nullopt;
     }
-    const auto check = co_await guarded(this, checkPdfAsync(path));
+    const auto check = co_await guarded(this, checkPdfAsync(path, thread()));
     setDownloading(false);
     if (!check.ok) {
         qCInfo(lcReader) << "The downloaded book is not a PDF";
@@ -263,6 +292,7 @@ QCoro::Task<std::optional<QString>> OpenedBook::downloadPdf() {
         setLoadError(kTextOnlySample);
         co_return std::nullopt;
     }
+    m_document = check.document;
     co_return path;
 }
 
@@ -273,7 +303,7 @@ QCoro::Task<std::optional<QString>> OpenedBook::localPdf() {
         setBookNotFound(true);
         co_return std::nullopt;
     }
-    const auto check = co_await guarded(this, checkPdfAsync(path));
+    const auto check = co_await guarded(this, checkPdfAsync(path, thread()));
     if (!check.ok) {
         // Left in place: offline there is no way to fetch it again, and deleting it would
         // lose nothing the member could use either; the next online opening replaces it.
@@ -281,7 +311,12 @@ QCoro::Task<std::optional<QString>> OpenedBook::localPdf() {
         co_return std::nullopt;
     }
     setBookNotFound(false);
+    m_document = check.document;
     co_return path;
+}
+
+std::shared_ptr<QPdfDocument> OpenedBook::takeDocument() {
+    return std::exchange(m_document, nullptr);
 }
 
 void OpenedBook::refuseFile(const QString &path) {
@@ -292,13 +327,27 @@ void OpenedBook::refuseFile(const QString &path) {
 void OpenedBook::updateTimeLeft() {
     // A row without a type was made by a reader, whose end of access is a guess: only the
     // collection's own end of access is shown.
+    const QDateTime now = m_clock->now();
+    const bool knownEnd = m_row && !m_row->tipe.isEmpty() && m_row->expired.isValid();
     QString text;
-    if (m_row && !m_row->tipe.isEmpty() && m_row->expired.isValid())
-        text = TimeLeft::todayText(m_row->expired.dateTime, m_clock->now()).value_or(QString());
-    if (text == m_timeLeftText)
+    if (knownEnd)
+        text = TimeLeft::todayText(m_row->expired.dateTime, now).value_or(QString());
+    if (text != m_timeLeftText) {
+        m_timeLeftText = text;
+        emit timeLeftTextChanged();
+    }
+    // A sample is anyone's to read, whatever became of the member's own access.
+    const bool ended = knownEnd && !m_isSample && TimeLeft::hasEnded(m_row->expired.dateTime, now);
+    if (ended == m_accessEnded)
         return;
-    m_timeLeftText = text;
-    emit timeLeftTextChanged();
+    m_accessEnded = ended;
+    emit accessEndedChanged();
+    if (ended && m_accessKnown)
+        emit accessRanOut();
+}
+
+QString OpenedBook::accessEndedText() {
+    return TimeLeft::kTextEnded;
 }
 
 QString OpenedBook::titleText() const {

@@ -12,7 +12,10 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <memory>
 #include <optional>
+
+class QPdfDocument;
 
 // The book a reader shows: its record, its PDF in the cache folder (downloaded once, checked
 // before use) and its local row for the member. It says what the viewer area shows while
@@ -37,6 +40,9 @@ class OpenedBook : public QObject {
     // The time left ("3j 25m") when the member's access to this book ends today, as the
     // collection last told the local row; empty otherwise.
     Q_PROPERTY(QString timeLeftText READ timeLeftText NOTIFY timeLeftTextChanged)
+    // The member's access to the book has ended ("Masa pinjam habis"); never for a sample.
+    Q_PROPERTY(bool accessEnded READ accessEnded NOTIFY accessEndedChanged)
+    Q_PROPERTY(QString accessEndedText READ accessEndedText CONSTANT)
 
 public:
     // The last page a sample may show.
@@ -63,6 +69,7 @@ public:
     };
 
     explicit OpenedBook(ReaderClock *clock, QObject *parent = nullptr);
+    ~OpenedBook() override;
 
     // Where the PDFs go (the application's cache folder unless given).
     void setCacheFolder(const QString &folder) { m_cacheFolder = folder; }
@@ -81,7 +88,8 @@ public:
     // The furthest page of the row of `bookId` for the member; 1 without a row, nothing on a
     // database error.
     [[nodiscard]] std::optional<int> getLastPageSeen(const QString &bookId) const;
-    // Writes the furthest page and the reading state to the row; false on a database error.
+    // Writes the furthest page (at most the book's last) and the reading state to the row;
+    // false on a database error.
     bool saveFurthestPage(int furthest, int currentPage);
     // The page on screen when the member last left the book; 1 before the first reading.
     [[nodiscard]] int pageShown() const;
@@ -92,8 +100,13 @@ public:
     QCoro::Task<std::optional<QString>> downloadPdf();
     // The path of the PDF already on this device, checked; never downloaded.
     QCoro::Task<std::optional<QString>> localPdf();
+    // The document the last check of the PDF loaded, for the viewer to show without loading
+    // the file again; null when there is none. It is handed over once.
+    std::shared_ptr<QPdfDocument> takeDocument();
     // The viewer could not open the file at `path`: it goes, and the member is told.
     void refuseFile(const QString &path);
+    // Stops a download under way; nothing of it is kept. The reader is left.
+    void cancelDownload();
 
     [[nodiscard]] const std::optional<ReaderBook> &record() const { return m_book; }
     [[nodiscard]] bool hasBook() const { return m_book.has_value(); }
@@ -110,10 +123,12 @@ public:
     [[nodiscard]] QString loadError() const { return m_loadError; }
     [[nodiscard]] QString emptyText() const;
     [[nodiscard]] QString timeLeftText() const { return m_timeLeftText; }
+    [[nodiscard]] bool accessEnded() const { return m_accessEnded; }
+    [[nodiscard]] static QString accessEndedText();
     // Where this book's PDF is (or will be) kept; empty when the book has no usable id.
     [[nodiscard]] QString bookPath() const { return m_bookPath; }
 
-    // Computes the time left again (the page clock's tick).
+    // Computes the time left and whether the access has ended again (the page clock's tick).
     void updateTimeLeft();
 
 signals:
@@ -125,6 +140,9 @@ signals:
     void loadErrorChanged();
     void emptyTextChanged();
     void timeLeftTextChanged();
+    void accessEndedChanged();
+    // The access ended while the book was open (not when it had already ended at opening).
+    void accessRanOut();
 
 private:
     [[nodiscard]] bool writeRow(const QString &id);
@@ -142,6 +160,8 @@ private:
     ReaderClock *m_clock;
     QString m_cacheFolder;
     std::optional<DownloadBounds> m_downloadBounds;
+    // Cancels the download under way, if any.
+    std::optional<CancelToken> m_downloadCancel;
     QString m_memberId;
     QString m_bookPath;
     QString m_notFoundText = kTextNotFound;
@@ -154,4 +174,8 @@ private:
     bool m_bookNotFound = false;
     QString m_loadError;
     QString m_timeLeftText;
+    std::shared_ptr<QPdfDocument> m_document;
+    bool m_accessEnded = false;
+    // The access of the row as the opening found it is known: a later end is news.
+    bool m_accessKnown = false;
 };

@@ -13,6 +13,8 @@ Item {
     property int statusTone: 0
     property string pagesText
     property string expiryText
+    property string accessEndText
+    property bool accessEnded: false
 
     signal clicked()
 
@@ -22,7 +24,7 @@ Item {
     Accessible.role: Accessible.Button
     Accessible.name: judul
     // What the row beside the cover says, heard after the title.
-    Accessible.description: [penulis, status, pagesText, expiryText]
+    Accessible.description: [penulis, status, pagesText, accessEndText, expiryText]
                             .filter(t => t && t.length > 0).join(", ")
     Accessible.onPressAction: root.clicked()
 
@@ -69,5 +71,7 @@ Item {
                    : AppTheme.statusGreen
         pagesText: root.pagesText
         expiryText: root.expiryText
+        accessEndText: root.accessEndText
+        accessEnded: root.accessEnded
     }
 }

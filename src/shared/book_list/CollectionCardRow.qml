@@ -18,6 +18,9 @@ Item {
     property string pagesText
     // "3j 25m", or empty when access does not end today.
     property string expiryText
+    // When access ends ("Berakhir 20 Des 2026, 14.30") or that it has; empty when unknown.
+    property string accessEndText
+    property bool accessEnded: false
 
     implicitHeight: CardMetrics.horzCardHeight - 12
 
@@ -120,6 +123,16 @@ Item {
                 font: AppTextStyle.ts10Light
                 color: AppTheme.greyText
             }
+        }
+        Text {
+            objectName: "collectionAccessEnd"
+            visible: root.accessEndText.length > 0
+            width: parent.width
+            textFormat: Text.PlainText
+            text: root.accessEndText
+            font: root.accessEnded ? AppTextStyle.ts10Bold : AppTextStyle.ts10Reg
+            color: root.accessEnded ? AppTheme.statusRed : AppTheme.textMedium
+            elide: Text.ElideRight
         }
     }
 }

@@ -69,6 +69,8 @@ GridView {
             statusTone: slot.model.statusTone ?? 2
             pagesText: slot.model.pagesText ?? ""
             expiryText: slot.model.expiryText ?? ""
+            accessEndText: slot.model.accessEndText ?? ""
+            accessEnded: slot.model.accessEnded ?? false
             onClicked: root.cardClicked(slot.index)
         }
     }

@@ -325,6 +325,28 @@ private slots:
         QVERIFY(searchOf(server->requestsTo("/koleksi/lib-1").last()).isNull());
     }
 
+    // Closing the field drops its search: after a refresh the whole collection shows again.
+    void closingTheSearchShowsEveryBook() {
+        server->onHandler("/koleksi/lib-1", [](const ScriptServer::Request &r) {
+            if (searchOf(r) == "Gajah"_L1)
+                return page({});
+            return page({entryJson("ba-1"), entryJson("ba-2")});
+        });
+        auto c = make();
+        QVERIFY(load(*c));
+        c->onSearch();
+        c->search(u"Gajah"_s);
+        QTRY_COMPARE(c->collections()->count(), 0);
+
+        c->onSearch();
+        QVERIFY(!c->isSearchOpen());
+        QCOMPARE(c->searchText(), QString());
+        QTRY_COMPARE(c->collections()->count(), 2);
+        c->onInit();
+        QTRY_COMPARE(c->collections()->count(), 2);
+        QVERIFY(searchOf(server->requestsTo("/koleksi/lib-1").last()).isNull());
+    }
+
     // A slow search that a newer one replaced never shows its answer.
     void aNewerSearchReplacesASlowerOne() {
         server->onHandler("/koleksi/lib-1", [](const ScriptServer::Request &r) {
@@ -401,34 +423,75 @@ private slots:
         QCOMPARE(arg.value(u"type"_s).toString(), u"collection"_s);
     }
 
+    // Under the cover on the last day: the time left. On every card: when the access ends,
+    // or that it has.
     void timeLeft_data() {
         QTest::addColumn<QDateTime>("now");
-        QTest::addColumn<QDateTime>("end");
-        QTest::addColumn<QString>("text"); // empty: not shown
+        QTest::addColumn<QDateTime>("end"); // invalid: the entry gives none
+        QTest::addColumn<QString>("text");  // empty: not shown
+        QTest::addColumn<QString>("endText");
+        QTest::addColumn<bool>("ended");
         const QDate day(2024, 5, 1);
         QTest::newRow("1j 20m") << QDateTime(day, QTime(13, 50)) << QDateTime(day, QTime(15, 10))
-                                << u"1j 20m"_s;
+                                << u"1j 20m"_s << u"Berakhir 1 Mei 2024, 15.10"_s << false;
         QTest::newRow("3j 25m") << QDateTime(day, QTime(8, 0, 30))
-                                << QDateTime(day, QTime(11, 25, 59)) << u"3j 25m"_s;
+                                << QDateTime(day, QTime(11, 25, 59)) << u"3j 25m"_s
+                                << u"Berakhir 1 Mei 2024, 11.25"_s << false;
         QTest::newRow("passed") << QDateTime(day, QTime(16, 0)) << QDateTime(day, QTime(15, 10))
-                                << u"0j 0m"_s;
+                                << u"0j 0m"_s << u"Masa pinjam habis"_s << true;
         QTest::newRow("tomorrow") << QDateTime(day, QTime(13, 50))
-                                  << QDateTime(day.addDays(1), QTime(1, 0)) << QString();
-        QTest::newRow("yesterday") << QDateTime(day, QTime(13, 50))
-                                   << QDateTime(day.addDays(-1), QTime(23, 0)) << QString();
+                                  << QDateTime(day.addDays(1), QTime(1, 0)) << QString()
+                                  << u"Berakhir 2 Mei 2024, 01.00"_s << false;
+        QTest::newRow("yesterday")
+            << QDateTime(day, QTime(13, 50)) << QDateTime(day.addDays(-1), QTime(23, 0))
+            << QString() << u"Masa pinjam habis"_s << true;
+        QTest::newRow("next December")
+            << QDateTime(day, QTime(13, 50)) << QDateTime(QDate(2024, 12, 20), QTime(14, 30))
+            << QString() << u"Berakhir 20 Des 2024, 14.30"_s << false;
+        QTest::newRow("no end") << QDateTime(day, QTime(13, 50)) << QDateTime() << QString()
+                                << QString() << false;
     }
     void timeLeft() {
         QFETCH(QDateTime, now);
         QFETCH(QDateTime, end);
         QFETCH(QString, text);
-        QCOMPARE(TimeLeft::todayText(end, now).value_or(QString()), text);
+        QFETCH(QString, endText);
+        QFETCH(bool, ended);
+        if (end.isValid())
+            QCOMPARE(TimeLeft::todayText(end, now).value_or(QString()), text);
 
-        const QString endText = end.toString(Qt::ISODateWithMs);
-        server->on("/koleksi/lib-1", page({entryJson("ba-1", "Pinjam", qPrintable(endText))}));
+        const QByteArray endJson = end.toString(Qt::ISODateWithMs).toLatin1();
+        server->on(
+            "/koleksi/lib-1",
+            page({entryJson("ba-1", "Pinjam", end.isValid() ? endJson.constData() : nullptr)}));
         auto c = make();
         c->setClock([now] { return now; });
         QVERIFY(load(*c));
         QCOMPARE(role(c->collections(), 0, "expiryText"), text);
+        QCOMPARE(role(c->collections(), 0, "accessEndText"), endText);
+        const auto *m = c->collections();
+        QCOMPARE(m->data(m->index(0), m->roleNames().key("accessEnded")).toBool(), ended);
+    }
+
+    // The clock moving on past the end turns the card's line into the end of access.
+    void theCardSaysWhenTheAccessEnds() {
+        const QDateTime end(QDate(2024, 5, 1), QTime(15, 10));
+        QDateTime now = end.addSecs(-60);
+        server->on("/koleksi/lib-1",
+                   page({entryJson("ba-1", "Sewa",
+                                   end.toString(Qt::ISODateWithMs).toLatin1().constData())}));
+        auto c = make();
+        c->setClock([&now] { return now; });
+        QVERIFY(load(*c));
+        QCOMPARE(role(c->collections(), 0, "accessEndText"), u"Berakhir 1 Mei 2024, 15.10"_s);
+        QSignalSpy changed(c->collections(), &QAbstractItemModel::dataChanged);
+        now = end;
+        c->collections()->refreshTimes();
+        QCOMPARE(changed.size(), 1);
+        const auto roles = changed.first().at(2).value<QList<int>>();
+        QVERIFY(roles.contains(CollectionListModel::AccessEndTextRole));
+        QVERIFY(roles.contains(CollectionListModel::AccessEndedRole));
+        QCOMPARE(role(c->collections(), 0, "accessEndText"), u"Masa pinjam habis"_s);
     }
 };
 

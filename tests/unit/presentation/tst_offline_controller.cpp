@@ -14,6 +14,7 @@
 #include "presentation/reader/read_collection_controller.h"
 #include "presentation/splash/splash_controller.h"
 #include "session/session.h"
+#include "shared/snackbar.h"
 #include "sql/stared_pages/stared_pages_sqlite.h"
 
 #include <QAbstractItemModelTester>
@@ -121,6 +122,33 @@ private slots:
                  u"Hal - 1 / 12"_s);
     }
 
+    // Every card names the end of access the collection gave; a row a reader made has only a
+    // guessed end and names none.
+    void theCardsSayWhenTheAccessEnds() {
+        QVERIFY(insertBukuSQLite(bookRow(u"a"_s, u"Ada"_s)).ok());
+        QVERIFY(insertBukuSQLite(bookRow(u"b"_s, u"Habis"_s, true,
+                                         QDateTime(QDate(2020, 3, 8), QTime(7, 5))))
+                    .ok());
+        auto fromReader = bookRow(u"c"_s, u"Dari pembaca"_s);
+        fromReader.tipe = QString();
+        QVERIFY(insertBukuSQLite(fromReader).ok());
+        auto list = makeList();
+        list->setClock([this] { return clock->now(); });
+        QVERIFY(QCoro::waitFor(list->loadBooks()));
+        const auto *m = list->offlineBooks();
+        const auto value = [m](int row, OfflineListModel::Role role) {
+            return m->data(m->index(row), role);
+        };
+        QCOMPARE(titles(m), (QStringList{u"Ada"_s, u"Habis"_s, u"Dari pembaca"_s}));
+        QCOMPARE(value(0, OfflineListModel::AccessEndTextRole).toString(),
+                 u"Berakhir 1 Jan 2030, 00.00"_s);
+        QCOMPARE(value(0, OfflineListModel::AccessEndedRole).toBool(), false);
+        QCOMPARE(value(1, OfflineListModel::AccessEndTextRole).toString(), u"Masa pinjam habis"_s);
+        QCOMPARE(value(1, OfflineListModel::AccessEndedRole).toBool(), true);
+        QCOMPARE(value(2, OfflineListModel::AccessEndTextRole).toString(), QString());
+        QCOMPARE(value(2, OfflineListModel::AccessEndedRole).toBool(), false);
+    }
+
     void withoutAStoredMemberTheListIsEmpty() {
         QVERIFY(insertBukuSQLite(bookRow(u"a"_s, u"Ada"_s)).ok());
         prefs.reset();
@@ -164,6 +192,25 @@ private slots:
         QVERIFY(list->isSearchOpen());
         list->closeSearch();
         QVERIFY(!list->isSearchOpen());
+    }
+
+    // A field closed with the app bar's button takes its search with it.
+    void closingTheSearchShowsEveryBook() {
+        for (const auto &[id, judul] :
+             {std::pair{u"a"_s, u"Kisah Kancil"_s}, std::pair{u"b"_s, u"Buaya"_s}})
+            QVERIFY(insertBukuSQLite(bookRow(id, judul)).ok());
+        auto list = makeList();
+        QVERIFY(QCoro::waitFor(list->loadBooks()));
+        list->onSearch();
+        list->search(u"Buaya"_s);
+        QTRY_COMPARE(titles(list->offlineBooks()), QStringList{u"Buaya"_s});
+
+        list->onSearch();
+        QVERIFY(!list->isSearchOpen());
+        QCOMPARE(list->searchText(), QString());
+        QTRY_COMPARE(titles(list->offlineBooks()).size(), 2);
+        QVERIFY(QCoro::waitFor(list->loadBooks()));
+        QCOMPARE(titles(list->offlineBooks()).size(), 2);
     }
 
     // The reader opens the file on the device, saves the furthest page 2 seconds after it is
@@ -323,6 +370,33 @@ private slots:
         QVERIFY(!c->hasPdf());
         QCOMPARE(c->book()->emptyText(), OfflineReadController::kTextNoFile);
         QVERIFY(c->book()->loadError().isEmpty());
+    }
+
+    // Nothing to open and nobody to ask: the reader stays at its loading text, with no
+    // snack bar of a server that was never asked and no "not found" either.
+    void withoutARowOrAMemberTheReaderKeepsLoading_data() {
+        QTest::addColumn<bool>("member");
+        QTest::newRow("no row") << true;
+        QTest::newRow("no member") << false;
+    }
+    void withoutARowOrAMemberTheReaderKeepsLoading() {
+        QFETCH(bool, member);
+        if (member) {
+            QVERIFY(insertBukuSQLite(bookRow(u"ba-2"_s, u"Lain"_s)).ok());
+        } else {
+            putBook(u"ba-1"_s);
+            prefs.reset();
+        }
+        const int before = Snackbar::instance()->shownCount();
+        auto c = openReader(u"ba-1"_s);
+        QVERIFY(!c->hasPdf());
+        QVERIFY(!c->book()->hasBook());
+        QVERIFY(!c->book()->bookNotFound());
+        QCOMPARE(c->book()->emptyText(), OpenedBook::kTextLoading);
+        QCOMPARE(Snackbar::instance()->shownCount(), before);
+        // No row is written for a book nobody could open.
+        QCOMPARE(rowsOf().size(), 1);
+        QVERIFY(!rowOf(u"ba-1"_s) || !member);
     }
 
     void theTimeLeftShowsOnTheLastDay() {

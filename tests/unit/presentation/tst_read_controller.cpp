@@ -14,6 +14,7 @@
 #include <QAbstractItemModelTester>
 #include <QDir>
 #include <QSignalSpy>
+#include <QThread>
 
 using namespace read_test;
 
@@ -39,6 +40,14 @@ class TestReadController : public QObject, ControllerBed {
     std::unique_ptr<ReadController> openRead(const char *asset = "b-1", const char *type = "read") {
         return opened<ReadController>(
             {{u"asset"_s, QString::fromLatin1(asset)}, {u"type"_s, QString::fromLatin1(type)}});
+    }
+    // The reader of "b-1" as its route starts it, not waited for: the download is under way.
+    std::unique_ptr<ReadController> downloadingRead() {
+        auto c = std::make_unique<ReadController>(nav.get(), clock.get());
+        c->setRouteArgument(QVariantMap{{u"asset"_s, u"b-1"_s}, {u"type"_s, u"read"_s}});
+        c->setCacheFolder(cache->path());
+        c->onInit();
+        return c;
     }
     QList<nlohmann::ordered_json> reports() const {
         QList<nlohmann::ordered_json> out;
@@ -105,6 +114,10 @@ private slots:
         auto again = openRead();
         QVERIFY(again->hasPdf());
         QCOMPARE(server->requestsTo("/asset/pdf-1").size(), 1);
+        // Both times the viewer shows the document the check loaded off this thread.
+        QVERIFY(!c->book()->takeDocument());
+        QVERIFY(!again->book()->takeDocument());
+        QCOMPARE(again->viewer()->document()->thread(), QThread::currentThread());
     }
 
     void anExistingRowKeepsItsFurthestPage() {
@@ -214,6 +227,42 @@ private slots:
         clock->advance(2000);
         QCOMPARE(row(u"b-1"_s)->lastPageSeen, 12);
         QCOMPARE(row(u"b-1"_s)->status, u"Belum Selesai"_s);
+    }
+
+    // While the PDF is still on its way the record's page count bounds the go-to-page field;
+    // without one the field takes no page at all. Nothing past the book reaches the row.
+    void aPageTypedDuringTheDownloadStaysInTheBook_data() {
+        QTest::addColumn<int>("pages"); // 0: the record gives none
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<int>("furthest");
+        QTest::newRow("record knows 12 pages") << 12 << u"12"_s << 12;
+        QTest::newRow("record without a count") << 0 << QString() << 1;
+    }
+    void aPageTypedDuringTheDownloadStaysInTheBook() {
+        QFETCH(int, pages);
+        QFETCH(QString, shown);
+        QFETCH(int, furthest);
+        server->on("/buku/b-1",
+                   result(bookJson("b-1", pages ? std::optional(pages) : std::nullopt)));
+        server->on("/asset/pdf-1", pdfReply(bookPdf).delayed(400));
+        auto c = downloadingRead();
+        QTRY_VERIFY(c->book()->isDownloading());
+        QCOMPARE(c->goToPage()->checkText(u"500"_s), shown);
+        QCOMPARE(c->goToPage()->go(true), !shown.isEmpty());
+        // Text set around the check is checked again when the member submits it.
+        c->goToPage()->setText(u"500"_s);
+        QCOMPARE(c->goToPage()->go(true), !shown.isEmpty());
+        clock->advance(2000);
+        QCOMPARE(row(u"b-1"_s)->lastPageSeen, furthest);
+        QTRY_VERIFY(c->hasPdf());
+        c->onClose();
+    }
+
+    // The save itself keeps to the book, whoever asks it for more.
+    void noFurthestPagePastTheBookIsSaved() {
+        auto c = openRead();
+        QVERIFY(c->book()->saveFurthestPage(500, 1));
+        QCOMPARE(row(u"b-1"_s)->lastPageSeen, 12);
     }
 
     // A sample: its own file, no row, no page past the tenth, no search and no review.
@@ -607,19 +656,80 @@ private slots:
         QCOMPARE(row(u"b-1"_s)->pageShown, std::optional<qint64>(9));
     }
 
-    // Leaving the reader while the book is still on its way drops the answer quietly.
-    void leavingDuringTheDownloadIsSafe() {
+    // Leaving the reader while the book is still on its way stops the download: nothing of it
+    // is kept, and the next visit downloads the book once.
+    void leavingDuringTheDownloadStopsIt_data() {
+        QTest::addColumn<bool>("closed"); // the route closed first, or the reader just went
+        QTest::newRow("route closed") << true;
+        QTest::newRow("reader gone") << false;
+    }
+    void leavingDuringTheDownloadStopsIt() {
+        QFETCH(bool, closed);
         server->on("/asset/pdf-1", pdfReply(bookPdf).delayed(300));
-        auto c = std::make_unique<ReadController>(nav.get(), clock.get());
-        c->setRouteArgument(QVariantMap{{u"asset"_s, u"b-1"_s}, {u"type"_s, u"read"_s}});
-        c->setCacheFolder(cache->path());
-        c->onInit();
+        auto c = downloadingRead();
         QTRY_VERIFY(c->book()->isDownloading());
-        c->onClose();
-        c.reset();
         QTRY_COMPARE(server->requestsTo("/asset/pdf-1").size(), 1);
-        // The download itself completes into the cache for the next visit.
-        QTRY_VERIFY(QFile::exists(cache->path() + u"/b-1.pdf"_s));
+        if (closed)
+            c->onClose();
+        c.reset();
+        // Past the moment the answer would have been complete.
+        QTest::qWait(700);
+        QCOMPARE(QDir(cache->path()).entryList({u"b-1*"_s}, QDir::Files), QStringList());
+
+        server->on("/asset/pdf-1", pdfReply(bookPdf));
+        auto again = openRead();
+        QVERIFY(again->hasPdf());
+        QCOMPARE(server->requestsTo("/asset/pdf-1").size(), 2);
+        QCOMPARE(QDir(cache->path()).entryList({u"b-1.pdf*"_s}, QDir::Files),
+                 QStringList{u"b-1.pdf"_s});
+    }
+
+    // The access to the open book ends while the member reads: the reader says so and closes.
+    // A sample stays readable; an access that had already ended is only named in the header.
+    void theReaderClosesWhenTheAccessEnds_data() {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<int>("endsIn"); // seconds after the opening
+        QTest::addColumn<bool>("closes");
+        QTest::addColumn<bool>("ended");
+        QTest::newRow("book") << u"read"_s << 90 << true << true;
+        QTest::newRow("sample") << u"sample"_s << 90 << false << false;
+        QTest::newRow("ended before the opening") << u"read"_s << -60 << false << true;
+    }
+    void theReaderClosesWhenTheAccessEnds() {
+        QFETCH(QString, type);
+        QFETCH(int, endsIn);
+        QFETCH(bool, closes);
+        QFETCH(bool, ended);
+        ModelBukuSql existing;
+        existing.idBuku = u"b-1"_s;
+        existing.idUser = u"u-1"_s;
+        existing.lastPageSeen = 1;
+        existing.totalPages = 12;
+        existing.expired = SqlDateTime(clock->now().addSecs(endsIn));
+        existing.status = u"Belum Dibaca"_s;
+        existing.judul = u"Kisah Kancil"_s;
+        existing.penulis = u"Ani"_s;
+        existing.tipe = u"Pinjam"_s;
+        QVERIFY(insertBukuSQLite(existing).ok());
+        // The reader opens over another page, to which it goes back.
+        nav->push(Routes::aboutApp);
+        nav->push(Routes::read, QVariantMap{{u"asset"_s, u"b-1"_s}, {u"type"_s, type}});
+        auto c = openRead("b-1", qPrintable(type));
+        QVERIFY(c->hasPdf());
+        QCOMPARE(c->book()->accessEnded(), endsIn < 0 && type == u"read"_s);
+        c->viewer()->jumpToPage(3);
+        clock->advance(60000);
+        QCOMPARE(nav->currentName(), Routes::read);
+        clock->advance(60000);
+        QCOMPARE(c->book()->accessEnded(), ended);
+        QCOMPARE(nav->currentName(), closes ? Routes::readAccessEnded : Routes::read);
+        if (!closes)
+            return;
+        // What was read before the end is kept; the clock counts no more.
+        QCOMPARE(row(u"b-1"_s)->lastPageSeen, 3);
+        QVERIFY(!c->clock()->isRunning());
+        c->leaveEndedBook();
+        QCOMPARE(nav->names(), QStringList{Routes::aboutApp});
     }
 
     void goToPageDialogsOpenAsRoutesOfTheirReader() {

@@ -47,7 +47,9 @@ private slots:
         QTest::newRow("sample of 8 pages: any digit") << u"3"_s << 8 << true << u"8"_s;
         QTest::newRow("sample of 8 pages: even letters") << u"x"_s << 8 << true << u"8"_s;
         QTest::newRow("sample: not a number") << u"-"_s << 300 << true << QString();
-        QTest::newRow("no document yet") << u"500"_s << 0 << false << u"500"_s;
+        QTest::newRow("page count unknown: refused") << u"500"_s << 0 << false << QString();
+        QTest::newRow("page count unknown: even 1") << u"1"_s << 0 << false << QString();
+        QTest::newRow("sample, page count unknown") << u"25"_s << 0 << true << u"10"_s;
     }
     void goToPageFieldKeepsWithinTheBook() {
         QFETCH(QString, typed);

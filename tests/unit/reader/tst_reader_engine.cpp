@@ -9,10 +9,13 @@
 #include "reader/text_matcher.h"
 #include "test_pdf.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QThread>
+#include <QtConcurrent/QtConcurrentRun>
 #include <QtTest>
 
 #include <limits>
@@ -460,6 +463,52 @@ private slots:
     void sampleIsKeptApart() {
         QCOMPARE(BookFiles::pdfPath(u"/c"_s, u"b1"_s), u"/c/b1.pdf"_s);
         QCOMPARE(BookFiles::pdfPath(u"/c"_s, u"b1"_s, true), u"/c/b1.sample.pdf"_s);
+    }
+
+    // A download or a text cache cut off by a kill leaves its temporary file; the next start
+    // removes those and nothing else.
+    void leftoversOfUnfinishedWritesGo() {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QStringList kept{u"b1"_s,           u"b1.pdf"_s,
+                               u"b1.pdf.text"_s,  u"b1.sample.pdf"_s,
+                               u"notes.Ab12Cd"_s, u"b2.pdf.Ab12C"_s};
+        const QStringList gone{u"b1.pdf.Ab12Cd"_s, u"b1.sample.pdf.xY9zQw"_s,
+                               u"b1.pdf.text.Qw12Er"_s};
+        for (const QString &name : kept + gone) {
+            QFile f(dir.filePath(name));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("x");
+        }
+        QCOMPARE(BookFiles::removeDownloadLeftovers(dir.path()), gone.size());
+        QStringList left = QDir(dir.path()).entryList(QDir::Files);
+        left.sort();
+        QStringList expected = kept;
+        expected.sort();
+        QCOMPARE(left, expected);
+        QCOMPARE(BookFiles::removeDownloadLeftovers(QString()), 0);
+    }
+
+    // The check off the UI thread hands its document over; the viewer shows it as it is
+    // instead of loading the file a second time.
+    void theViewerShowsTheCheckedDocument() {
+        QThread *ui = QThread::currentThread();
+        QFuture<BookFiles::PdfCheck> future = QtConcurrent::run(&BookFiles::checkPdf, known, ui);
+        const BookFiles::PdfCheck check = future.result();
+        QVERIFY(check.ok);
+        QVERIFY(check.document);
+        QCOMPARE(check.document->thread(), ui);
+        PdfViewerController viewer;
+        QVERIFY(viewer.setSource(known, check.document));
+        QCOMPARE(viewer.document(), check.document.get());
+        QCOMPARE(viewer.pageCount(), 3);
+        QVERIFY(viewer.pagePointSize(1).isValid());
+
+        // A check without a thread to keep it for keeps nothing; the viewer then loads itself.
+        QVERIFY(!BookFiles::checkPdf(known).document);
+        QVERIFY(viewer.setSource(known, nullptr));
+        QVERIFY(viewer.document() != check.document.get());
+        QCOMPARE(viewer.pageCount(), 3);
     }
 
     void onlyRealPdfsPassTheCheck() {
