@@ -34,6 +34,18 @@ class ReadingProgressTest(StudentSteps, AppTestCase):
             app.find("document frame", f"Halaman {shown} dari {count}")
         return count
 
+    def card_saying(self, app, title, text):
+        """The collection card of `title` (not a catalogue card of the same title) once its
+        description, what a screen reader says after the title, holds `text`."""
+        def probe():
+            for node in app.all("push button", title):
+                if text in (node.acc.description or ""):
+                    return node
+            return None
+
+        return wait_until(f"the card of {title!r} saying {text!r}", probe,
+                          describe=app.describe)
+
     def reports(self, service, member):
         return service.query("SELECT buku_id, halaman FROM laporan WHERE user_id = ?", member)
 
@@ -66,11 +78,11 @@ class ReadingProgressTest(StudentSteps, AppTestCase):
         # The collection, after the restart: one card with the page reached, and its reader there.
         again = self.start_app("--api-url", service.url, name="restart")
         again.press_named("page tab", "Koleksi")
-        card = again.find("push button", title)
-        wait_until("the card's progress", lambda: f"Hal - {TARGET_PAGE} / {count}" in
-                   (again.find("push button", title).acc.description or ""),
-                   describe=again.describe)
-        self.assertEqual(len(again.all("push button", title)), 1)
+        progress = f"Hal - {TARGET_PAGE} / {count}"
+        card = self.card_saying(again, title, progress)
+        self.assertEqual(len([n for n in again.all("push button", title)
+                              if "Hal - " in (n.acc.description or "")]), 1,
+                         "the collection shows the book twice")
         again.press(card)
         again.press_named("push button", "Baca")
         self.assertEqual(self.page_on_screen(again), (TARGET_PAGE, count))
@@ -85,7 +97,7 @@ class ReadingProgressTest(StudentSteps, AppTestCase):
         service.stop()
         offline = self.start_app("--api-url", service.url, name="offline")
         offline.press_named("push button", "Mode Offline")
-        offline.press_named("push button", title)
+        offline.press(self.card_saying(offline, title, progress))
         offline.press_named("push button", "Baca")
         self.assertEqual(self.page_on_screen(offline), (TARGET_PAGE, count))
         read_offline = (book_id, TARGET_PAGE + 1)
