@@ -229,7 +229,9 @@ class App:
                    lambda: len(text_of(node)) == len(text), describe=self.describe)
 
     def press_key(self, name):
-        """Presses and releases one key, named as X names it ("Return")."""
+        """Presses and releases one key, named as X names it ("Return"), in the program's
+        window."""
+        give_keyboard_to(self.proc.pid)
         pyatspi.Registry.generateKeyboardEvent(XK.string_to_keysym(name), None, pyatspi.KEY_SYM)
 
     def close(self, timeout=DEFAULT_TIMEOUT):
@@ -257,19 +259,35 @@ def text_of(node):
         return ""
 
 
+def mapped_windows(d, pid):
+    """The program's top-level windows on screen."""
+    pid_atom = d.intern_atom("_NET_WM_PID")
+    for window in d.screen().root.query_tree().children:
+        prop = window.get_full_property(pid_atom, X.AnyPropertyType)
+        if prop and prop.value[0] == pid and \
+                window.get_attributes().map_state == X.IsViewable:
+            yield window
+
+
+def give_keyboard_to(pid):
+    """Puts the keyboard in the program's window, as a window manager does on a click into it
+    (there is none here, and a window started after another was closed has no keyboard)."""
+    d = xdisplay.Display()
+    try:
+        for window in mapped_windows(d, pid):
+            window.set_input_focus(X.RevertToParent, X.CurrentTime)
+        d.sync()
+    finally:
+        d.close()
+
+
 def ask_windows_to_close(pid):
     """Sends WM_DELETE_WINDOW to the program's mapped windows (there is no window manager)."""
     d = xdisplay.Display()
     try:
-        pid_atom = d.intern_atom("_NET_WM_PID")
         protocols = d.intern_atom("WM_PROTOCOLS")
         delete = d.intern_atom("WM_DELETE_WINDOW")
-        for window in d.screen().root.query_tree().children:
-            prop = window.get_full_property(pid_atom, X.AnyPropertyType)
-            if not prop or prop.value[0] != pid:
-                continue
-            if window.get_attributes().map_state != X.IsViewable:
-                continue
+        for window in mapped_windows(d, pid):
             message = xevent.ClientMessage(window=window, client_type=protocols,
                                            data=(32, [delete, X.CurrentTime, 0, 0, 0]))
             window.send_event(message, event_mask=X.NoEventMask)
