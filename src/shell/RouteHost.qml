@@ -27,4 +27,21 @@ Loader {
         if (status === Loader.Error)
             console.warn("Screen failed to load:", source)
     }
+
+    // A sheet or dialog that closes gives the keyboard back to what had it before, which may be
+    // on a page a new one now covers: then nothing visible has it, and the page on top takes it.
+    function claimKeyboard() {
+        if (!host.isPage || !host.focus || host.activeFocus || !host.Window.window)
+            return
+        const holder = host.Window.activeFocusItem
+        if (holder && holder.visible && holder !== host.Window.contentItem)
+            return
+        host.forceActiveFocus()
+    }
+    Connections {
+        target: host.Window.window
+        enabled: host.isPage && host.focus
+        function onActiveFocusItemChanged() { Qt.callLater(host.claimKeyboard) }
+    }
+    onFocusChanged: if (focus) Qt.callLater(host.claimKeyboard)
 }
