@@ -31,7 +31,7 @@ Item {
         visible: y > -height - 12
         // An alert: a screen reader speaks it when it shows, wherever the focus is.
         Accessible.role: Accessible.AlertMessage
-        Accessible.name: [Snackbar.title, Snackbar.message].filter(t => t.length > 0).join(". ")
+        Accessible.name: CardText.joined([Snackbar.title, Snackbar.message], ". ")
         Behavior on y { NumberAnimation { duration: Snackbar.slideMs; easing.type: Easing.OutCubic } }
 
         readonly property color textColor: AppTheme.calculateLuminanceOf(Snackbar.color)

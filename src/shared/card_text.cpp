@@ -55,3 +55,11 @@ QString CardText::copiesText(const QVariant &jumlah) {
 QString CardText::availableText(const QVariant &jumlah) {
     return QStringLiteral("Tersedia: ") + orDash(jumlah) + QStringLiteral(" Buku");
 }
+
+QString CardText::joined(const QStringList &parts, const QString &separator) {
+    QStringList shown;
+    for (const QString &part : parts)
+        if (!part.trimmed().isEmpty())
+            shown << part;
+    return shown.join(separator);
+}

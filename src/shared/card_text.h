@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
 
@@ -28,6 +29,9 @@ public:
     Q_INVOKABLE static QString priceText(const QString &harga);
     // "-" for an absent, null or blank text, the text otherwise.
     Q_INVOKABLE static QString orDash(const QVariant &value);
+    // The texts that are not empty, joined by `separator`: a screen reader's sentence made of
+    // what a card or a bar shows.
+    Q_INVOKABLE static QString joined(const QStringList &parts, const QString &separator);
     Q_INVOKABLE static QString copiesText(const QVariant &jumlah);
     Q_INVOKABLE static QString availableText(const QVariant &jumlah);
 

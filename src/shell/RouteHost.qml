@@ -38,10 +38,16 @@ Loader {
             return
         host.forceActiveFocus()
     }
+    // After the change that set it off has settled.
+    Timer {
+        id: claim
+        interval: 0
+        onTriggered: host.claimKeyboard()
+    }
     Connections {
         target: host.Window.window
         enabled: host.isPage && host.focus
-        function onActiveFocusItemChanged() { Qt.callLater(host.claimKeyboard) }
+        function onActiveFocusItemChanged() { claim.restart() }
     }
-    onFocusChanged: if (focus) Qt.callLater(host.claimKeyboard)
+    onFocusChanged: if (focus) claim.restart()
 }

@@ -24,8 +24,8 @@ Item {
     Accessible.role: Accessible.Button
     Accessible.name: judul
     // What the row beside the cover says, heard after the title.
-    Accessible.description: [penulis, status, pagesText, accessEndText, expiryText]
-                            .filter(t => t && t.length > 0).join(", ")
+    Accessible.description: CardText.joined([penulis, status, pagesText, accessEndText,
+                                             expiryText], ", ")
     Accessible.onPressAction: root.clicked()
 
     Keys.onReturnPressed: root.clicked()

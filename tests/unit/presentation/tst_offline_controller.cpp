@@ -126,8 +126,8 @@ private slots:
     // guessed end and names none.
     void theCardsSayWhenTheAccessEnds() {
         QVERIFY(insertBukuSQLite(bookRow(u"a"_s, u"Ada"_s)).ok());
-        QVERIFY(insertBukuSQLite(bookRow(u"b"_s, u"Habis"_s, true,
-                                         QDateTime(QDate(2020, 3, 8), QTime(7, 5))))
+        QVERIFY(insertBukuSQLite(
+                    bookRow(u"b"_s, u"Habis"_s, true, QDateTime(QDate(2020, 3, 8), QTime(7, 5))))
                     .ok());
         auto fromReader = bookRow(u"c"_s, u"Dari pembaca"_s);
         fromReader.tipe = QString();

@@ -75,6 +75,21 @@ private slots:
         QCOMPARE(ResponsiveHelper::instance()->bookColumns(available, 170, 16), columns);
     }
 
+    void joined_data() {
+        QTest::addColumn<QStringList>("parts");
+        QTest::addColumn<QString>("sentence");
+        QTest::newRow("all shown")
+            << QStringList{u"Ani"_s, u"Belum Selesai"_s} << u"Ani, Belum Selesai"_s;
+        QTest::newRow("empty and blank left out")
+            << QStringList{u""_s, u"Ani"_s, u"  "_s, u"Hal - 6 / 500"_s} << u"Ani, Hal - 6 / 500"_s;
+        QTest::newRow("nothing") << QStringList{u""_s} << QString();
+    }
+    void joined() {
+        QFETCH(QStringList, parts);
+        QFETCH(QString, sentence);
+        QCOMPARE(CardText::joined(parts, u", "_s), sentence);
+    }
+
     void isToday_data() {
         QTest::addColumn<std::optional<QDateTime>>("date");
         QTest::addColumn<QDateTime>("now");
