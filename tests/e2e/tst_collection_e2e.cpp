@@ -118,7 +118,8 @@ private slots:
         QTRY_VERIFY(app.isShown(u"readSheetBaca"_s));
         QVERIFY(app.click(u"readSheetBaca"_s));
         QTRY_COMPARE(nav->currentName(), Routes::offlineRead);
-        QTRY_VERIFY_WITH_TIMEOUT(app.isShown(u"pdfPage1"_s), 30000);
+        // It opens where the member left it online.
+        QTRY_VERIFY_WITH_TIMEOUT(app.isShown(u"pdfPage5"_s), 30000);
         auto *reader = Registry::instance()->find<OfflineReadController>();
         QVERIFY(reader);
         QCOMPARE(reader->lastPageSeen(), std::optional(5));

@@ -130,6 +130,7 @@ public:
         navigator->setRoutes(AppRoutes::pages());
         navigator->setOverlays(AppRoutes::overlays());
         // Its own registry (and session) holds no library: nothing reaches for the application's.
+        // The screen is handed one, as a list waits for its library before it asks for books.
         BookListScreen *screen = nullptr;
         if (kind == u"books")
             screen = new BooksController(navigator);
@@ -142,6 +143,9 @@ public:
         navigator->parent()->setParent(screen);
         screen->setParent(this);
         screen->setArgument(argument);
+        api::perpustakaan::Perpustakaan library;
+        library.id = QStringLiteral("lib-qml");
+        screen->setLibrary(library);
         return screen;
     }
     // A list of `count` books ("Buku 1", ...); 0 is the empty list.

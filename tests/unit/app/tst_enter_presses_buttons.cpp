@@ -24,7 +24,7 @@ class TestEnterPressesButtons : public QObject {
             property int plainClicks: 0
             property int ownEnter: 0
             property int ownClicks: 0
-            property int accepted: 0
+            property int fieldAccepted: 0
             Column {
                 Button { objectName: "plain"; text: "Pindah"; onClicked: plainClicks++ }
                 Button {
@@ -33,7 +33,7 @@ class TestEnterPressesButtons : public QObject {
                     Keys.onReturnPressed: ownEnter++
                 }
                 CheckBox { objectName: "check"; text: "Ingat" }
-                TextField { objectName: "field"; onAccepted: accepted++ }
+                TextField { objectName: "field"; onAccepted: fieldAccepted++ }
             }
         })";
 
@@ -70,7 +70,7 @@ private slots:
         QTest::newRow("a button's own Enter is not also a click")
             << u"own"_s << int(Qt::Key_Return) << none << u"ownClicks"_s << QVariant(0);
         QTest::newRow("a text field keeps Return")
-            << u"field"_s << int(Qt::Key_Return) << none << u"accepted"_s << QVariant(1);
+            << u"field"_s << int(Qt::Key_Return) << none << u"fieldAccepted"_s << QVariant(1);
     }
     void pressesTheFocusedButton() {
         QFETCH(QString, target);

@@ -84,6 +84,7 @@ private slots:
 
     // A disk that cannot keep it: the size applies for now, and the caller learns it is not kept.
     void aSizeThatCannotBeKeptIsSaid() {
+        QVERIFY(QCoro::waitFor(TextSize::choose(125)));
         StoreThatCannotBeSaved blocked;
         QVERIFY(!QCoro::waitFor(TextSize::choose(150)));
         QCOMPARE(AppTextStyle::percent(), 150);
