@@ -199,13 +199,17 @@ class App:
             raise AssertionError(f"the program ended with status {self.proc.returncode}\n"
                                  + self.log_tail())
 
-    def press(self, node):
+    def act(self, node, wanted):
+        """Runs one of the node's accessible actions, by name ("Press", "SetFocus")."""
         action = node.acc.queryAction()
         names = [action.getName(i) for i in range(action.nActions)]
-        if "Press" not in names:
-            raise AssertionError(f"{node} offers no Press action (it offers {names})\n"
+        if wanted not in names:
+            raise AssertionError(f"{node} offers no {wanted} action (it offers {names})\n"
                                  + self.describe())
-        action.doAction(names.index("Press"))
+        action.doAction(names.index(wanted))
+
+    def press(self, node):
+        self.act(node, "Press")
 
     def press_named(self, role, name, timeout=DEFAULT_TIMEOUT):
         node = self.find(role, name, timeout)
@@ -214,12 +218,7 @@ class App:
 
     def type_into(self, node, text):
         """Focuses a text field through its action and types with the keyboard."""
-        action = node.acc.queryAction()
-        names = [action.getName(i) for i in range(action.nActions)]
-        if "SetFocus" not in names:
-            raise AssertionError(f"{node} cannot take the focus (it offers {names})\n"
-                                 + self.describe())
-        action.doAction(names.index("SetFocus"))
+        self.act(node, "SetFocus")
         wait_until(f"{node} to take the focus",
                    lambda: node.acc.getState().contains(pyatspi.STATE_FOCUSED),
                    describe=self.describe)
