@@ -216,7 +216,10 @@ private slots:
         QCOMPARE(one->expired.toText(), u"2030-01-01T10:00:00.000Z"_s);
         QCOMPARE(one->assetBukuPath, std::optional<QString>(cache->path() + u"/ba-1.pdf"_s));
         QList<qint64> starred;
-        for (const auto &star : getStaredPagesSQLite(u"b-ba-1"_s, u"u-1"_s).value())
+        // Named: a loop over the value of a temporary result would read freed memory.
+        const auto stars = getStaredPagesSQLite(u"b-ba-1"_s, u"u-1"_s);
+        QVERIFY(stars.ok());
+        for (const auto &star : stars.value())
             starred << star.halaman.value_or(0);
         std::sort(starred.begin(), starred.end());
         QCOMPARE(starred, (QList<qint64>{5, 7}));
