@@ -88,7 +88,7 @@ QString pdfPath(const QString &folder, const QString &id, bool sample) {
 QString coverPath(const QString &folder, const QString &id) {
     if (!isSafeId(id))
         return {};
-    return folder + u'/' + id;
+    return folder + u'/' + id + u".png"_s;
 }
 
 int removeDownloadLeftovers(const QString &folder) {

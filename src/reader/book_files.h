@@ -45,7 +45,7 @@ inline constexpr std::chrono::milliseconds kPdfDeadline{30 * 60 * 1000};
 // folder + "/" + id + ".pdf"; a sample is kept apart from the whole book as id + ".sample.pdf",
 // because the service sends a member who does not hold the book its first pages only.
 [[nodiscard]] QString pdfPath(const QString &folder, const QString &id, bool sample = false);
-// folder + "/" + id: what the book row names as its cover.
+// folder + "/" + id + ".png": where a book's cover is kept for the cards of the device.
 [[nodiscard]] QString coverPath(const QString &folder, const QString &id);
 // The extracted text of a PDF, kept beside it.
 [[nodiscard]] QString textCachePath(const QString &pdfPath);

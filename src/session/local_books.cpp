@@ -9,6 +9,7 @@
 #include "sql/sql_log.h"
 
 #include <QDir>
+#include <QFile>
 #include <QSet>
 
 using namespace Qt::StringLiterals;
@@ -47,8 +48,12 @@ DbResult<QList<LocalBooks::CoverJob>> LocalBooks::synchronize(const QList<Payloa
     if (!existing)
         return existing.failure();
     QSet<QString> known;
-    for (const ModelBukuSql &row : existing.value())
+    QSet<QString> withCover;
+    for (const ModelBukuSql &row : existing.value()) {
         known.insert(row.idBuku);
+        if (row.assetSampulPath && QFile::exists(*row.assetSampulPath))
+            withCover.insert(row.idBuku);
+    }
 
     QList<CoverJob> jobs;
     auto written = sqlHelper().transaction([&]() -> DbResult<void> {
@@ -72,18 +77,27 @@ DbResult<QList<LocalBooks::CoverJob>> LocalBooks::synchronize(const QList<Payloa
                                           ? *entry.waktuHabis
                                           : now.addSecs(kDefaultAccessSeconds));
             const QString tipe = entry.tipe.value_or(QString());
-            if (known.contains(id)) {
-                auto updated = updateBukuSQLite(
-                    id, m_memberId,
-                    {{BukuColumn::expired, expired.toText()}, {BukuColumn::tipe, tipe}});
-                if (!updated)
-                    return updated.failure();
-                continue;
-            }
             const api::koleksi::BukuAnggota &copy = *entry.bukuAnggota;
             // An id that cannot name a file in the cache folder gets its row but no cover.
-            const QString cover =
-                BookFiles::isSafeId(id) ? coverFolder + u"/"_s + id + u".png"_s : QString();
+            const QString cover = BookFiles::coverPath(coverFolder, id);
+            const QString asset = copy.assetSampulId.value_or(QString());
+            if (known.contains(id)) {
+                QVariantMap values{{BukuColumn::expired, expired.toText()},
+                                               {BukuColumn::tipe, tipe}};
+                // A row the reader wrote first has no cover yet; the collection brings it.
+                const bool fetchCover = !withCover.contains(id) && !cover.isEmpty() &&
+                                        !asset.isEmpty();
+                if (fetchCover)
+                    values.insert(BukuColumn::assetSampulPath, cover);
+                auto updated = updateBukuSQLite(id, m_memberId, values);
+                if (!updated)
+                    return updated.failure();
+                if (fetchCover) {
+                    jobs.append({asset, cover});
+                    withCover.insert(id);
+                }
+                continue;
+            }
             ModelBukuSql row;
             row.idBuku = id;
             row.idUser = m_memberId;
@@ -100,9 +114,10 @@ DbResult<QList<LocalBooks::CoverJob>> LocalBooks::synchronize(const QList<Payloa
             if (!inserted)
                 return inserted.failure();
             known.insert(id);
-            const QString asset = copy.assetSampulId.value_or(QString());
-            if (!cover.isEmpty() && !asset.isEmpty())
+            if (!cover.isEmpty() && !asset.isEmpty()) {
                 jobs.append({asset, cover});
+                withCover.insert(id);
+            }
         }
         return {};
     });

@@ -50,7 +50,8 @@ int removeFilesOf(const ModelBukuSql &row, const QString &folder) {
         const QString sample = BookFiles::pdfPath(folder, row.idBuku, true);
         paths << whole << BookFiles::textCachePath(whole) << sample
               << BookFiles::textCachePath(sample) << BookFiles::coverPath(folder, row.idBuku)
-              << folder + u"/"_s + row.idBuku + u".png"_s;
+              // rows written by older versions named the cover without its extension
+              << folder + u"/"_s + row.idBuku;
     }
     // Only paths inside the folder: a row is data on disk, and a path in it steers nothing.
     const QString inside = QDir(folder).absolutePath() + u"/"_s;

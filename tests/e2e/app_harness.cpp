@@ -9,6 +9,7 @@
 #include "shell/registry.h"
 
 #include <QtQml/qqmlextensionplugin.h>
+#include <QtQml/qqmlincubator.h>
 #include <QtTest>
 
 Q_IMPORT_QML_PLUGIN(ToraviPlugin)
@@ -34,10 +35,24 @@ bool AppHarness::start(bool withService, int width, int height) {
     return open(withService, width, height);
 }
 
+void AppHarness::closeEngine() {
+    if (!m_engine)
+        return;
+    // An engine destroyed while a Loader is still incubating leaves that half-made item behind,
+    // and its deferred deletion later runs into fonts and bindings that went with the old window.
+    if (QQmlIncubationController *incubation = m_engine->incubationController()) {
+        if (!QTest::qWaitFor([incubation] { return incubation->incubatingObjectCount() == 0; },
+                             10000))
+            qWarning("The window still creates items; closing it anyway");
+    }
+    m_engine.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    Registry::instance()->reset();
+}
+
 bool AppHarness::restart(bool withService) {
     const QSize size = m_window ? m_window->size() : QSize(1280, 800);
-    m_engine.reset();
-    Registry::instance()->reset();
+    closeEngine();
     if (!withService)
         m_service.stop();
     return open(withService, size.width(), size.height(), !withService);
@@ -80,8 +95,7 @@ bool AppHarness::open(bool withService, int width, int height, bool serviceStopp
 }
 
 void AppHarness::stop() {
-    m_engine.reset();
-    Registry::instance()->reset();
+    closeEngine();
     m_service.stop();
 }
 

@@ -61,6 +61,7 @@ public:
     void shoot(const QString &name, const QString &ready, const std::function<bool()> &drawn = {});
 
 private:
+    void closeEngine();
     bool open(bool withService, int width, int height, bool serviceStopped = false);
 
     svctest::Service m_service;

@@ -141,6 +141,35 @@ private slots:
         QCOMPARE(role(c->collections(), 0, "status"), u"Belum Selesai"_s);
     }
 
+    // A book first opened from its own screen has its row before the collection knows it, and
+    // no cover on the device: the collection fetches it once, and keeps what was read.
+    void aRowWrittenByTheReaderGetsItsCover() {
+        auto c = make();
+        ModelBukuSql fromReader;
+        fromReader.idBuku = u"b-ba-1"_s;
+        fromReader.idUser = u"u-1"_s;
+        fromReader.lastPageSeen = 6;
+        fromReader.totalPages = 120;
+        fromReader.expired = SqlDateTime(QDateTime(QDate(2029, 1, 1), QTime(0, 0), Qt::UTC));
+        fromReader.status = u"Belum Selesai"_s;
+        fromReader.assetSampulPath = cache->path() + u"/b-ba-1"_s; // as older versions named it
+        fromReader.judul = u"Kisah Kancil"_s;
+        fromReader.penulis = u"Ani"_s;
+        fromReader.tipe = QString();
+        QVERIFY(insertBukuSQLite(fromReader).ok());
+        server->on("/koleksi/lib-1", page({entryJson("ba-1")}));
+
+        QVERIFY(load(*c));
+        QCOMPARE(coverRequests().size(), 1);
+        QCOMPARE(filesIn(cache->path(), u"*.png"_s), QStringList{u"b-ba-1.png"_s});
+        const auto row = rowOf(u"b-ba-1"_s);
+        QCOMPARE(row->assetSampulPath,
+                 std::optional<QString>(cache->path() + u"/b-ba-1.png"_s));
+        QCOMPARE(row->lastPageSeen, 6);
+        QVERIFY(load(*c));
+        QCOMPARE(coverRequests().size(), 1);
+    }
+
     // An entry without its copy names no book: it shows ("-") but is never written, so
     // synchronising again adds nothing.
     void anEntryWithoutACopyIsShownButNotWritten() {
