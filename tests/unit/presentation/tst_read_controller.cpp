@@ -105,7 +105,7 @@ private slots:
         QCOMPARE(r->totalPages, 12);
         QCOMPARE(r->status, u"Belum Dibaca"_s);
         QCOMPARE(r->assetBukuPath, std::optional(path));
-        QCOMPARE(r->assetSampulPath, std::optional(cache->path() + u"/b-1"_s));
+        QCOMPARE(r->assetSampulPath, std::optional(cache->path() + u"/b-1.png"_s));
         QCOMPARE(r->judul, u"Kisah Kancil"_s);
         QCOMPARE(r->tipe, QString());
         QCOMPARE(r->expired.dateTime, clock->now().addSecs(604800));
