@@ -83,10 +83,10 @@ DbResult<QList<LocalBooks::CoverJob>> LocalBooks::synchronize(const QList<Payloa
             const QString asset = copy.assetSampulId.value_or(QString());
             if (known.contains(id)) {
                 QVariantMap values{{BukuColumn::expired, expired.toText()},
-                                               {BukuColumn::tipe, tipe}};
+                                   {BukuColumn::tipe, tipe}};
                 // A row the reader wrote first has no cover yet; the collection brings it.
-                const bool fetchCover = !withCover.contains(id) && !cover.isEmpty() &&
-                                        !asset.isEmpty();
+                const bool fetchCover =
+                    !withCover.contains(id) && !cover.isEmpty() && !asset.isEmpty();
                 if (fetchCover)
                     values.insert(BukuColumn::assetSampulPath, cover);
                 auto updated = updateBukuSQLite(id, m_memberId, values);

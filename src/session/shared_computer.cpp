@@ -49,7 +49,8 @@ int removeFilesOf(const ModelBukuSql &row, const QString &folder) {
         const QString whole = BookFiles::pdfPath(folder, row.idBuku, false);
         const QString sample = BookFiles::pdfPath(folder, row.idBuku, true);
         paths << whole << BookFiles::textCachePath(whole) << sample
-              << BookFiles::textCachePath(sample) << BookFiles::coverPath(folder, row.idBuku)
+              << BookFiles::textCachePath(sample)
+              << BookFiles::coverPath(folder, row.idBuku)
               // rows written by older versions named the cover without its extension
               << folder + u"/"_s + row.idBuku;
     }

@@ -7,12 +7,15 @@
 #include "shell/api_shell.h"
 #include "shell/navigator.h"
 #include "shell/registry.h"
+#include "theme/app_text_style.h"
 
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtQml/qqmlincubator.h>
 #include <QtTest>
 
 Q_IMPORT_QML_PLUGIN(ToraviPlugin)
+
+using namespace Qt::StringLiterals;
 
 namespace {
 QQuickItem *findIn(QQuickItem *item, const QString &name) {
@@ -214,20 +217,37 @@ void AppHarness::shoot(const QString &name, const QString &ready,
         return;
     const QString dir = qEnvironmentVariable("TORAVI_SHOT_DIR");
     const QSize was = m_window->size();
-    for (int width : {400, 800, 1280}) {
-        m_window->resize(width, 800);
-        (void)QTest::qWaitFor(
-            [&] {
-                return int(m_window->contentItem()->width()) == width && isShown(ready) &&
-                       (!drawn || drawn());
-            },
-            5000);
-        // Pictures arrive and sheets slide in on their own; give them a moment to be drawn.
-        QTest::qWait(400);
-        (void)waitForFrame();
-        m_window->grabWindow().save(dir + QLatin1Char('/') + name + QLatin1Char('-') +
-                                    QString::number(width) + QStringLiteral(".png"));
+    const int percentWas = AppTextStyle::percent();
+    // TORAVI_SHOT_TEXT_SIZES="100,150" shoots each width at each text size.
+    QList<int> percents;
+    for (const QString &size : qEnvironmentVariable("TORAVI_SHOT_TEXT_SIZES").split(u',')) {
+        bool ok = false;
+        if (const int percent = size.trimmed().toInt(&ok); ok)
+            percents << percent;
     }
+    if (percents.isEmpty())
+        percents << percentWas;
+    for (int percent : percents) {
+        if (!AppTextStyle::setPercent(percent))
+            continue;
+        const QString suffix =
+            percents.size() > 1 ? u"-"_s + QString::number(percent) + u"pct"_s : QString();
+        for (int width : {400, 800, 1280}) {
+            m_window->resize(width, 800);
+            (void)QTest::qWaitFor(
+                [&] {
+                    return int(m_window->contentItem()->width()) == width && isShown(ready) &&
+                           (!drawn || drawn());
+                },
+                5000);
+            // Pictures arrive and sheets slide in on their own; give them a moment to be drawn.
+            QTest::qWait(400);
+            (void)waitForFrame();
+            m_window->grabWindow().save(dir + QLatin1Char('/') + name + QLatin1Char('-') +
+                                        QString::number(width) + suffix + u".png"_s);
+        }
+    }
+    (void)AppTextStyle::setPercent(percentWas);
     m_window->resize(was);
     (void)waitForFrame();
 }

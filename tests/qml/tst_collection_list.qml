@@ -36,6 +36,17 @@ Item {
         }
     }
 
+    Component {
+        id: sizedListComponent
+        CollectionList {
+            // As on the screens: the page takes its new width before the list does.
+            property real pageWidth: width
+            height: 600
+            bodyWidth: Math.min(pageWidth, 1152)
+            listModel: books
+        }
+    }
+
     SignalSpy {
         id: clicks
         signalName: "cardClicked"
@@ -81,6 +92,30 @@ Item {
             compare(clicks.count, 1)
             compare(clicks.signalArguments[0][0], 0)
             verify(!findNamed(list, "collectionEmpty").visible)
+        }
+
+        // A window made narrower or wider (two columns, one, two again) keeps the cards at the
+        // content's left edge instead of where the old margins put them.
+        function test_cardsStayInViewWhenTheWindowIsResized_data() {
+            return [
+                { tag: "wide, narrow, wide", widths: [1280, 400, 800, 1280] },
+                { tag: "narrow, wide", widths: [400, 1280] },
+            ]
+        }
+        function test_cardsStayInViewWhenTheWindowIsResized(data) {
+            const list = createTemporaryObject(sizedListComponent, host, {
+                width: data.widths[0], pageWidth: data.widths[0]
+            })
+            tryVerify(() => findNamed(list, "collectionCard1") !== null)
+            for (const width of data.widths) {
+                list.pageWidth = width
+                list.width = width
+                tryCompare(list, "width", width)
+                const card = findNamed(list, "collectionCard0")
+                tryCompare(card.mapToItem(list, 0, 0), "x", list.sidePad, 2000, "at " + width)
+                verify(card.mapToItem(list, card.width, 0).x <= list.width,
+                       "the card ends inside the list at " + width)
+            }
         }
 
         function test_placeholdersThenTheEmptyNotice() {

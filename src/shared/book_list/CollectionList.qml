@@ -19,6 +19,11 @@ GridView {
     property real pad: 16
 
     signal cardClicked(int row)
+    // The grid never scrolls sideways. The page and the list take a new window width one after
+    // the other, so the margins pass through values that do not fit; the view would keep the
+    // offset of one of them and show the cards shifted, or out of sight.
+    onLeftMarginChanged: contentX = -leftMargin
+    onCellWidthChanged: contentX = -leftMargin
 
     readonly property real sidePad: (width - bodyWidth) / 2 + pad
     readonly property real gap: 10
@@ -34,6 +39,7 @@ GridView {
     topMargin: 8
     bottomMargin: 16
     boundsBehavior: pullToRefresh ? Flickable.DragOverBounds : Flickable.StopAtBounds
+    flickableDirection: Flickable.VerticalFlick
     // Always scrollable, so that an empty or short list can still be pulled.
     ScrollBar.vertical: ScrollBar {}
     model: placeholders ? 10 : listModel

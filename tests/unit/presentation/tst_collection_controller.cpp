@@ -163,8 +163,7 @@ private slots:
         QCOMPARE(coverRequests().size(), 1);
         QCOMPARE(filesIn(cache->path(), u"*.png"_s), QStringList{u"b-ba-1.png"_s});
         const auto row = rowOf(u"b-ba-1"_s);
-        QCOMPARE(row->assetSampulPath,
-                 std::optional<QString>(cache->path() + u"/b-ba-1.png"_s));
+        QCOMPARE(row->assetSampulPath, std::optional<QString>(cache->path() + u"/b-ba-1.png"_s));
         QCOMPARE(row->lastPageSeen, 6);
         QVERIFY(load(*c));
         QCOMPARE(coverRequests().size(), 1);
