@@ -11,7 +11,7 @@ Rectangle {
     required property BookReaderController controller
 
     objectName: "readBottomBar"
-    color: AppTheme.white
+    color: controller.look.isDay ? AppTheme.white : controller.look.chrome
     implicitHeight: controller.modes.isFullScreen ? 0 : 56
     height: implicitHeight
     clip: true
@@ -40,7 +40,8 @@ Rectangle {
                 iconSource: root.controller.stars.isCurrentPageStarred
                             ? "qrc:/assets/icons/ui/star-filled.svg"
                             : "qrc:/assets/icons/ui/star.svg"
-                iconColor: AppTheme.textStrong
+                iconColor: root.controller.look.isDay ? AppTheme.textStrong
+                                                      : root.controller.look.onChrome
                 tip: root.controller.stars.isCurrentPageStarred ? "Hapus bintang" : "Beri bintang"
                 onClicked: root.controller.stars.onStarChanged()
             }
@@ -58,7 +59,7 @@ Rectangle {
                     y: -height
                     background: Rectangle {
                         implicitWidth: 120
-                        color: AppTheme.white
+                        color: controller.look.isDay ? AppTheme.white : controller.look.chrome
                         radius: 4
                         border.color: AppTheme.divider
                     }
@@ -70,7 +71,7 @@ Rectangle {
                             height: 48
                             text: String(page)
                             font: AppTextStyle.ts14Reg
-                            onTriggered: root.controller.viewer.jumpToPage(page)
+                            onTriggered: root.controller.jumps.jumpTo(page)
                         }
                         onObjectAdded: (index, object) => starredMenu.insertItem(index, object)
                         onObjectRemoved: (index, object) => starredMenu.removeItem(object)
@@ -82,9 +83,9 @@ Rectangle {
         Text {
             objectName: "currentPageText"
             anchors.centerIn: parent
-            text: String(root.controller.currentPage)
+            text: root.controller.pageCounterText
             font: AppTextStyle.ts14Bold
-            color: AppTheme.onSurface
+            color: root.controller.look.isDay ? AppTheme.onSurface : root.controller.look.onChrome
         }
 
         // Balances the star on the left.
