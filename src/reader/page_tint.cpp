@@ -1,5 +1,7 @@
 #include "reader/page_tint.h"
 
+#include <QPainter>
+
 #include <algorithm>
 
 namespace PageTinting {
@@ -43,9 +45,17 @@ QRgb tintPixel(QRgb pixel, PageTint tint) {
 QImage tinted(QImage image, PageTint tint) {
     if (tint == PageTint::Day || image.isNull())
         return image;
-    // Rendered pages are opaque: a format without premultiplied alpha keeps the sums exact.
-    if (image.format() != QImage::Format_RGB32 && image.format() != QImage::Format_ARGB32)
-        image.convertTo(image.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+    // The page is rendered on a transparent ground: laid on white paper first, so that the
+    // paper is coloured too and the edges of the letters blend with it.
+    if (image.hasAlphaChannel() || image.format() != QImage::Format_RGB32) {
+        QImage paper(image.size(), QImage::Format_RGB32);
+        paper.setDevicePixelRatio(image.devicePixelRatio());
+        paper.fill(Qt::white);
+        QPainter painter(&paper);
+        painter.drawImage(QPoint(0, 0), image);
+        painter.end();
+        image = std::move(paper);
+    }
     for (int y = 0; y < image.height(); ++y) {
         auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
         for (int x = 0; x < image.width(); ++x)

@@ -17,7 +17,7 @@ namespace PageTinting {
 // Sepia: each channel multiplied by a warm paper tone; black text stays black.
 [[nodiscard]] QRgb tintPixel(QRgb pixel, PageTint tint);
 
-// The page image coloured for `tint` (the image itself for Day).
+// The page image coloured for `tint`, opaque (the image itself for Day).
 [[nodiscard]] QImage tinted(QImage image, PageTint tint);
 
 } // namespace PageTinting

@@ -2,6 +2,7 @@
 // go-to-page, back and forward across jumps, and the member's page colouring kept in the
 // preferences.
 #include "../reader/outlined_pdf.h"
+#include "prefs/pref_key.h"
 #include "presentation/reader/go_to_page_rules.h"
 #include "presentation/reader/read_controller.h"
 #include "read_fixture.h"

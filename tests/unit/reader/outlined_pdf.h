@@ -60,7 +60,8 @@ inline bool writeOutlinedPdf(const QString &path, int pageCount, const QList<Out
             const int target = pageIds.value(std::clamp(e.page, 0, int(pageIds.size()) - 1));
             QByteArray dict = "<< /Title (" + e.title + ") /Parent " + QByteArray::number(parent) +
                               " 0 R /Dest [" +
-                              QByteArray::number(e.page < pageCount ? target : 9999) + " 0 R /Fit]";
+                              QByteArray::number(e.page < pageCount ? target : 9999) +
+                              " 0 R /XYZ 0 300 0]";
             if (i > 0)
                 dict += " /Prev " + QByteArray::number(ids[i - 1]) + " 0 R";
             if (i + 1 < ids.size())

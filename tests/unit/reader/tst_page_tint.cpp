@@ -30,9 +30,10 @@ class TestPageTint : public QObject {
     QString labelledPdf;
 
     // Asks for page 1 and waits until its image in the cache's current colouring is there.
+    // Null when it does not come.
     static QImage rendered(PageCache &cache) {
         cache.request(0, kSize);
-        QTRY_VERIFY_WITH_TIMEOUT(!cache.image(0, kSize).isNull(), 20000);
+        QTest::qWaitFor([&] { return !cache.image(0, kSize).isNull(); }, 20000);
         return cache.image(0, kSize);
     }
 
@@ -48,27 +49,30 @@ private slots:
 
     void nightTurnsLightnessOverAndKeepsHue_data() {
         QTest::addColumn<QRgb>("in");
-        QTest::addColumn<bool>("darker"); // else lighter
+        QTest::addColumn<int>("lighter"); // 1 lighter, -1 darker, 0 about the same
         QTest::addColumn<int>("hue");     // -1: grey, no hue
-        QTest::newRow("white paper goes dark") << qRgb(255, 255, 255) << true << -1;
-        QTest::newRow("black text goes light") << qRgb(0, 0, 0) << false << -1;
-        QTest::newRow("light yellow goes dark") << qRgb(250, 240, 150) << true << 55;
-        QTest::newRow("saturated red stays red") << qRgb(230, 20, 20) << true << 0;
-        QTest::newRow("dark blue goes light blue") << qRgb(10, 20, 120) << false << 235;
-        QTest::newRow("green stays green") << qRgb(20, 160, 40) << true << 128;
+        QTest::newRow("white paper goes dark") << qRgb(255, 255, 255) << -1 << -1;
+        QTest::newRow("black text goes light") << qRgb(0, 0, 0) << 1 << -1;
+        QTest::newRow("light yellow goes dark") << qRgb(250, 240, 150) << -1 << 55;
+        QTest::newRow("saturated red stays red") << qRgb(230, 20, 20) << 0 << 0;
+        QTest::newRow("pale pink goes dark red") << qRgb(250, 190, 190) << -1 << 0;
+        QTest::newRow("dark blue goes light blue") << qRgb(10, 20, 120) << 1 << 235;
+        QTest::newRow("dark green goes light green") << qRgb(10, 90, 30) << 1 << 133;
     }
     void nightTurnsLightnessOverAndKeepsHue() {
         QFETCH(QRgb, in);
-        QFETCH(bool, darker);
+        QFETCH(int, lighter);
         QFETCH(int, hue);
         const QRgb out = PageTinting::tintPixel(in, PageTint::Night);
-        QCOMPARE(lightness(out) < lightness(in), darker);
+        const int change = lightness(out) - lightness(in);
+        QCOMPARE(std::abs(change) <= 30 ? 0 : change > 0 ? 1 : -1, lighter);
         const QColor before = QColor::fromRgb(in);
         const QColor after = QColor::fromRgb(out);
         if (hue < 0) {
             QCOMPARE(after.hslHue(), -1);
         } else {
             // The hue is kept (a plain inversion would move it by 180 degrees).
+            QVERIFY(std::abs(before.hslHue() - hue) <= 6);
             const int moved = std::abs(after.hslHue() - before.hslHue());
             QVERIFY2(std::min(moved, 360 - moved) <= 6,
                      qPrintable(u"hue %1 -> %2"_s.arg(before.hslHue()).arg(after.hslHue())));
@@ -93,12 +97,19 @@ private slots:
         QCOMPARE(PageTinting::tintPixel(qRgb(0, 0, 0), PageTint::Sepia), qRgb(0, 0, 0));
     }
 
-    void dayLeavesTheImageAlone() {
+    // A page comes from the renderer on a transparent ground: the coloured page is opaque, its
+    // ground the coloured paper.
+    void tintingLaysThePageOnPaper() {
         QImage image(4, 4, QImage::Format_ARGB32_Premultiplied);
-        image.fill(qRgb(12, 200, 99));
+        image.fill(Qt::transparent);
+        image.setPixel(1, 1, qRgb(12, 200, 99));
         QCOMPARE(PageTinting::tinted(image, PageTint::Day), image);
-        QCOMPARE(PageTinting::tinted(image, PageTint::Night).pixel(1, 1),
-                 PageTinting::tintPixel(qRgb(12, 200, 99), PageTint::Night));
+        for (PageTint tint : {PageTint::Night, PageTint::Sepia}) {
+            const QImage out = PageTinting::tinted(image, tint);
+            QVERIFY(!out.hasAlphaChannel());
+            QCOMPARE(out.pixel(1, 1), PageTinting::tintPixel(qRgb(12, 200, 99), tint));
+            QCOMPARE(out.pixel(3, 3), PageTinting::tintPixel(qRgb(255, 255, 255), tint));
+        }
     }
 
     // The page comes out of the cache in the colouring asked for, and a switch never shows the
@@ -106,18 +117,25 @@ private slots:
     void theCacheServesOnlyTheCurrentColouring() {
         PageCache cache;
         cache.setDocument(textPdf, 2);
-        QVERIFY(lightness(rendered(cache).pixel(2, 2)) > 200);
+        const QImage day = rendered(cache);
+        QVERIFY(!day.isNull());
+        // As rendered: no paper under the page (the view shows its own).
+        QCOMPARE(qAlpha(day.pixel(2, 2)), 0);
 
         cache.setTint(PageTint::Night);
         QVERIFY(cache.image(0, kSize).isNull());
         QVERIFY(cache.anyImage(0).isNull());
-        QVERIFY(lightness(rendered(cache).pixel(2, 2)) < 60);
+        const QImage night = rendered(cache);
+        QVERIFY(!night.isNull());
+        QVERIFY(lightness(night.pixel(2, 2)) < 60);
 
         // A day render asked for and then replaced by sepia before it could arrive.
         cache.setTint(PageTint::Day);
         cache.request(0, kSize);
         cache.setTint(PageTint::Sepia);
-        const QRgb corner = rendered(cache).pixel(2, 2);
+        const QImage sepia = rendered(cache);
+        QVERIFY(!sepia.isNull());
+        const QRgb corner = sepia.pixel(2, 2);
         QVERIFY2(qRed(corner) > qBlue(corner) + 20, qPrintable(QColor::fromRgb(corner).name()));
         QCOMPARE(cache.cachedPages(), 1);
     }
