@@ -112,8 +112,9 @@ Popup {
                 Accessible.name: title + ", halaman " + pageText + (current ? ", bagian ini" : "")
                 onClicked: root.contents.activate(index)
 
+                // No ids inside: the style's content item is deferred.
                 contentItem: Item {
-                    implicitHeight: Math.max(titleText.implicitHeight, 24)
+                    implicitHeight: 24
 
                     Rectangle {
                         visible: entry.current
@@ -124,23 +125,26 @@ Popup {
                         color: AppTheme.primary
                     }
                     Text {
-                        id: titleText
                         anchors.left: parent.left
-                        anchors.right: pageLabel.left
-                        anchors.rightMargin: 12
+                        anchors.right: parent.right
+                        anchors.rightMargin: 60
                         anchors.verticalCenter: parent.verticalCenter
                         text: entry.title
                         textFormat: Text.PlainText
                         elide: Text.ElideRight
                         font: entry.current || entry.level === 0 ? AppTextStyle.ts14Bold
                                                                  : AppTextStyle.ts14Reg
-                        color: entry.current ? AppTheme.primary : root.textColor
+                        color: entry.current && root.controller.look.isDay ? AppTheme.primary
+                                                                           : root.textColor
                     }
                     Text {
-                        id: pageLabel
                         anchors.right: parent.right
                         anchors.verticalCenter: parent.verticalCenter
+                        width: 52
+                        horizontalAlignment: Text.AlignRight
+                        elide: Text.ElideLeft
                         text: entry.pageText
+                        textFormat: Text.PlainText
                         font: AppTextStyle.ts14Reg
                         color: root.textColor
                     }

@@ -59,7 +59,7 @@ Rectangle {
                     y: -height
                     background: Rectangle {
                         implicitWidth: 120
-                        color: controller.look.isDay ? AppTheme.white : controller.look.chrome
+                        color: AppTheme.white
                         radius: 4
                         border.color: AppTheme.divider
                     }
