@@ -225,9 +225,10 @@ private slots:
         QVERIFY(!entry.is_null());
         borrow(entry);
         openReader(textAt(entry["buku"], "id"));
-        QTRY_VERIFY_WITH_TIMEOUT(app.isShown(u"pdfPage1"_s), 30000);
+        // It may open where the first test left it.
+        QTRY_VERIFY_WITH_TIMEOUT(reader() && reader()->hasPdf(), 30000);
         ReadController *c = reader();
-        QVERIFY(c);
+        QTRY_VERIFY(app.isShown(u"pdfPage"_s + QString::number(c->currentPage())));
         QVERIFY(openReadMenu());
         QVERIFY(app.click(u"menuNightMode"_s));
         QTRY_VERIFY(c->look()->isNight());
@@ -242,13 +243,14 @@ private slots:
 
         QVERIFY(openReadMenu());
         QVERIFY(app.click(u"menuContents"_s));
-        QTRY_VERIFY(app.isShown(u"contentsPanel"_s));
-        if (c->contents()->count() == 0)
-            QTRY_VERIFY(app.isShown(u"contentsEmptyText"_s));
+        QTRY_VERIFY(c->contents()->isOpen());
+        const QString shown =
+            c->contents()->count() == 0 ? u"contentsEmptyText"_s : u"contentsList"_s;
+        QTRY_VERIFY(app.isShown(shown));
         shoot(u"contents"_s);
         key(Qt::Key_Escape);
         QTRY_VERIFY(!c->contents()->isOpen());
-        QTRY_VERIFY(!app.isShown(u"contentsPanel"_s));
+        QTRY_VERIFY(!app.isShown(shown));
         QVERIFY(app.isShown(u"readerScreen"_s));
 
         key(Qt::Key_M, Qt::ControlModifier);

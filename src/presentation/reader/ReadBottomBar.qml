@@ -21,7 +21,7 @@ Rectangle {
         anchors.top: parent.top
         width: parent.width
         height: 1
-        color: AppTheme.divider
+        color: root.controller.look.isDay ? AppTheme.divider : root.controller.look.background
     }
 
     Item {

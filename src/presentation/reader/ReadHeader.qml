@@ -86,6 +86,6 @@ Rectangle {
         anchors.bottom: parent.bottom
         width: parent.width
         height: 1
-        color: AppTheme.divider
+        color: root.controller.look.isDay ? AppTheme.divider : root.controller.look.background
     }
 }
