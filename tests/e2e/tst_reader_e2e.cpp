@@ -242,6 +242,7 @@ private slots:
         shoot(u"night"_s);
 
         QVERIFY(openReadMenu());
+        shoot(u"menu"_s);
         QVERIFY(app.click(u"menuContents"_s));
         QTRY_VERIFY(c->contents()->isOpen());
         const QString shown =

@@ -80,18 +80,24 @@ Rectangle {
                 }
                 ReadMenuItem {
                     objectName: "menuNightMode"
+                    // The chosen mode shows in bold; a check box would cover the icon.
+                    indicator: null
                     text: "Mode Malam"
                     iconSource: "qrc:/assets/icons/ui/night.svg"
-                    checkable: true
+                    // Not checkable: a click would replace the binding; the state is announced.
                     checked: root.controller.look.isNight
+                    Accessible.checkable: true
+                    Accessible.checked: checked
                     onTriggered: root.controller.look.toggle(ReadingLook.Night)
                 }
                 ReadMenuItem {
                     objectName: "menuSepia"
+                    indicator: null
                     text: "Sepia"
                     iconSource: "qrc:/assets/icons/ui/paper.svg"
-                    checkable: true
                     checked: root.controller.look.isSepia
+                    Accessible.checkable: true
+                    Accessible.checked: checked
                     onTriggered: root.controller.look.toggle(ReadingLook.Sepia)
                 }
                 ReadMenuItem {

@@ -50,6 +50,8 @@ Rectangle {
                 objectName: "starredPagesButton"
                 visible: root.controller.stars.count > 0
                 iconSource: "qrc:/assets/icons/ui/arrow-up.svg"
+                iconColor: root.controller.look.isDay ? AppTheme.textStrong
+                                                      : root.controller.look.onChrome
                 tip: "Halaman berbintang"
                 onClicked: starredMenu.open()
 
