@@ -15,7 +15,7 @@ struct Key {
     bool sealed;
 };
 
-inline constexpr std::array<Key, 9> all{{
+inline constexpr std::array<Key, 10> all{{
     {u"isLogin", false},
     {u"access", true},  // access token
     {u"refresh", true}, // refresh token
@@ -25,6 +25,7 @@ inline constexpr std::array<Key, 9> all{{
     {u"idPerpustakaan", false},
     {u"color", false},
     {u"ukuranTeks", false}, // text size in percent; the computer's, not the member's
+    {u"modeBaca", false},   // each member's page colouring in the reader, by member id
 }};
 
 inline const QString isLogin = QStringLiteral("isLogin");
@@ -36,6 +37,7 @@ inline const QString kodePerpustakaan = QStringLiteral("kodePerpustakaan");
 inline const QString idPerpustakaan = QStringLiteral("idPerpustakaan");
 inline const QString color = QStringLiteral("color");
 inline const QString ukuranTeks = QStringLiteral("ukuranTeks");
+inline const QString modeBaca = QStringLiteral("modeBaca");
 
 // The declaration of `name`, or nothing for a key the application does not keep.
 [[nodiscard]] inline std::optional<Key> find(const QString &name) {

@@ -33,6 +33,13 @@ public:
         m_queue.clear();
         m_wake.wakeAll();
     }
+    void setTint(PageTint tint, quint64 generation) {
+        QMutexLocker lock(&m_mutex);
+        m_tint = tint;
+        m_generation = generation;
+        m_queue.clear();
+        m_wake.wakeAll();
+    }
 
     // Replaces what waits to be rendered; the first item is the most urgent.
     void replaceQueue(std::deque<std::pair<int, QSize>> queue) {
@@ -67,6 +74,7 @@ protected:
             QSize size;
             QString path;
             quint64 generation = 0;
+            PageTint tint = PageTint::Day;
             {
                 QMutexLocker lock(&m_mutex);
                 m_busyPage = -1;
@@ -78,6 +86,7 @@ protected:
                 m_queue.pop_front();
                 path = m_path;
                 generation = m_generation;
+                tint = m_tint;
                 m_busyPage = page;
                 m_busySize = size;
             }
@@ -93,7 +102,7 @@ protected:
             QPdfDocumentRenderOptions options;
             options.setRenderFlags(QPdfDocumentRenderOptions::RenderFlag::Annotations |
                                    QPdfDocumentRenderOptions::RenderFlag::OptimizedForLcd);
-            QImage image = document->render(page, size, options);
+            QImage image = PageTinting::tinted(document->render(page, size, options), tint);
             if (image.isNull())
                 continue;
             QMetaObject::invokeMethod(
@@ -112,6 +121,7 @@ private:
     std::deque<std::pair<int, QSize>> m_queue;
     QString m_path;
     quint64 m_generation = 0;
+    PageTint m_tint = PageTint::Day;
     bool m_stopping = false;
     int m_busyPage = -1;
     QSize m_busySize;
@@ -127,8 +137,9 @@ PageCache::~PageCache() {
     m_worker.reset(); // stops and joins the thread before the cache goes
 }
 
-quint64 PageCache::key(int page, QSize size) {
-    return (quint64(quint32(page)) << 40) ^ (quint64(quint32(size.width()) & 0xFFFFF) << 20) ^
+quint64 PageCache::key(int page, QSize size) const {
+    return (quint64(m_tint) << 62) ^ (quint64(quint32(page) & 0x3FFFFF) << 40) ^
+           (quint64(quint32(size.width()) & 0xFFFFF) << 20) ^
            quint64(quint32(size.height()) & 0xFFFFF);
 }
 
@@ -139,6 +150,16 @@ void PageCache::setDocument(const QString &pdfPath, int pageCount) {
     m_focus = -1;
     m_pageCount = pageCount;
     m_worker->setDocument(pdfPath, m_generation);
+}
+
+void PageCache::setTint(PageTint tint) {
+    if (tint == m_tint)
+        return;
+    m_tint = tint;
+    ++m_generation;
+    m_entries.clear();
+    m_bytes = 0;
+    m_worker->setTint(tint, m_generation);
 }
 
 void PageCache::setFocus(int page, const std::function<QSize(int)> &sizeOf) {
@@ -176,7 +197,7 @@ QImage PageCache::image(int page, QSize size) {
 QImage PageCache::anyImage(int page) const {
     const Entry *best = nullptr;
     for (const Entry &e : m_entries)
-        if (e.page == page && (!best || e.used > best->used))
+        if (e.page == page && e.tint == m_tint && (!best || e.used > best->used))
             best = &e;
     return best ? best->image : QImage();
 }
@@ -188,7 +209,7 @@ void PageCache::store(int page, QSize size, QImage image, quint64 generation) {
     if (auto it = m_entries.find(k); it != m_entries.end())
         m_bytes -= it->image.sizeInBytes();
     m_bytes += image.sizeInBytes();
-    m_entries.insert(k, Entry{page, size, std::move(image), ++m_useCounter});
+    m_entries.insert(k, Entry{page, size, m_tint, std::move(image), ++m_useCounter});
     evict();
     if (m_entries.contains(k))
         emit pageReady(page, size);

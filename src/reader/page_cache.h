@@ -1,5 +1,7 @@
 #pragma once
 
+#include "reader/page_tint.h"
+
 #include <QHash>
 #include <QImage>
 #include <QList>
@@ -34,14 +36,21 @@ public:
     void setDocument(const QString &pdfPath, int pageCount);
     [[nodiscard]] int pageCount() const { return m_pageCount; }
 
+    // The colouring of every page from now on. The images of the previous one are dropped and
+    // renders of it still on their way are thrown away: no page shows in the wrong colours.
+    void setTint(PageTint tint);
+    [[nodiscard]] PageTint tint() const { return m_tint; }
+
     // The page on screen (0-based) and the pixel size of each page to render: `sizeOf(page)`.
     void setFocus(int page, const std::function<QSize(int)> &sizeOf);
     // Asks for one page at one size (no effect when it is cached or on its way).
     void request(int page, QSize size);
 
-    // The image of the page at exactly this size, if cached (and then counted as just used).
+    // The image of the page at exactly this size in the current colouring, if cached (and then
+    // counted as just used).
     [[nodiscard]] QImage image(int page, QSize size);
-    // Any cached image of the page, to stand in while the right size is rendered.
+    // Any cached image of the page in the current colouring, to stand in while the right size is
+    // rendered.
     [[nodiscard]] QImage anyImage(int page) const;
 
     [[nodiscard]] int cachedPages() const { return int(m_entries.size()); }
@@ -54,6 +63,7 @@ private:
     struct Entry {
         int page;
         QSize size;
+        PageTint tint;
         QImage image;
         quint64 used;
     };
@@ -61,7 +71,7 @@ private:
 
     void store(int page, QSize size, QImage image, quint64 generation);
     void evict();
-    [[nodiscard]] static quint64 key(int page, QSize size);
+    [[nodiscard]] quint64 key(int page, QSize size) const;
 
     std::unique_ptr<Worker> m_worker;
     QHash<quint64, Entry> m_entries;
@@ -70,4 +80,5 @@ private:
     quint64 m_generation = 0;
     int m_pageCount = 0;
     int m_focus = -1;
+    PageTint m_tint = PageTint::Day;
 };

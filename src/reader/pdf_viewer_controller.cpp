@@ -82,10 +82,37 @@ bool PdfViewerController::setSource(const QString &pdfPath,
     // The text is read ahead while the member reads, so that a search rarely waits for it.
     if (ok && !m_source.isEmpty())
         m_search.warmUp();
+    readPageLabels();
     m_currentPage = std::clamp(m_currentPage, 1, std::max(1, m_pageCount));
     emit sourceChanged();
     relayout();
     return ok;
+}
+
+void PdfViewerController::readPageLabels() {
+    m_labels.clear();
+    bool differs = false;
+    QStringList labels;
+    labels.reserve(m_pageCount);
+    for (int i = 0; i < m_pageCount; ++i) {
+        labels.append(m_document->pageLabel(i).trimmed());
+        differs = differs || (!labels.last().isEmpty() && labels.last() != QString::number(i + 1));
+    }
+    if (differs)
+        m_labels = std::move(labels);
+}
+
+QString PdfViewerController::pageLabel(int page) const {
+    if (page < 1 || page > m_labels.size())
+        return {};
+    return m_labels.at(page - 1);
+}
+
+void PdfViewerController::setTint(PageTint tint) {
+    if (tint == m_pages.tint())
+        return;
+    m_pages.setTint(tint);
+    relayout();
 }
 
 void PdfViewerController::jumpToPage(int page) {

@@ -2,12 +2,14 @@
 
 #include "reader/book_search_engine.h"
 #include "reader/page_cache.h"
+#include "reader/page_tint.h"
 #include "reader/pdf_search_result.h"
 
 #include <QHash>
 #include <QPdfDocument>
 #include <QPointer>
 #include <QSizeF>
+#include <QStringList>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
@@ -49,6 +51,8 @@ public:
     [[nodiscard]] QString source() const { return m_source; }
     // The open document (an empty one while none is open).
     [[nodiscard]] const QPdfDocument *document() const { return m_document.get(); }
+    // The same, for the models Qt builds over a document (they take it non-const).
+    [[nodiscard]] QPdfDocument *document() { return m_document.get(); }
     [[nodiscard]] bool isReady() const { return m_pageCount > 0; }
     [[nodiscard]] int pageCount() const { return m_pageCount; }
     [[nodiscard]] int currentPage() const { return m_currentPage; }
@@ -61,6 +65,16 @@ public:
     Q_INVOKABLE void lastPage() { jumpToPage(m_pageCount); }
     // The view reports the page the member swiped to.
     Q_INVOKABLE void showPage(int page) { jumpToPage(page); }
+
+    // The page's printed number (1-based page), or empty when the book gives none. A book
+    // whose printed numbers are all the plain ones has none.
+    [[nodiscard]] QString pageLabel(int page) const;
+    // The printed number of every page, or none when the book gives only the plain numbers.
+    [[nodiscard]] const QStringList &pageLabels() const { return m_labels; }
+
+    // The colouring of the rendered pages; a change renders the pages on screen again.
+    void setTint(PageTint tint);
+    [[nodiscard]] PageTint tint() const { return m_pages.tint(); }
 
     [[nodiscard]] qreal zoom() const { return m_zoom; }
     void setZoom(qreal zoom);
@@ -107,6 +121,7 @@ signals:
 private:
     void refocusCache();
     void relayout();
+    void readPageLabels();
     void onHits(quint64 id, const QList<TextHit> &hits);
     void onSearchFinished(quint64 id);
     void followCurrentHit();
@@ -117,6 +132,8 @@ private:
     BookSearchEngine m_search;
     QString m_source;
     int m_pageCount = 0;
+    // The printed number of each page, or empty when they are all the plain numbers.
+    QStringList m_labels;
     int m_currentPage = 1;
     qreal m_zoom = 1.0;
     QSizeF m_viewport;

@@ -190,9 +190,17 @@ private slots:
         QTRY_VERIFY(!app.isShown(u"readerScreen"_s));
         openReader(bukuId);
         QTRY_VERIFY_WITH_TIMEOUT(app.isShown(u"pdfPage1"_s), 30000);
+        const QString reopenedAt = textOf(app.find(u"currentPageText"_s));
         QVERIFY(openReadMenu());
         QVERIFY(app.click(u"menuLastRead"_s));
         QTRY_COMPARE(textOf(app.find(u"currentPageText"_s)), u"9"_s);
+        // The jump can be undone and done again; the arrow alone still turns the page.
+        if (reopenedAt != u"9"_s) {
+            key(Qt::Key_Left, Qt::AltModifier);
+            QTRY_COMPARE(textOf(app.find(u"currentPageText"_s)), reopenedAt);
+            key(Qt::Key_Right, Qt::AltModifier);
+            QTRY_COMPARE(textOf(app.find(u"currentPageText"_s)), u"9"_s);
+        }
         QVERIFY(app.click(u"starredPagesButton"_s));
         QTRY_VERIFY(app.isShown(u"starredPage3"_s));
         QVERIFY(app.isShown(u"starredPage9"_s));
@@ -207,6 +215,50 @@ private slots:
             shoot(u"gotopage"_s);
             key(Qt::Key_Escape);
         }
+    }
+
+    // Night reading from the menu: dark pages and bars; the contents panel opens from the menu
+    // and closes with Escape; Ctrl+M goes on to sepia and back to the day.
+    void nightModeAndTheContents() {
+        // The book of the first test when it ran before: borrowed already, then.
+        const json entry = pick(12, 120);
+        QVERIFY(!entry.is_null());
+        borrow(entry);
+        openReader(textAt(entry["buku"], "id"));
+        // It may open where the first test left it.
+        QTRY_VERIFY_WITH_TIMEOUT(reader() && reader()->hasPdf(), 30000);
+        ReadController *c = reader();
+        QTRY_VERIFY(app.isShown(u"pdfPage"_s + QString::number(c->currentPage())));
+        QVERIFY(openReadMenu());
+        QVERIFY(app.click(u"menuNightMode"_s));
+        QTRY_VERIFY(c->look()->isNight());
+        PdfViewerController *v = c->viewer();
+        const auto pageImage = [v] {
+            return v->pageCache()->image(v->currentPage() - 1, v->pixelSizeFor(v->currentPage()));
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(!pageImage().isNull(), 20000);
+        QVERIFY(QColor::fromRgb(pageImage().pixel(3, 3)).lightness() < 60);
+        QVERIFY(app.find(u"readAppBar"_s)->property("color").value<QColor>().lightness() < 80);
+        shoot(u"night"_s);
+
+        QVERIFY(openReadMenu());
+        shoot(u"menu"_s);
+        QVERIFY(app.click(u"menuContents"_s));
+        QTRY_VERIFY(c->contents()->isOpen());
+        const QString shown =
+            c->contents()->count() == 0 ? u"contentsEmptyText"_s : u"contentsList"_s;
+        QTRY_VERIFY(app.isShown(shown));
+        shoot(u"contents"_s);
+        key(Qt::Key_Escape);
+        QTRY_VERIFY(!c->contents()->isOpen());
+        QTRY_VERIFY(!app.isShown(shown));
+        QVERIFY(app.isShown(u"readerScreen"_s));
+
+        key(Qt::Key_M, Qt::ControlModifier);
+        QTRY_VERIFY(c->look()->isSepia());
+        shoot(u"sepia"_s);
+        key(Qt::Key_M, Qt::ControlModifier);
+        QTRY_VERIFY(c->look()->isDay());
     }
 
     void reviewAShortBookReadAlmostToTheEnd() {

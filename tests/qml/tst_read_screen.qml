@@ -141,6 +141,59 @@ Item {
             compare(host.current.currentPage, 3)
         }
 
+        // Alt+Left / Alt+Right go across jumps only; the arrow alone still turns the page.
+        function test_altArrowsGoBackAndForwardAcrossJumps() {
+            const s = make()
+            keyClick(Qt.Key_Right)
+            compare(pageText(s), "2")
+            keyClick(Qt.Key_Left, Qt.AltModifier)
+            compare(pageText(s), "2")
+            host.current.jumps.jumpTo(3)
+            compare(pageText(s), "3")
+            keyClick(Qt.Key_Left, Qt.AltModifier)
+            compare(pageText(s), "2")
+            keyClick(Qt.Key_Right, Qt.AltModifier)
+            compare(pageText(s), "3")
+            keyClick(Qt.Key_Left)
+            compare(pageText(s), "2")
+        }
+
+        // Ctrl+M goes through night, sepia and back to the day; the bars follow.
+        function test_ctrlMChangesTheColours() {
+            const s = make()
+            const bar = findChild(s, "readAppBar")
+            const day = bar.color
+            keyClick(Qt.Key_M, Qt.ControlModifier)
+            verify(host.current.look.isNight)
+            verify(Qt.colorEqual(bar.color, host.current.look.chrome))
+            verify(Qt.colorEqual(findChild(s, "readBottomBar").color, host.current.look.chrome))
+            keyClick(Qt.Key_M, Qt.ControlModifier)
+            verify(host.current.look.isSepia)
+            keyClick(Qt.Key_M, Qt.ControlModifier)
+            verify(host.current.look.isDay)
+            verify(Qt.colorEqual(bar.color, day))
+        }
+
+        // The contents open from the menu; a book without them says so; Escape closes them and
+        // the keys turn pages again.
+        function test_contentsOpenFromTheMenuAndCloseWithEscape() {
+            const s = make()
+            mouseClick(findChild(s, "readMenuButton"))
+            const menu = findChild(s, "readMenu")
+            tryVerify(() => menu.opened)
+            const item = findChild(s, "menuContents")
+            compare(item.text, "Daftar Isi")
+            item.triggered()
+            menu.close()
+            tryVerify(() => host.current.contents.isOpen)
+            compare(host.current.contents.count, 0)
+            keyClick(Qt.Key_Escape)
+            tryVerify(() => !host.current.contents.isOpen)
+            s.forceActiveFocus()
+            keyClick(Qt.Key_Right)
+            compare(pageText(s), "2")
+        }
+
         function test_menuOffersTheTools() {
             const s = make()
             verify(findChild(s, "readSearchButton").visible)

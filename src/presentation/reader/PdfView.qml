@@ -11,6 +11,8 @@ Item {
     id: root
 
     required property PdfViewerController viewer
+    // The colour of a page while it is rendered.
+    property color paper: AppTheme.white
     // Left unset, the view turns pages itself; a reader hands its tap handling here.
     signal tapped(real fraction)
 
@@ -79,11 +81,11 @@ Item {
                 x: cell.fitted.width <= cell.width ? (cell.width - width) / 2 : 0
                 y: cell.fitted.height <= cell.height ? (cell.height - height) / 2 : 0
 
-                // White while the page is rendered.
+                // Blank paper while the page is rendered.
                 Rectangle {
                     z: -1
                     anchors.fill: parent
-                    color: AppTheme.white
+                    color: root.paper
                 }
 
                 Repeater {

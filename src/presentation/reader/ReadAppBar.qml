@@ -13,7 +13,9 @@ Rectangle {
 
     readonly property int barHeight: 56
     objectName: "readAppBar"
-    color: AppTheme.primary
+    color: controller.look.isDay ? AppTheme.primary : controller.look.chrome
+    readonly property color iconColor: controller.look.isDay ? AppTheme.onPrimary
+                                                             : controller.look.onChrome
     implicitHeight: controller.modes.isFullScreen ? 0 : barHeight
     height: implicitHeight
     clip: true
@@ -31,7 +33,7 @@ Rectangle {
         ReaderIconButton {
             objectName: "readBackButton"
             iconSource: "qrc:/assets/icons/ui/arrow-back.svg"
-            iconColor: AppTheme.onPrimary
+            iconColor: root.iconColor
             tip: "Kembali"
             onClicked: Navigator.back()
         }
@@ -40,7 +42,7 @@ Rectangle {
             objectName: "readSearchButton"
             visible: root.controller.modes.showSearchButton
             iconSource: "qrc:/assets/icons/ui/search.svg"
-            iconColor: AppTheme.onPrimary
+            iconColor: root.iconColor
             tip: "Cari kata (Ctrl+F)"
             onClicked: root.controller.modes.startSearch()
         }
@@ -48,7 +50,7 @@ Rectangle {
             id: menuButton
             objectName: "readMenuButton"
             iconSource: "qrc:/assets/icons/ui/menu.svg"
-            iconColor: AppTheme.onPrimary
+            iconColor: root.iconColor
             tip: "Menu"
             onClicked: menu.open()
 
@@ -69,6 +71,34 @@ Rectangle {
                     text: "Terakhir Dibaca"
                     iconSource: "qrc:/assets/icons/ui/book.svg"
                     onTriggered: root.controller.goToLastPageSeen()
+                }
+                ReadMenuItem {
+                    objectName: "menuContents"
+                    text: "Daftar Isi"
+                    iconSource: "qrc:/assets/icons/ui/contents.svg"
+                    onTriggered: root.controller.contents.open()
+                }
+                ReadMenuItem {
+                    objectName: "menuNightMode"
+                    // The chosen mode shows in bold; a check box would cover the icon.
+                    indicator: null
+                    text: "Mode Malam"
+                    iconSource: "qrc:/assets/icons/ui/night.svg"
+                    // Not checkable: a click would replace the binding; the state is announced.
+                    checked: root.controller.look.isNight
+                    Accessible.checkable: true
+                    Accessible.checked: checked
+                    onTriggered: root.controller.look.toggle(ReadingLook.Night)
+                }
+                ReadMenuItem {
+                    objectName: "menuSepia"
+                    indicator: null
+                    text: "Sepia"
+                    iconSource: "qrc:/assets/icons/ui/paper.svg"
+                    checked: root.controller.look.isSepia
+                    Accessible.checkable: true
+                    Accessible.checked: checked
+                    onTriggered: root.controller.look.toggle(ReadingLook.Sepia)
                 }
                 ReadMenuItem {
                     objectName: "menuReview"

@@ -11,7 +11,7 @@ Rectangle {
     required property BookReaderController controller
 
     objectName: "readBottomBar"
-    color: AppTheme.white
+    color: controller.look.isDay ? AppTheme.white : controller.look.chrome
     implicitHeight: controller.modes.isFullScreen ? 0 : 56
     height: implicitHeight
     clip: true
@@ -21,7 +21,7 @@ Rectangle {
         anchors.top: parent.top
         width: parent.width
         height: 1
-        color: AppTheme.divider
+        color: root.controller.look.isDay ? AppTheme.divider : root.controller.look.background
     }
 
     Item {
@@ -40,7 +40,8 @@ Rectangle {
                 iconSource: root.controller.stars.isCurrentPageStarred
                             ? "qrc:/assets/icons/ui/star-filled.svg"
                             : "qrc:/assets/icons/ui/star.svg"
-                iconColor: AppTheme.textStrong
+                iconColor: root.controller.look.isDay ? AppTheme.textStrong
+                                                      : root.controller.look.onChrome
                 tip: root.controller.stars.isCurrentPageStarred ? "Hapus bintang" : "Beri bintang"
                 onClicked: root.controller.stars.onStarChanged()
             }
@@ -49,6 +50,8 @@ Rectangle {
                 objectName: "starredPagesButton"
                 visible: root.controller.stars.count > 0
                 iconSource: "qrc:/assets/icons/ui/arrow-up.svg"
+                iconColor: root.controller.look.isDay ? AppTheme.textStrong
+                                                      : root.controller.look.onChrome
                 tip: "Halaman berbintang"
                 onClicked: starredMenu.open()
 
@@ -70,7 +73,7 @@ Rectangle {
                             height: 48
                             text: String(page)
                             font: AppTextStyle.ts14Reg
-                            onTriggered: root.controller.viewer.jumpToPage(page)
+                            onTriggered: root.controller.jumps.jumpTo(page)
                         }
                         onObjectAdded: (index, object) => starredMenu.insertItem(index, object)
                         onObjectRemoved: (index, object) => starredMenu.removeItem(object)
@@ -82,9 +85,9 @@ Rectangle {
         Text {
             objectName: "currentPageText"
             anchors.centerIn: parent
-            text: String(root.controller.currentPage)
+            text: root.controller.pageCounterText
             font: AppTextStyle.ts14Bold
-            color: AppTheme.onSurface
+            color: root.controller.look.isDay ? AppTheme.onSurface : root.controller.look.onChrome
         }
 
         // Balances the star on the left.

@@ -9,7 +9,7 @@ Rectangle {
     required property BookReaderController controller
 
     objectName: "readHeader"
-    color: AppTheme.white
+    color: root.controller.look.isDay ? AppTheme.white : root.controller.look.chrome
     implicitHeight: lines.implicitHeight + 17
 
     Column {
@@ -28,7 +28,7 @@ Rectangle {
             textFormat: Text.PlainText
             text: root.controller.book.titleText
             font: AppTextStyle.ts16Bold
-            color: AppTheme.onSurface
+            color: root.controller.look.isDay ? AppTheme.onSurface : root.controller.look.onChrome
             elide: Text.ElideRight
         }
         Text {
@@ -38,7 +38,7 @@ Rectangle {
             textFormat: Text.PlainText
             text: root.controller.book.authorText
             font: AppTextStyle.ts14Reg
-            color: AppTheme.onSurface
+            color: root.controller.look.isDay ? AppTheme.onSurface : root.controller.look.onChrome
             elide: Text.ElideRight
         }
         Text {
@@ -86,6 +86,6 @@ Rectangle {
         anchors.bottom: parent.bottom
         width: parent.width
         height: 1
-        color: AppTheme.divider
+        color: root.controller.look.isDay ? AppTheme.divider : root.controller.look.background
     }
 }

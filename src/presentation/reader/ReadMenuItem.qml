@@ -3,7 +3,7 @@ import QtQuick.Controls
 import QtQuick.Controls.impl
 import Toravi
 
-// One item of the reader's menu: a dark icon and its text.
+// One item of the reader's menu: a dark icon and its text, bold while the item is checked.
 MenuItem {
     id: root
 
@@ -24,7 +24,7 @@ MenuItem {
         Text {
             anchors.verticalCenter: parent.verticalCenter
             text: root.text
-            font: AppTextStyle.ts14Reg
+            font: root.checked ? AppTextStyle.ts14Bold : AppTextStyle.ts14Reg
             color: AppTheme.textStrong
         }
     }

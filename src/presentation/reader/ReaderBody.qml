@@ -61,6 +61,7 @@ Item {
         anchors.fill: parent
         visible: root.controller.hasPdf
         viewer: root.controller.viewer
+        paper: root.controller.look.isDay ? AppTheme.white : root.controller.look.paper
         onTapped: fraction => root.controller.modes.tapAt(fraction)
     }
 

@@ -5,7 +5,8 @@ import Toravi
 // The whole reader screen, shared by the readers: app bar, header (or the search toolbar),
 // viewer and bottom bar. Keys: Left / Right and Page Up / Page Down turn pages, Home / End,
 // Ctrl+F search, F3 / Shift+F3 next and previous match, Ctrl+G go to page, F11 or F full
-// screen, Escape leaves search and full screen.
+// screen, Escape leaves search and full screen, Alt+Left / Alt+Right back and forward across
+// jumps, Ctrl+M day, night and sepia in turn.
 FocusScope {
     id: root
 
@@ -39,7 +40,7 @@ FocusScope {
 
     Rectangle {
         anchors.fill: parent
-        color: AppTheme.background
+        color: root.controller.look.isDay ? AppTheme.background : root.controller.look.background
     }
 
     Column {
@@ -84,6 +85,11 @@ FocusScope {
         }
     }
 
+    BookContentsPanel {
+        controller: root.controller
+        onClosed: root.forceActiveFocus()
+    }
+
     // Escape is the window's shortcut for closing dialogs; while there is a mode to leave, the
     // reader takes it.
     Keys.onShortcutOverride: event => {
@@ -96,6 +102,13 @@ FocusScope {
         const viewer = root.controller.viewer
         const ctrl = event.modifiers & Qt.ControlModifier
         const toolbar = root.toolbar
+        if (event.modifiers & Qt.AltModifier) {
+            if (event.key === Qt.Key_Left)
+                event.accepted = root.controller.jumps.back()
+            else if (event.key === Qt.Key_Right)
+                event.accepted = root.controller.jumps.forward()
+            return
+        }
         switch (event.key) {
         case Qt.Key_Right:
         case Qt.Key_PageDown:
@@ -119,6 +132,11 @@ FocusScope {
             } else {
                 root.controller.modes.toggleFullScreen()
             }
+            break
+        case Qt.Key_M:
+            if (!ctrl)
+                return
+            root.controller.look.cycle()
             break
         case Qt.Key_F11:
             root.controller.modes.toggleFullScreen()

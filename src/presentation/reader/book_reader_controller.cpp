@@ -23,6 +23,9 @@ BookReaderController::BookReaderController(Navigator *navigator, ReaderClock *cl
     , m_modes(std::make_unique<ReaderModes>(m_viewer.get()))
     , m_goToPage(std::make_unique<GoToPageField>(m_viewer.get(), this->navigator()))
     , m_review(std::make_unique<ReviewDraft>(this->navigator(), [this] { return reviewBookId(); }))
+    , m_jumps(std::make_unique<JumpHistory>(m_viewer.get()))
+    , m_contents(std::make_unique<BookContents>(m_viewer.get(), m_jumps.get()))
+    , m_look(std::make_unique<ReadingLook>(m_viewer.get()))
     , m_saveTimer(m_time->createTimer()) {
     m_saveTimer->setSingleShot(true);
     connect(m_saveTimer.get(), &ClockTimer::timeout, this, &BookReaderController::saveFurthestPage);
@@ -37,6 +40,11 @@ BookReaderController::BookReaderController(Navigator *navigator, ReaderClock *cl
             [this] { m_viewer->jumpToPage(m_currentPage); });
     connect(m_goToPage.get(), &GoToPageField::pageSubmitted, this,
             &BookReaderController::onPageChanged);
+    m_goToPage->setJump([this](int page) { m_jumps->jumpTo(page); });
+    connect(this, &BookReaderController::currentPageChanged, this,
+            &BookReaderController::pageCounterTextChanged);
+    connect(m_viewer.get(), &PdfViewerController::sourceChanged, this,
+            &BookReaderController::pageCounterTextChanged);
 }
 
 BookReaderController::~BookReaderController() = default;
@@ -109,6 +117,7 @@ void BookReaderController::afterDownload() {
 QCoro::Task<bool> BookReaderController::getBuku() {
     const QString memberId = co_await guard(session()->memberId());
     m_book->setMemberId(memberId);
+    co_await guard(m_look->load(memberId));
     m_pageClock->setReports(session()->readingReports(), memberId);
     m_stars->setOwner(m_book->id(), memberId);
     const bool sample = routeIsSample();
@@ -221,7 +230,15 @@ void BookReaderController::flushPendingSave() {
 }
 
 void BookReaderController::goToLastPageSeen() {
-    m_viewer->jumpToPage(m_lastPageSeen.value_or(1));
+    m_jumps->jumpTo(m_lastPageSeen.value_or(1));
+}
+
+QString BookReaderController::pageCounterText() const {
+    const QString plain = QString::number(m_currentPage);
+    const QString label = m_viewer->pageLabel(m_currentPage);
+    if (label.isEmpty() || label == plain)
+        return plain;
+    return u"%1 (%2 / %3)"_s.arg(label, plain, QString::number(m_viewer->pageCount()));
 }
 
 void BookReaderController::setCurrentPage(int page) {

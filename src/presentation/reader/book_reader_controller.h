@@ -1,10 +1,13 @@
 #pragma once
 
+#include "presentation/reader/book_contents.h"
 #include "presentation/reader/go_to_page_field.h"
+#include "presentation/reader/jump_history.h"
 #include "presentation/reader/opened_book.h"
 #include "presentation/reader/page_clock.h"
 #include "presentation/reader/reader_book.h"
 #include "presentation/reader/reader_modes.h"
+#include "presentation/reader/reading_look.h"
 #include "presentation/reader/review_draft.h"
 #include "presentation/reader/starred_pages.h"
 #include "reader/pdf_viewer_controller.h"
@@ -24,9 +27,10 @@
 // the furthest page, the starred pages), the viewer with the page on screen, and the furthest
 // page, saved 2 seconds after it is reached. The rest is in parts, each with one job: the book
 // (`book`), the page clock and its reports (`clock`), the starred pages (`stars`), full screen,
-// search mode and the tap zones (`modes`), the go-to-page field (`goToPage`) and the review
-// (`review`). The readers differ in where the book comes from, under which id the reports go
-// and whether the route is a sample.
+// search mode and the tap zones (`modes`), the go-to-page field (`goToPage`), the review
+// (`review`), the places left by jumps (`jumps`), the book's contents (`contents`) and the
+// page colouring (`look`). The readers differ in where the book comes from, under which id the
+// reports go and whether the route is a sample.
 class BookReaderController : public Controller {
     Q_OBJECT
     QML_ELEMENT
@@ -38,8 +42,14 @@ class BookReaderController : public Controller {
     Q_PROPERTY(ReaderModes *modes READ modes CONSTANT)
     Q_PROPERTY(GoToPageField *goToPage READ goToPage CONSTANT)
     Q_PROPERTY(ReviewDraft *review READ review CONSTANT)
+    Q_PROPERTY(JumpHistory *jumps READ jumps CONSTANT)
+    Q_PROPERTY(BookContents *contents READ contents CONSTANT)
+    Q_PROPERTY(ReadingLook *look READ look CONSTANT)
     Q_PROPERTY(int currentPage READ currentPage NOTIFY currentPageChanged)
     Q_PROPERTY(int lastPageSeen READ lastPageSeenOrOne NOTIFY lastPageSeenChanged)
+    // The page number under the page: the plain number, or with the book's printed number
+    // first when it differs ("xii (12 / 500)").
+    Q_PROPERTY(QString pageCounterText READ pageCounterText NOTIFY pageCounterTextChanged)
     // The PDF is open in the viewer.
     Q_PROPERTY(bool hasPdf READ hasPdf NOTIFY hasPdfChanged)
 
@@ -80,6 +90,10 @@ public:
     [[nodiscard]] ReaderModes *modes() const { return m_modes.get(); }
     [[nodiscard]] GoToPageField *goToPage() const { return m_goToPage.get(); }
     [[nodiscard]] ReviewDraft *review() const { return m_review.get(); }
+    [[nodiscard]] JumpHistory *jumps() const { return m_jumps.get(); }
+    [[nodiscard]] BookContents *contents() const { return m_contents.get(); }
+    [[nodiscard]] ReadingLook *look() const { return m_look.get(); }
+    [[nodiscard]] QString pageCounterText() const;
     [[nodiscard]] int currentPage() const { return m_currentPage; }
     [[nodiscard]] std::optional<int> lastPageSeen() const { return m_lastPageSeen; }
     [[nodiscard]] int lastPageSeenOrOne() const { return m_lastPageSeen.value_or(1); }
@@ -89,6 +103,7 @@ public:
 
 signals:
     void currentPageChanged();
+    void pageCounterTextChanged();
     void lastPageSeenChanged();
     void hasPdfChanged();
     // The furthest page was written to the local row.
@@ -129,6 +144,9 @@ private:
     std::unique_ptr<ReaderModes> m_modes;
     std::unique_ptr<GoToPageField> m_goToPage;
     std::unique_ptr<ReviewDraft> m_review;
+    std::unique_ptr<JumpHistory> m_jumps;
+    std::unique_ptr<BookContents> m_contents;
+    std::unique_ptr<ReadingLook> m_look;
     std::unique_ptr<ClockTimer> m_saveTimer;
     QVariant m_argument;
     bool m_argumentGiven = false;

@@ -28,22 +28,30 @@ int GoToPageField::pageCount() const {
 }
 
 QString GoToPageField::checkText(const QString &text) {
-    const QString checked = GoToPageRules::check(text, pageCount(), m_isSample, m_sampleLimit);
+    const QString checked =
+        GoToPageRules::check(text, pageCount(), m_isSample, m_sampleLimit, labels());
     setText(checked);
     return checked;
 }
 
 bool GoToPageField::go(bool submitted) {
     // The text may have been set without its check: it is checked again here.
-    const auto page =
-        GoToPageRules::pageOf(GoToPageRules::check(m_text, pageCount(), m_isSample, m_sampleLimit));
+    const QStringList printed = labels();
+    const auto page = GoToPageRules::pageOf(
+        GoToPageRules::check(m_text, pageCount(), m_isSample, m_sampleLimit, printed), printed);
     if (!page)
         return false;
     if (submitted)
         emit pageSubmitted(*page);
-    if (m_viewer)
+    if (m_jump)
+        m_jump(*page);
+    else if (m_viewer)
         m_viewer->jumpToPage(*page);
     return true;
+}
+
+QStringList GoToPageField::labels() const {
+    return m_viewer ? m_viewer->pageLabels() : QStringList();
 }
 
 void GoToPageField::setText(const QString &text) {

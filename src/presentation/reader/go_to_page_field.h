@@ -3,7 +3,10 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QtQml/qqmlregistration.h>
+
+#include <functional>
 
 class Navigator;
 class PdfViewerController;
@@ -23,6 +26,9 @@ public:
     void setSample(bool sample, int sampleLimit);
     // The page count the book's record gives, used until the document is open (0: unknown).
     void setBookPageCount(int pageCount) { m_bookPageCount = pageCount; }
+    // How the field moves the viewer (straight to the page unless given: a reader records the
+    // jump so that the member can go back).
+    void setJump(std::function<void(int)> jump) { m_jump = std::move(jump); }
     // The pages the field may name: the open document's, else the record's; 0 when unknown.
     [[nodiscard]] int pageCount() const;
 
@@ -31,7 +37,7 @@ public:
     // The field changed to `text`; returns (and keeps) its checked text.
     Q_INVOKABLE QString checkText(const QString &text);
     // "Cari" (jump only) or the keyboard's submit (pageSubmitted, then the jump). False when
-    // the field holds no page number: the dialog stays open.
+    // the field holds no page number nor a printed one: the dialog stays open.
     Q_INVOKABLE bool go(bool submitted);
 
     [[nodiscard]] QString text() const { return m_text; }
@@ -43,10 +49,13 @@ signals:
     void pageSubmitted(int page);
 
 private:
+    [[nodiscard]] QStringList labels() const;
+
     QPointer<PdfViewerController> m_viewer;
     Navigator *m_navigator;
     bool m_isSample = false;
     int m_sampleLimit = 0;
     int m_bookPageCount = 0;
     QString m_text;
+    std::function<void(int)> m_jump;
 };

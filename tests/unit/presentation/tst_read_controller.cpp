@@ -656,6 +656,19 @@ private slots:
         QCOMPARE(row(u"b-1"_s)->pageShown, std::optional<qint64>(9));
     }
 
+    // The member's page colouring comes back with the next book the member opens.
+    void theLookComesBackWhenTheReaderOpensAgain() {
+        {
+            auto c = openRead();
+            QCOMPARE(c->look()->mode(), ReadingLook::Day);
+            QVERIFY(QCoro::waitFor(c->look()->choose(ReadingLook::Night)));
+        }
+        auto c = openRead();
+        QCOMPARE(c->look()->mode(), ReadingLook::Night);
+        QCOMPARE(c->viewer()->tint(), PageTint::Night);
+        QVERIFY(QCoro::waitFor(c->look()->choose(ReadingLook::Day)));
+    }
+
     // Leaving the reader while the book is still on its way stops the download: nothing of it
     // is kept, and the next visit downloads the book once.
     void leavingDuringTheDownloadStopsIt_data() {
