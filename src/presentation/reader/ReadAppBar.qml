@@ -71,6 +71,12 @@ Rectangle {
                     onTriggered: root.controller.goToLastPageSeen()
                 }
                 ReadMenuItem {
+                    objectName: "menuThumbnails"
+                    text: "Gambar Mini"
+                    iconSource: "qrc:/assets/icons/ui/grid.svg"
+                    onTriggered: root.controller.panels.openThumbnails()
+                }
+                ReadMenuItem {
                     objectName: "menuReview"
                     text: "Beri Resensi"
                     iconSource: "qrc:/assets/icons/ui/comment.svg"

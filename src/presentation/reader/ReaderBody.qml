@@ -64,6 +64,11 @@ Item {
         onTapped: fraction => root.controller.modes.tapAt(fraction)
     }
 
+    ThumbnailPanel {
+        height: parent.height
+        controller: root.controller
+    }
+
     Rectangle {
         objectName: "noSearchResultPanel"
         anchors.fill: parent
@@ -79,5 +84,11 @@ Item {
             anchors.fill: parent
             Accessible.ignored: true
         }
+    }
+
+    SearchHitsPanel {
+        anchors.right: parent.right
+        height: parent.height
+        controller: root.controller
     }
 }

@@ -5,7 +5,9 @@
 #include "presentation/reader/page_clock.h"
 #include "presentation/reader/reader_book.h"
 #include "presentation/reader/reader_modes.h"
+#include "presentation/reader/reader_panels.h"
 #include "presentation/reader/review_draft.h"
+#include "presentation/reader/search_hits.h"
 #include "presentation/reader/starred_pages.h"
 #include "reader/pdf_viewer_controller.h"
 #include "reader/reader_clock.h"
@@ -24,9 +26,10 @@
 // the furthest page, the starred pages), the viewer with the page on screen, and the furthest
 // page, saved 2 seconds after it is reached. The rest is in parts, each with one job: the book
 // (`book`), the page clock and its reports (`clock`), the starred pages (`stars`), full screen,
-// search mode and the tap zones (`modes`), the go-to-page field (`goToPage`) and the review
-// (`review`). The readers differ in where the book comes from, under which id the reports go
-// and whether the route is a sample.
+// search mode and the tap zones (`modes`), the go-to-page field (`goToPage`), the review
+// (`review`), the list of search hits (`hits`) and the thumbnail and hit panels (`panels`). The
+// readers differ in where the book comes from, under which id the reports go and whether the
+// route is a sample.
 class BookReaderController : public Controller {
     Q_OBJECT
     QML_ELEMENT
@@ -38,6 +41,8 @@ class BookReaderController : public Controller {
     Q_PROPERTY(ReaderModes *modes READ modes CONSTANT)
     Q_PROPERTY(GoToPageField *goToPage READ goToPage CONSTANT)
     Q_PROPERTY(ReviewDraft *review READ review CONSTANT)
+    Q_PROPERTY(SearchHits *hits READ hits CONSTANT)
+    Q_PROPERTY(ReaderPanels *panels READ panels CONSTANT)
     Q_PROPERTY(int currentPage READ currentPage NOTIFY currentPageChanged)
     Q_PROPERTY(int lastPageSeen READ lastPageSeenOrOne NOTIFY lastPageSeenChanged)
     // The PDF is open in the viewer.
@@ -80,6 +85,8 @@ public:
     [[nodiscard]] ReaderModes *modes() const { return m_modes.get(); }
     [[nodiscard]] GoToPageField *goToPage() const { return m_goToPage.get(); }
     [[nodiscard]] ReviewDraft *review() const { return m_review.get(); }
+    [[nodiscard]] SearchHits *hits() const { return m_hits.get(); }
+    [[nodiscard]] ReaderPanels *panels() const { return m_panels.get(); }
     [[nodiscard]] int currentPage() const { return m_currentPage; }
     [[nodiscard]] std::optional<int> lastPageSeen() const { return m_lastPageSeen; }
     [[nodiscard]] int lastPageSeenOrOne() const { return m_lastPageSeen.value_or(1); }
@@ -129,6 +136,8 @@ private:
     std::unique_ptr<ReaderModes> m_modes;
     std::unique_ptr<GoToPageField> m_goToPage;
     std::unique_ptr<ReviewDraft> m_review;
+    std::unique_ptr<SearchHits> m_hits;
+    std::unique_ptr<ReaderPanels> m_panels;
     std::unique_ptr<ClockTimer> m_saveTimer;
     QVariant m_argument;
     bool m_argumentGiven = false;
