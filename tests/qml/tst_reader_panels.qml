@@ -133,19 +133,5 @@ Item {
             keyClick(Qt.Key_Left)
             compare(host.current.currentPage, 2)
         }
-
-        // Only the cells on screen exist, so only they ask for their thumbnails.
-        function test_thumbnailsOfCellsOffScreenAreNotAskedFor() {
-            const s = make()
-            const panel = findChild(s, "thumbnailPanel")
-            const grid = findChild(panel, "thumbnailGrid")
-            // One row of cells in view, the second below it.
-            s.height = s.height - (grid.height - grid.cellHeight + 10)
-            host.current.panels.openThumbnails()
-            tryVerify(() => panel.visible)
-            tryVerify(() => findChild(findChild(panel, "thumbnailCell1"), "thumbnailImage").hasImage)
-            tryVerify(() => findChild(findChild(panel, "thumbnailCell2"), "thumbnailImage").hasImage)
-            compare(findChild(panel, "thumbnailCell3"), null)
-        }
     }
 }

@@ -17,8 +17,11 @@ FocusScope {
     width: Math.min(parent ? parent.width : 0, 380)
 
     onVisibleChanged: {
-        if (!visible)
+        // Closed, the panel lets go of the keys, so that they reach the page again.
+        if (!visible) {
+            root.focus = false
             return
+        }
         list.currentIndex = Math.max(0, root.hits.currentRow)
         list.positionViewAtIndex(list.currentIndex, ListView.Contain)
         list.forceActiveFocus()

@@ -24,10 +24,13 @@ FocusScope {
     }
 
     onVisibleChanged: {
-        if (!visible)
+        // Closed, the panel lets go of the keys, so that they reach the page again.
+        if (!visible) {
+            root.focus = false
             return
+        }
         grid.currentIndex = root.viewer.currentPage - 1
-        grid.positionViewAtIndex(grid.currentIndex, GridView.Center)
+        grid.positionViewAtIndex(grid.currentIndex, GridView.Contain)
         grid.forceActiveFocus()
     }
 
@@ -77,7 +80,7 @@ FocusScope {
         focus: true
         cellWidth: root.cellWidth
         cellHeight: root.cellHeight
-        // Only the cells on screen exist, so only they ask for their thumbnails.
+        // No cells made ahead beyond the row the view itself adds: only they ask for images.
         cacheBuffer: 0
         boundsBehavior: Flickable.StopAtBounds
         keyNavigationEnabled: true

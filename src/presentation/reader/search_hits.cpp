@@ -92,7 +92,7 @@ int SearchHits::rowCount(const QModelIndex &parent) const {
 }
 
 QString SearchHits::countText() const {
-    return m_result ? QString::number(m_rows) + u" hasil"_s : QString();
+    return m_result ? QString(QString::number(m_rows) + u" hasil"_s) : QString();
 }
 
 QString SearchHits::pageTextOf(int page) const {
@@ -128,8 +128,8 @@ QVariant SearchHits::data(const QModelIndex &index, int role) const {
     case SnippetRole:
         return HitSnippet::styled(pageTextOf(page), hit.start, hit.length);
     case AccessibleTextRole:
-        return pageNameOf(page) + u": "_s +
-               HitSnippet::plain(pageTextOf(page), hit.start, hit.length);
+        return QString(pageNameOf(page) + u": "_s +
+                       HitSnippet::plain(pageTextOf(page), hit.start, hit.length));
     case CurrentRole:
         return index.row() == m_currentRow;
     default:

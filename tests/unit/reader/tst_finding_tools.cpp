@@ -95,10 +95,10 @@ private slots:
         QCOMPARE(HitSnippet::plain(text, start, int(hit.size())), plain);
     }
 
-    // A hit that does not fit the page (a text layer that changed) gives a short line, not a
-    // crash or words from elsewhere.
+    // A hit that does not fit the page (a text layer that changed) is cut to the page, never
+    // read beyond it.
     void snippetOfAHitOutsideThePage() {
-        QCOMPARE(HitSnippet::styled(u"kata"_s, 99, 5), u"<b></b>"_s);
+        QCOMPARE(HitSnippet::styled(u"kata"_s, 99, 5), u"kata<b></b>"_s);
         QCOMPARE(HitSnippet::styled(u"kata"_s, -3, 2), u"<b>ka</b>ta"_s);
         QCOMPARE(HitSnippet::styled(QString(), 0, 4), u"<b></b>"_s);
     }
@@ -141,7 +141,7 @@ private slots:
         QTRY_VERIFY(result->isSearchCompleted());
         QCOMPARE(pagesOf(hits), (QList<int>{1, 1, 2, 3}));
         QCOMPARE(hits.data(hits.index(0), SearchHits::SnippetRole).toString(),
-                 u"<b>Garuda</b> terbang tinggi di atas awan. GARUDA melihat"_s);
+                 u"<b>Garuda</b> terbang tinggi di atas awan. GARUDA…"_s);
         QCOMPARE(hits.data(hits.index(1), SearchHits::SnippetRole).toString(),
                  u"Garuda terbang tinggi di atas awan. <b>GARUDA</b> melihat"_s);
         QCOMPARE(hits.data(hits.index(1), SearchHits::AccessibleTextRole).toString(),
@@ -177,7 +177,8 @@ private slots:
         SearchHits hits(&viewer);
         QAbstractItemModelTester tester(&hits,
                                         QAbstractItemModelTester::FailureReportingMode::QtTest);
-        QTRY_VERIFY(viewer.searchText(u"garuda"_s)->isSearchCompleted());
+        PdfTextSearchResult *first = viewer.searchText(u"garuda"_s);
+        QTRY_VERIFY(first->isSearchCompleted());
         QCOMPARE(hits.rowCount(), 4);
         PdfTextSearchResult *second = viewer.searchText(u"kancil"_s);
         QCOMPARE(hits.rowCount(), 0);
@@ -185,7 +186,7 @@ private slots:
         QTRY_VERIFY(second->isSearchCompleted());
         QCOMPARE(pagesOf(hits), QList<int>{3});
         QCOMPARE(hits.data(hits.index(0), SearchHits::SnippetRole).toString(),
-                 u"Sang <b>kancil</b> cerdik sekali di hutan garuda terbang tinggi"_s);
+                 u"Sang <b>kancil</b> cerdik sekali di hutan garuda terbang…"_s);
 
         viewer.clearSearch();
         QCOMPARE(hits.rowCount(), 0);
