@@ -86,6 +86,15 @@ Item {
             mouseClick(findChild(s.toolbar, "searchBackButton"))
             verify(!host.current.modes.isSearching)
             verify(!host.current.panels.hitsOpen)
+
+            // The next search of the book starts from the last words, ready to be typed over.
+            keyClick(Qt.Key_F, Qt.ControlModifier)
+            const field = findChild(s.toolbar, "searchQueryField")
+            tryVerify(() => field.activeFocus)
+            compare(field.text, "kancil")
+            compare(field.selectedText, "kancil")
+            keyClick("b")
+            compare(field.text, "b")
         }
 
         function test_thumbnailsShowThePagesAndJump() {
