@@ -31,6 +31,7 @@ public:
         m_path = path;
         m_generation = generation;
         m_queue.clear();
+        m_lowQueue.clear();
         m_wake.wakeAll();
     }
     void setTint(PageTint tint, quint64 generation) {
@@ -55,6 +56,20 @@ public:
         m_queue.emplace_back(page, size);
         m_wake.wakeAll();
     }
+    void enqueueLow(int page, QSize size) {
+        QMutexLocker lock(&m_mutex);
+        for (auto &item : m_lowQueue)
+            if (item.first == page) {
+                item.second = size;
+                return;
+            }
+        m_lowQueue.emplace_back(page, size);
+        m_wake.wakeAll();
+    }
+    void dropLow(int page) {
+        QMutexLocker lock(&m_mutex);
+        std::erase_if(m_lowQueue, [page](const auto &item) { return item.first == page; });
+    }
     [[nodiscard]] bool isQueued(int page, QSize size) {
         QMutexLocker lock(&m_mutex);
         if (m_busyPage == page && m_busySize == size)
@@ -75,19 +90,23 @@ protected:
             QString path;
             quint64 generation = 0;
             PageTint tint = PageTint::Day;
+            bool low = false;
             {
                 QMutexLocker lock(&m_mutex);
                 m_busyPage = -1;
-                while (!m_stopping && m_queue.empty())
+                while (!m_stopping && m_queue.empty() && m_lowQueue.empty())
                     m_wake.wait(&m_mutex);
                 if (m_stopping)
                     return;
-                std::tie(page, size) = m_queue.front();
-                m_queue.pop_front();
+                // The page on screen and the pages next to it come before any thumbnail.
+                low = m_queue.empty();
+                auto &queue = low ? m_lowQueue : m_queue;
+                std::tie(page, size) = queue.front();
+                queue.pop_front();
                 path = m_path;
                 generation = m_generation;
                 tint = m_tint;
-                m_busyPage = page;
+                m_busyPage = low ? -1 : page;
                 m_busySize = size;
             }
             if (!document || openPath != path) {
@@ -107,8 +126,11 @@ protected:
                 continue;
             QMetaObject::invokeMethod(
                 m_owner,
-                [owner = m_owner, page, size, image = std::move(image), generation]() mutable {
-                    owner->store(page, size, std::move(image), generation);
+                [owner = m_owner, page, size, image = std::move(image), generation, low]() mutable {
+                    if (low)
+                        owner->handOver(page, size, image, generation);
+                    else
+                        owner->store(page, size, std::move(image), generation);
                 },
                 Qt::QueuedConnection);
         }
@@ -119,6 +141,7 @@ private:
     QMutex m_mutex;
     QWaitCondition m_wake;
     std::deque<std::pair<int, QSize>> m_queue;
+    std::deque<std::pair<int, QSize>> m_lowQueue;
     QString m_path;
     quint64 m_generation = 0;
     PageTint m_tint = PageTint::Day;
@@ -184,6 +207,21 @@ void PageCache::request(int page, QSize size) {
         return;
     if (!m_worker->isQueued(page, size))
         m_worker->enqueue(page, size);
+}
+
+void PageCache::requestLowPriority(int page, QSize size) {
+    if (page < 0 || page >= m_pageCount || size.isEmpty())
+        return;
+    m_worker->enqueueLow(page, size);
+}
+
+void PageCache::dropLowPriority(int page) {
+    m_worker->dropLow(page);
+}
+
+void PageCache::handOver(int page, QSize size, const QImage &image, quint64 generation) {
+    if (generation == m_generation)
+        emit lowPriorityReady(page, size, image);
 }
 
 QImage PageCache::image(int page, QSize size) {

@@ -46,6 +46,13 @@ public:
     // Asks for one page at one size (no effect when it is cached or on its way).
     void request(int page, QSize size);
 
+    // Renders a page for another cache (thumbnails) when nothing of the page on screen waits:
+    // the image is handed over by lowPriorityReady() and not kept here. Asking again for a page
+    // still waiting does nothing; setDocument() drops what waits.
+    void requestLowPriority(int page, QSize size);
+    // The page is no longer wanted at low priority (its cell left the screen).
+    void dropLowPriority(int page);
+
     // The image of the page at exactly this size in the current colouring, if cached (and then
     // counted as just used).
     [[nodiscard]] QImage image(int page, QSize size);
@@ -58,6 +65,7 @@ public:
 
 signals:
     void pageReady(int page, QSize size);
+    void lowPriorityReady(int page, QSize size, const QImage &image);
 
 private:
     struct Entry {
@@ -70,6 +78,7 @@ private:
     class Worker;
 
     void store(int page, QSize size, QImage image, quint64 generation);
+    void handOver(int page, QSize size, const QImage &image, quint64 generation);
     void evict();
     [[nodiscard]] quint64 key(int page, QSize size) const;
 

@@ -1,7 +1,8 @@
 #include "reader/pdf_page_item.h"
 
+#include "reader/image_node.h"
+
 #include <QQuickWindow>
-#include <QSGImageNode>
 
 #include <cmath>
 
@@ -88,21 +89,5 @@ void PdfPageItem::itemChange(ItemChange change, const ItemChangeData &value) {
 }
 
 QSGNode *PdfPageItem::updatePaintNode(QSGNode *old, UpdatePaintNodeData *) {
-    auto *node = static_cast<QSGImageNode *>(old);
-    if (m_image.isNull() || width() <= 0 || height() <= 0) {
-        delete node;
-        return nullptr;
-    }
-    if (!node) {
-        node = window()->createImageNode();
-        node->setOwnsTexture(true);
-        node->setFiltering(QSGTexture::Linear);
-        m_imageDirty = true;
-    }
-    if (m_imageDirty) {
-        node->setTexture(window()->createTextureFromImage(m_image));
-        m_imageDirty = false;
-    }
-    node->setRect(boundingRect());
-    return node;
+    return imageNode(this, old, m_image, m_imageDirty);
 }

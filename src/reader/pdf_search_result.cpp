@@ -3,6 +3,10 @@
 PdfTextSearchResult::PdfTextSearchResult(QObject *parent)
     : QObject(parent) {}
 
+PdfTextSearchResult::PdfTextSearchResult(const QString &query, QObject *parent)
+    : QObject(parent)
+    , m_query(query) {}
+
 TextHit PdfTextSearchResult::currentHit() const {
     return m_current > 0 && m_current <= m_hits.size() ? m_hits[m_current - 1] : TextHit{};
 }
@@ -19,6 +23,15 @@ void PdfTextSearchResult::previousInstance() {
     if (m_hits.isEmpty())
         return;
     m_current = m_current <= 1 ? int(m_hits.size()) : m_current - 1;
+    emit changed();
+    emit currentHitChanged();
+}
+
+void PdfTextSearchResult::setCurrentInstance(int index) {
+    if (index < 1 || index > m_hits.size())
+        return;
+    // Chosen again, the hit is shown again: the member may have turned away from its page.
+    m_current = index;
     emit changed();
     emit currentHitChanged();
 }

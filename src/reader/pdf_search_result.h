@@ -18,9 +18,14 @@ class PdfTextSearchResult : public QObject {
     Q_PROPERTY(int totalInstanceCount READ totalInstanceCount NOTIFY changed)
     Q_PROPERTY(bool hasResult READ hasResult NOTIFY changed)
     Q_PROPERTY(bool isSearchCompleted READ isSearchCompleted NOTIFY changed)
+    Q_PROPERTY(QString query READ query CONSTANT)
 
 public:
     explicit PdfTextSearchResult(QObject *parent = nullptr);
+    PdfTextSearchResult(const QString &query, QObject *parent);
+
+    // What was searched for.
+    [[nodiscard]] QString query() const { return m_query; }
 
     [[nodiscard]] int currentInstanceIndex() const { return m_current; }
     [[nodiscard]] int totalInstanceCount() const { return int(m_hits.size()); }
@@ -32,6 +37,8 @@ public:
 
     Q_INVOKABLE void nextInstance();
     Q_INVOKABLE void previousInstance();
+    // Makes hit `index` (1-based) the current one; ignored outside the hits found.
+    Q_INVOKABLE void setCurrentInstance(int index);
     // Forgets every hit and stops listening to the search.
     Q_INVOKABLE void clear();
 
@@ -44,6 +51,7 @@ signals:
     void currentHitChanged();
 
 private:
+    QString m_query;
     QList<TextHit> m_hits;
     int m_current = 0;
     bool m_completed = false;

@@ -78,6 +78,7 @@ bool PdfViewerController::setSource(const QString &pdfPath,
         }
     }
     m_pages.setDocument(m_source, m_pageCount);
+    m_thumbnails.clear();
     m_search.setDocument(m_source);
     // The text is read ahead while the member reads, so that a search rarely waits for it.
     if (ok && !m_source.isEmpty())
@@ -144,6 +145,18 @@ void PdfViewerController::setZoom(qreal zoom) {
     relayout();
 }
 
+QString PdfViewerController::pageText(int page) {
+    if (page < 1 || page > m_pageCount)
+        return {};
+    return m_document->getAllText(page - 1).text();
+}
+
+QString PdfViewerController::printedPageLabel(int page) {
+    if (page < 1 || page > m_pageCount)
+        return {};
+    return m_document->pageLabel(page - 1);
+}
+
 QSizeF PdfViewerController::pagePointSize(int page) const {
     if (page < 1 || page > m_pageCount)
         return {};
@@ -185,7 +198,7 @@ void PdfViewerController::refocusCache() {
 
 PdfTextSearchResult *PdfViewerController::searchText(const QString &query) {
     clearSearch();
-    m_result = new PdfTextSearchResult(this);
+    m_result = new PdfTextSearchResult(query, this);
     connect(m_result, &PdfTextSearchResult::currentHitChanged, this,
             &PdfViewerController::followCurrentHit);
     connect(m_result, &PdfTextSearchResult::changed, this, [this] {

@@ -4,6 +4,7 @@
 #include "reader/page_cache.h"
 #include "reader/page_tint.h"
 #include "reader/pdf_search_result.h"
+#include "reader/thumbnail_cache.h"
 
 #include <QHash>
 #include <QPdfDocument>
@@ -33,6 +34,7 @@ class PdfViewerController : public QObject {
     Q_PROPERTY(int highlightRevision READ highlightRevision NOTIFY highlightsChanged)
     // Bumped whenever the size of the pages on screen changes (view size, zoom, document).
     Q_PROPERTY(int layoutRevision READ layoutRevision NOTIFY layoutChanged)
+    Q_PROPERTY(ThumbnailCache *thumbnails READ thumbnails CONSTANT)
 
 public:
     static constexpr qreal kMinZoom = 1.0;
@@ -105,7 +107,13 @@ public:
     // The fitted size of a page in logical pixels, zoom included.
     Q_INVOKABLE QSizeF displaySizeFor(int page) const;
 
+    // The text of a page (1-based) as the PDF gives it; empty outside the document.
+    [[nodiscard]] QString pageText(int page);
+    // The number printed on a page (1-based), when the PDF names its pages; else empty.
+    [[nodiscard]] QString printedPageLabel(int page);
+
     [[nodiscard]] PageCache *pageCache() { return &m_pages; }
+    [[nodiscard]] ThumbnailCache *thumbnails() { return &m_thumbnails; }
     [[nodiscard]] BookSearchEngine *searchEngine() { return &m_search; }
 
 signals:
@@ -129,6 +137,7 @@ private:
     // Never null; an empty document while none is open.
     std::shared_ptr<QPdfDocument> m_document;
     PageCache m_pages;
+    ThumbnailCache m_thumbnails{&m_pages};
     BookSearchEngine m_search;
     QString m_source;
     int m_pageCount = 0;

@@ -54,6 +54,7 @@ void Session::clear() {
     setValidation(std::nullopt);
     m_localBooks.setMemberId(QString());
     m_readingReports.setMemberId(QString());
+    m_lastQueries.clear();
 }
 
 void Session::setNavigator(Navigator *navigator) {
@@ -303,6 +304,7 @@ QCoro::Task<> Session::endSignIn(QString member) {
     setProfile(std::nullopt);
     setLibrary(std::nullopt);
     setStoredLibraryId(QString());
+    m_lastQueries.clear();
     co_await forgetStudent(member);
     if (!self)
         co_return;

@@ -3,6 +3,7 @@
 #include "api/auth/auth_model.h"
 #include "api/hak_akses/hak_akses_model.h"
 #include "api/perpustakaan/perpustakaan_model.h"
+#include "session/last_queries.h"
 #include "session/local_books.h"
 #include "session/reading_reports.h"
 
@@ -93,6 +94,8 @@ public:
     [[nodiscard]] LocalBooks *localBooks() { return &m_localBooks; }
     // The reading reports of every reader, kept until the service has them.
     [[nodiscard]] ReadingReports *readingReports() { return &m_readingReports; }
+    // What was searched in which book, for this run only; forgotten at sign-out.
+    [[nodiscard]] LastQueries *lastQueries() { return &m_lastQueries; }
     // Folder of the covers (and the books); the application's cache folder unless set.
     [[nodiscard]] QString cacheFolder() const;
     void setCacheFolder(const QString &folder) { m_cacheFolder = folder; }
@@ -139,6 +142,7 @@ private:
     std::optional<api::auth::AuthValidate> m_validation;
     LocalBooks m_localBooks;
     ReadingReports m_readingReports;
+    LastQueries m_lastQueries;
     QString m_cacheFolder;
     quint64 m_profileFetch = 0;
     QTimer m_endedBooksTimer;

@@ -101,6 +101,12 @@ Rectangle {
                     onTriggered: root.controller.look.toggle(ReadingLook.Sepia)
                 }
                 ReadMenuItem {
+                    objectName: "menuThumbnails"
+                    text: "Gambar Mini"
+                    iconSource: "qrc:/assets/icons/ui/grid.svg"
+                    onTriggered: root.controller.panels.openThumbnails()
+                }
+                ReadMenuItem {
                     objectName: "menuReview"
                     text: "Beri Resensi"
                     iconSource: "qrc:/assets/icons/ui/comment.svg"

@@ -65,6 +65,11 @@ Item {
         onTapped: fraction => root.controller.modes.tapAt(fraction)
     }
 
+    ThumbnailPanel {
+        height: parent.height
+        controller: root.controller
+    }
+
     Rectangle {
         objectName: "noSearchResultPanel"
         anchors.fill: parent
@@ -80,5 +85,11 @@ Item {
             anchors.fill: parent
             Accessible.ignored: true
         }
+    }
+
+    SearchHitsPanel {
+        anchors.right: parent.right
+        height: parent.height
+        controller: root.controller
     }
 }

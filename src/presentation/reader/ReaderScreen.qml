@@ -90,6 +90,19 @@ FocusScope {
         onClosed: root.forceActiveFocus()
     }
 
+    // A panel that closes gives the keys back to the page.
+    Connections {
+        target: root.controller.panels
+        function onThumbnailsOpenChanged() {
+            if (!root.controller.panels.thumbnailsOpen)
+                root.forceActiveFocus()
+        }
+        function onHitsOpenChanged() {
+            if (!root.controller.panels.hitsOpen)
+                root.forceActiveFocus()
+        }
+    }
+
     // Escape is the window's shortcut for closing dialogs; while there is a mode to leave, the
     // reader takes it.
     Keys.onShortcutOverride: event => {

@@ -56,7 +56,15 @@ Rectangle {
             text: toolbarState.query
             onTextEdited: toolbarState.changeQuery(text)
             onAccepted: toolbarState.submit()
-            Component.onCompleted: forceActiveFocus()
+            Component.onCompleted: {
+                // The book's last search is offered, selected, so typing replaces it.
+                const last = root.controller.hits.lastQuery
+                if (last.length > 0) {
+                    toolbarState.changeQuery(last)
+                    selectAll()
+                }
+                forceActiveFocus()
+            }
         }
         ReaderIconButton {
             objectName: "searchClearButton"
@@ -87,6 +95,13 @@ Rectangle {
             font.family: AppTextStyle.ts16Reg.family
             color: AppTheme.onSurface
             Layout.leftMargin: 4
+        }
+        ReaderIconButton {
+            objectName: "searchHitsButton"
+            visible: toolbarState.hasMatch
+            iconSource: "qrc:/assets/icons/ui/list.svg"
+            tip: "Hasil Pencarian"
+            onClicked: root.controller.panels.toggleHits()
         }
         ReaderIconButton {
             objectName: "searchPreviousButton"

@@ -26,6 +26,8 @@ BookReaderController::BookReaderController(Navigator *navigator, ReaderClock *cl
     , m_jumps(std::make_unique<JumpHistory>(m_viewer.get()))
     , m_contents(std::make_unique<BookContents>(m_viewer.get(), m_jumps.get()))
     , m_look(std::make_unique<ReadingLook>(m_viewer.get()))
+    , m_hits(std::make_unique<SearchHits>(m_viewer.get()))
+    , m_panels(std::make_unique<ReaderPanels>(m_viewer.get()))
     , m_saveTimer(m_time->createTimer()) {
     m_saveTimer->setSingleShot(true);
     connect(m_saveTimer.get(), &ClockTimer::timeout, this, &BookReaderController::saveFurthestPage);
@@ -36,11 +38,14 @@ BookReaderController::BookReaderController(Navigator *navigator, ReaderClock *cl
     connect(m_pageClock.get(), &PageClock::ticked, m_book.get(), &OpenedBook::updateTimeLeft);
     connect(m_book.get(), &OpenedBook::accessRanOut, this, &BookReaderController::onAccessRanOut);
     // Leaving search shows the page the reader is on, whichever match was shown last.
-    connect(m_modes.get(), &ReaderModes::searchLeft, this,
-            [this] { m_viewer->jumpToPage(m_currentPage); });
+    connect(m_modes.get(), &ReaderModes::searchLeft, this, [this] {
+        m_panels->closeHits();
+        m_viewer->jumpToPage(m_currentPage);
+    });
     connect(m_goToPage.get(), &GoToPageField::pageSubmitted, this,
             &BookReaderController::onPageChanged);
     m_goToPage->setJump([this](int page) { m_jumps->jumpTo(page); });
+    m_panels->setJump([this](int page) { m_jumps->jumpTo(page); });
     connect(this, &BookReaderController::currentPageChanged, this,
             &BookReaderController::pageCounterTextChanged);
     connect(m_viewer.get(), &PdfViewerController::sourceChanged, this,
@@ -133,6 +138,7 @@ QCoro::Task<bool> BookReaderController::getBuku() {
     const qint64 pages = m_book->record()->jumlahHalaman.value_or(0);
     m_goToPage->setBookPageCount(pages > 0 && pages <= INT_MAX ? int(pages) : 0);
     m_stars->setOwner(m_book->id(), memberId);
+    m_hits->setMemory(session()->lastQueries(), memberId, m_book->id());
     if (taken == OpenedBook::Taken::WithoutFile)
         co_return true;
     if (taken == OpenedBook::Taken::DatabaseFailed)

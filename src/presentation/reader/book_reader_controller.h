@@ -7,8 +7,10 @@
 #include "presentation/reader/page_clock.h"
 #include "presentation/reader/reader_book.h"
 #include "presentation/reader/reader_modes.h"
+#include "presentation/reader/reader_panels.h"
 #include "presentation/reader/reading_look.h"
 #include "presentation/reader/review_draft.h"
+#include "presentation/reader/search_hits.h"
 #include "presentation/reader/starred_pages.h"
 #include "reader/pdf_viewer_controller.h"
 #include "reader/reader_clock.h"
@@ -28,9 +30,10 @@
 // page, saved 2 seconds after it is reached. The rest is in parts, each with one job: the book
 // (`book`), the page clock and its reports (`clock`), the starred pages (`stars`), full screen,
 // search mode and the tap zones (`modes`), the go-to-page field (`goToPage`), the review
-// (`review`), the places left by jumps (`jumps`), the book's contents (`contents`) and the
-// page colouring (`look`). The readers differ in where the book comes from, under which id the
-// reports go and whether the route is a sample.
+// (`review`), the places left by jumps (`jumps`), the book's contents (`contents`), the page
+// colouring (`look`), the list of search hits (`hits`) and the thumbnail and hit panels
+// (`panels`). The readers differ in where the book comes from, under which id the reports go
+// and whether the route is a sample.
 class BookReaderController : public Controller {
     Q_OBJECT
     QML_ELEMENT
@@ -45,6 +48,8 @@ class BookReaderController : public Controller {
     Q_PROPERTY(JumpHistory *jumps READ jumps CONSTANT)
     Q_PROPERTY(BookContents *contents READ contents CONSTANT)
     Q_PROPERTY(ReadingLook *look READ look CONSTANT)
+    Q_PROPERTY(SearchHits *hits READ hits CONSTANT)
+    Q_PROPERTY(ReaderPanels *panels READ panels CONSTANT)
     Q_PROPERTY(int currentPage READ currentPage NOTIFY currentPageChanged)
     Q_PROPERTY(int lastPageSeen READ lastPageSeenOrOne NOTIFY lastPageSeenChanged)
     // The page number under the page: the plain number, or with the book's printed number
@@ -94,6 +99,8 @@ public:
     [[nodiscard]] BookContents *contents() const { return m_contents.get(); }
     [[nodiscard]] ReadingLook *look() const { return m_look.get(); }
     [[nodiscard]] QString pageCounterText() const;
+    [[nodiscard]] SearchHits *hits() const { return m_hits.get(); }
+    [[nodiscard]] ReaderPanels *panels() const { return m_panels.get(); }
     [[nodiscard]] int currentPage() const { return m_currentPage; }
     [[nodiscard]] std::optional<int> lastPageSeen() const { return m_lastPageSeen; }
     [[nodiscard]] int lastPageSeenOrOne() const { return m_lastPageSeen.value_or(1); }
@@ -147,6 +154,8 @@ private:
     std::unique_ptr<JumpHistory> m_jumps;
     std::unique_ptr<BookContents> m_contents;
     std::unique_ptr<ReadingLook> m_look;
+    std::unique_ptr<SearchHits> m_hits;
+    std::unique_ptr<ReaderPanels> m_panels;
     std::unique_ptr<ClockTimer> m_saveTimer;
     QVariant m_argument;
     bool m_argumentGiven = false;

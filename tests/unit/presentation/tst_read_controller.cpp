@@ -120,6 +120,17 @@ private slots:
         QCOMPARE(again->viewer()->document()->thread(), QThread::currentThread());
     }
 
+    // The book opened again in the same run offers the words last searched in it.
+    void theBooksLastSearchIsOfferedWhenItOpensAgain() {
+        auto c = openRead();
+        QCOMPARE(c->hits()->lastQuery(), QString());
+        c->viewer()->searchText(u"lorem"_s);
+        QCOMPARE(c->hits()->lastQuery(), u"lorem"_s);
+        c->onClose();
+        auto again = openRead();
+        QCOMPARE(again->hits()->lastQuery(), u"lorem"_s);
+    }
+
     void anExistingRowKeepsItsFurthestPage() {
         ModelBukuSql existing;
         existing.idBuku = u"b-1"_s;
