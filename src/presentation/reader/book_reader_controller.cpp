@@ -23,7 +23,10 @@ BookReaderController::BookReaderController(Navigator *navigator, ReaderClock *cl
     , m_modes(std::make_unique<ReaderModes>(m_viewer.get()))
     , m_goToPage(std::make_unique<GoToPageField>(m_viewer.get(), this->navigator()))
     , m_review(std::make_unique<ReviewDraft>(this->navigator(), [this] { return reviewBookId(); }))
+    , m_pageText(std::make_unique<PageText>())
+    , m_readAloud(std::make_unique<ReadAloud>(m_pageText.get()))
     , m_saveTimer(m_time->createTimer()) {
+    m_pageText->setViewer(m_viewer.get());
     m_saveTimer->setSingleShot(true);
     connect(m_saveTimer.get(), &ClockTimer::timeout, this, &BookReaderController::saveFurthestPage);
     connect(m_viewer.get(), &PdfViewerController::pageChanged, this,
@@ -61,6 +64,7 @@ void BookReaderController::onClose() {
     // The page on screen is reported too; what is still waiting to be saved is saved now,
     // because the controller goes with its route.
     m_closed = true;
+    m_readAloud->stop();
     // First: the opening it ends may still run its last steps, which must not start the clock.
     m_book->cancelDownload();
     if (const auto bookId = reportBookId())

@@ -3,10 +3,12 @@
 #include "presentation/reader/go_to_page_field.h"
 #include "presentation/reader/opened_book.h"
 #include "presentation/reader/page_clock.h"
+#include "presentation/reader/read_aloud.h"
 #include "presentation/reader/reader_book.h"
 #include "presentation/reader/reader_modes.h"
 #include "presentation/reader/review_draft.h"
 #include "presentation/reader/starred_pages.h"
+#include "reader/page_text.h"
 #include "reader/pdf_viewer_controller.h"
 #include "reader/reader_clock.h"
 #include "shell/controller.h"
@@ -25,7 +27,8 @@
 // page, saved 2 seconds after it is reached. The rest is in parts, each with one job: the book
 // (`book`), the page clock and its reports (`clock`), the starred pages (`stars`), full screen,
 // search mode and the tap zones (`modes`), the go-to-page field (`goToPage`) and the review
-// (`review`). The readers differ in where the book comes from, under which id the reports go
+// (`review`), the page's text for screen readers (`pageText`) and reading it aloud
+// (`readAloud`). The readers differ in where the book comes from, under which id the reports go
 // and whether the route is a sample.
 class BookReaderController : public Controller {
     Q_OBJECT
@@ -38,6 +41,8 @@ class BookReaderController : public Controller {
     Q_PROPERTY(ReaderModes *modes READ modes CONSTANT)
     Q_PROPERTY(GoToPageField *goToPage READ goToPage CONSTANT)
     Q_PROPERTY(ReviewDraft *review READ review CONSTANT)
+    Q_PROPERTY(PageText *pageText READ pageText CONSTANT)
+    Q_PROPERTY(ReadAloud *readAloud READ readAloud CONSTANT)
     Q_PROPERTY(int currentPage READ currentPage NOTIFY currentPageChanged)
     Q_PROPERTY(int lastPageSeen READ lastPageSeenOrOne NOTIFY lastPageSeenChanged)
     // The PDF is open in the viewer.
@@ -80,6 +85,8 @@ public:
     [[nodiscard]] ReaderModes *modes() const { return m_modes.get(); }
     [[nodiscard]] GoToPageField *goToPage() const { return m_goToPage.get(); }
     [[nodiscard]] ReviewDraft *review() const { return m_review.get(); }
+    [[nodiscard]] PageText *pageText() const { return m_pageText.get(); }
+    [[nodiscard]] ReadAloud *readAloud() const { return m_readAloud.get(); }
     [[nodiscard]] int currentPage() const { return m_currentPage; }
     [[nodiscard]] std::optional<int> lastPageSeen() const { return m_lastPageSeen; }
     [[nodiscard]] int lastPageSeenOrOne() const { return m_lastPageSeen.value_or(1); }
@@ -129,6 +136,8 @@ private:
     std::unique_ptr<ReaderModes> m_modes;
     std::unique_ptr<GoToPageField> m_goToPage;
     std::unique_ptr<ReviewDraft> m_review;
+    std::unique_ptr<PageText> m_pageText;
+    std::unique_ptr<ReadAloud> m_readAloud;
     std::unique_ptr<ClockTimer> m_saveTimer;
     QVariant m_argument;
     bool m_argumentGiven = false;
