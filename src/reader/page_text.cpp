@@ -118,24 +118,24 @@ void PageText::follow() {
     const quint64 id = ++m_lastId;
     m_latest->store(id);
     setResult(Reading, {});
-    (void)QtConcurrent::run(&m_pool, [worker = m_worker, latest = m_latest, self = QPointer(this), id,
-                                path, page] {
-        // A page already turned past is not read.
-        if (latest->load() != id)
-            return;
-        if (worker->path != path)
-            worker->reset(path);
-        const std::optional<QString> text = worker->read(page);
-        if (!text)
-            qCInfo(lcReader) << "The text of a page cannot be read";
-        QMetaObject::invokeMethod(
-            self.data(),
-            [self, id, path, page, ok = text.has_value(), words = text.value_or(QString())] {
-                if (self)
-                    self->onRead(id, path, page, ok, words);
-            },
-            Qt::QueuedConnection);
-    });
+    (void)QtConcurrent::run(
+        &m_pool, [worker = m_worker, latest = m_latest, self = QPointer(this), id, path, page] {
+            // A page already turned past is not read.
+            if (latest->load() != id)
+                return;
+            if (worker->path != path)
+                worker->reset(path);
+            const std::optional<QString> text = worker->read(page);
+            if (!text)
+                qCInfo(lcReader) << "The text of a page cannot be read";
+            QMetaObject::invokeMethod(
+                self.data(),
+                [self, id, path, page, ok = text.has_value(), words = text.value_or(QString())] {
+                    if (self)
+                        self->onRead(id, path, page, ok, words);
+                },
+                Qt::QueuedConnection);
+        });
 }
 
 void PageText::onRead(quint64 id, const QString &path, int page, bool ok, const QString &text) {

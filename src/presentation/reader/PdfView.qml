@@ -11,6 +11,8 @@ Item {
     id: root
 
     required property PdfViewerController viewer
+    // The text of the page on screen, read out by screen readers as the page's description.
+    property PageText pageText: null
     // Left unset, the view turns pages itself; a reader hands its tap handling here.
     signal tapped(real fraction)
 
@@ -139,6 +141,7 @@ Item {
         // The page as a document; the keys turn its pages.
         Accessible.role: Accessible.Document
         Accessible.name: "Halaman " + root.viewer.currentPage + " dari " + root.viewer.pageCount
+        Accessible.description: root.pageText ? root.pageText.description : ""
 
         WheelHandler {
             objectName: "pdfWheel"

@@ -61,6 +61,7 @@ Item {
         anchors.fill: parent
         visible: root.controller.hasPdf
         viewer: root.controller.viewer
+        pageText: root.controller.pageText
         onTapped: fraction => root.controller.modes.tapAt(fraction)
     }
 
