@@ -42,6 +42,10 @@ Rectangle {
                             : "qrc:/assets/icons/ui/star.svg"
                 iconColor: AppTheme.textStrong
                 tip: root.controller.stars.isCurrentPageStarred ? "Hapus bintang" : "Beri bintang"
+                // To assistive tools a toggle: checked while the page on screen has its star.
+                Accessible.checkable: true
+                Accessible.checked: root.controller.stars.isCurrentPageStarred
+                Accessible.onToggleAction: if (enabled) clicked()
                 onClicked: root.controller.stars.onStarChanged()
             }
             ReaderIconButton {
