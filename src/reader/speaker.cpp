@@ -54,6 +54,14 @@ private:
 
 } // namespace
 
+bool Speaker::hasSystemEngine() {
+#ifdef TORAVI_HAS_TEXTTOSPEECH
+    return !QTextToSpeech::availableEngines().isEmpty();
+#else
+    return false;
+#endif
+}
+
 std::unique_ptr<Speaker> Speaker::system() {
 #ifdef TORAVI_HAS_TEXTTOSPEECH
     const QStringList engines = QTextToSpeech::availableEngines();

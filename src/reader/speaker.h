@@ -22,6 +22,8 @@ public:
 
     // The system's voice: a working one, or one that says why there is none.
     [[nodiscard]] static std::unique_ptr<Speaker> system();
+    // This build can speak and the computer has a speech engine.
+    [[nodiscard]] static bool hasSystemEngine();
 
 signals:
     // Started or ended speaking, or lost its engine.

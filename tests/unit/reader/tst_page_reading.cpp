@@ -18,10 +18,6 @@
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtTest>
 
-#ifdef TORAVI_HAS_TEXTTOSPEECH
-#include <QTextToSpeech>
-#endif
-
 #include <memory>
 
 Q_IMPORT_QML_PLUGIN(ToraviPlugin)
@@ -260,12 +256,7 @@ private slots:
     // build) it is not offered and says why; with one, it is.
     void theSystemVoiceTellsWhetherItCanSpeak() {
         ReadAloud aloud(text.get());
-#ifdef TORAVI_HAS_TEXTTOSPEECH
-        const bool engine = !QTextToSpeech::availableEngines().isEmpty();
-#else
-        const bool engine = false;
-#endif
-        if (engine)
+        if (Speaker::hasSystemEngine())
             QSKIP("This computer has a speech engine; the voice it gives is not checked here");
         QVERIFY(!aloud.isAvailable());
         QVERIFY(!aloud.unavailableReason().isEmpty());
