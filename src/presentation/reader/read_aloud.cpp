@@ -23,9 +23,13 @@ ReadAloud::~ReadAloud() {
 void ReadAloud::watchViewer() {
     stop();
     disconnect(m_pageTurns);
-    if (PdfViewerController *viewer = m_page ? m_page->viewer() : nullptr)
+    disconnect(m_bookChanges);
+    if (PdfViewerController *viewer = m_page ? m_page->viewer() : nullptr) {
         m_pageTurns =
             connect(viewer, &PdfViewerController::currentPageChanged, this, &ReadAloud::stop);
+        m_bookChanges =
+            connect(viewer, &PdfViewerController::sourceChanged, this, &ReadAloud::stop);
+    }
 }
 
 int ReadAloud::currentPage() const {

@@ -51,6 +51,7 @@ private:
     // Pressed while the page's text was still being read.
     bool m_waiting = false;
     QMetaObject::Connection m_pageTurns;
+    QMetaObject::Connection m_bookChanges;
     // The page the voice was started on; a turn away from it stops it.
     int m_startedOn = 0;
 };

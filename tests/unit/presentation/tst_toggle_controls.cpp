@@ -36,6 +36,10 @@ class TestToggleControls : public QObject, ControllerBed {
     QQuickItem *show(const char *type, QObject *controller) {
         QQmlComponent component(&engine);
         component.setData("import QtQuick\nimport Toravi\n" + QByteArray(type) + " {}", QUrl());
+        if (!component.isReady()) {
+            qWarning() << component.errorString();
+            return nullptr;
+        }
         piece.reset(component.createWithInitialProperties(
             {{u"controller"_s, QVariant::fromValue(controller)}, {u"width"_s, 400}}));
         if (!piece) {
@@ -49,14 +53,25 @@ class TestToggleControls : public QObject, ControllerBed {
         window->show();
         return QTest::qWaitForWindowExposed(window.get()) ? item : nullptr;
     }
+    // Through the item tree: a repeater's items are not the QObject children of anything.
+    static QQuickItem *itemNamed(QQuickItem *root, const QString &name) {
+        if (root->objectName() == name)
+            return root;
+        const auto children = root->childItems();
+        for (QQuickItem *child : children)
+            if (QQuickItem *found = itemNamed(child, name))
+                return found;
+        return nullptr;
+    }
     static QAccessibleInterface *accessibleOf(QQuickItem *root, const QString &name) {
-        auto *item = root->objectName() == name ? root : root->findChild<QQuickItem *>(name);
+        QQuickItem *item = itemNamed(root, name);
         return item ? QAccessible::queryAccessibleInterface(item) : nullptr;
     }
 
 private slots:
     void initTestCase() {
         AppSetup::loadFonts();
+        AppSetup::prepareEngine(engine);
         QAccessible::setActive(true);
     }
     void init() {

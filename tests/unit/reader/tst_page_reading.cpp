@@ -162,8 +162,10 @@ private slots:
     void theViewDescribesThePageOnScreen() {
         QVERIFY(viewer->setSource(pdf));
         QQmlEngine engine;
+        AppSetup::prepareEngine(engine);
         QQmlComponent component(&engine);
         component.setData("import QtQuick\nimport Toravi\nPdfView {}", QUrl());
+        QVERIFY2(component.isReady(), qPrintable(component.errorString()));
         QQuickWindow window;
         window.resize(400, 600);
         std::unique_ptr<QObject> object(
