@@ -11,13 +11,13 @@ Item {
 
     property string sampulId
     // A cover file on this computer; it wins over `sampulId`.
-    property url coverFile
+    property string coverFile
     property bool isDiskon: false
     property string ribbonText: "      Diskon"
     property font ribbonFont: AppTextStyle.ts12Bold
     property real ribbonHeight: 22
 
-    readonly property bool hasFile: coverFile.toString().length > 0
+    readonly property bool hasFile: coverFile.length > 0
     readonly property bool hasCover: hasFile || sampulId.trim().length > 0
 
     clip: true

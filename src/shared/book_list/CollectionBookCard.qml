@@ -7,7 +7,7 @@ Item {
     id: root
 
     property string sampulId
-    property url coverFile
+    property string coverFile
     property string judul
     property string penulis
     property string status
