@@ -3,18 +3,22 @@ import QtQuick.Controls.impl
 import QtQuick.Window
 import Toravi
 
-// The picture area of a book card: the cover from the service, or "Sampul Kosong" when the
-// book has none, and the discount ribbon across the top-left corner.
+// The picture area of a book card: the cover the computer holds, else the cover from the
+// service, or "Sampul Kosong" when the book has none, and the discount ribbon across the
+// top-left corner.
 Item {
     id: root
 
     property string sampulId
+    // A cover file on this computer; it wins over `sampulId`.
+    property string coverFile
     property bool isDiskon: false
     property string ribbonText: "      Diskon"
     property font ribbonFont: AppTextStyle.ts12Bold
     property real ribbonHeight: 22
 
-    readonly property bool hasCover: sampulId.trim().length > 0
+    readonly property bool hasFile: coverFile.length > 0
+    readonly property bool hasCover: hasFile || sampulId.trim().length > 0
 
     clip: true
 
@@ -50,7 +54,7 @@ Item {
     // images can put one book's picture on another's card while a grid's delegates come and go.
     CoverSource {
         id: coverSource
-        sampulId: root.hasCover ? root.sampulId : ""
+        sampulId: root.hasCover && !root.hasFile ? root.sampulId : ""
     }
 
     Image {
@@ -58,7 +62,7 @@ Item {
         objectName: "bookCoverImage"
         anchors.fill: parent
         visible: root.hasCover
-        source: coverSource.url
+        source: root.hasFile ? root.coverFile : coverSource.url
         fillMode: Image.PreserveAspectCrop
         asynchronous: true
         cache: true

@@ -202,7 +202,30 @@ Item {
             tryVerify(() => menu.opened)
             verify(findChild(s, "menuGoToPage"))
             verify(findChild(s, "menuReview").visible)
+            // "Bacakan" only where the computer can speak (on a machine without a speech
+            // engine: hidden, taking no room).
+            const aloud = findChild(s, "menuReadAloud")
+            verify(aloud)
+            compare(aloud.visible, host.current.readAloud.available)
+            if (!host.current.readAloud.available)
+                compare(aloud.height, 0)
             menu.close()
+        }
+
+        // The page as a screen reader finds it in the whole screen: described by its own text,
+        // which follows the page turn.
+        function test_thePageIsDescribedByItsText() {
+            const s = make()
+            const page = findChild(s, "pdfTapLayer")
+            const loading = "Teks halaman sedang dimuat"
+            tryVerify(() => page.Accessible.description.length > 0
+                      && page.Accessible.description !== loading)
+            const first = page.Accessible.description
+            compare(first, host.current.pageText.description)
+            host.current.viewer.nextPage()
+            tryVerify(() => page.Accessible.description !== first
+                      && page.Accessible.description !== loading)
+            compare(page.Accessible.description, host.current.pageText.description)
         }
     }
 }

@@ -26,8 +26,10 @@ Rectangle {
     activeFocusOnTab: optionEnabled
     Accessible.role: Accessible.RadioButton
     Accessible.name: label + " " + secondText
+    Accessible.checkable: true
     Accessible.checked: selected
     Accessible.onPressAction: if (optionEnabled) root.chosen()
+    Accessible.onToggleAction: if (optionEnabled && !selected) root.chosen()
 
     Keys.onReturnPressed: if (optionEnabled) root.chosen()
     Keys.onSpacePressed: if (optionEnabled) root.chosen()

@@ -74,7 +74,9 @@ AppSheet {
                 Accessible.role: Accessible.Button
                 Accessible.name: nama
                 Accessible.onPressAction: sheet.controller.changeCategory(index)
+                Accessible.checkable: true
                 Accessible.checked: selected
+                Accessible.onToggleAction: sheet.controller.changeCategory(index)
                 Keys.onReturnPressed: sheet.controller.changeCategory(index)
                 Keys.onSpacePressed: sheet.controller.changeCategory(index)
                 focus: GridView.isCurrentItem && grid.keyboardUsed

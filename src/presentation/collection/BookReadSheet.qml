@@ -50,6 +50,7 @@ AppSheet {
                 Layout.fillWidth: true
                 Layout.preferredHeight: CardMetrics.horzCardHeight - 12
                 sampulId: sheet.argument.sampulId ?? ""
+                coverFile: sheet.argument.coverFile ?? ""
                 judul: sheet.argument.judul ?? "-"
                 penulis: sheet.argument.penulis ?? "-"
                 chipText: sheet.argument.tipeText ?? "-"

@@ -4,6 +4,9 @@
 #include "shared/card_text.h"
 #include "shared/time_left.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 #include <iterator>
 
 using namespace Qt::StringLiterals;
@@ -11,10 +14,10 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // In the order of OfflineListModel::Role.
-constexpr const char *kRoleNames[] = {"idBuku",     "judul",         "penulis",    "sampulId",
-                                      "tipeText",   "status",        "statusTone", "lastPage",
-                                      "totalPages", "pagesText",     "expired",    "accessEnd",
-                                      "expiryText", "accessEndText", "accessEnded"};
+constexpr const char *kRoleNames[] = {"idBuku",     "judul",      "penulis",       "sampulId",
+                                      "tipeText",   "status",     "statusTone",    "lastPage",
+                                      "totalPages", "pagesText",  "expired",       "accessEnd",
+                                      "coverFile",  "expiryText", "accessEndText", "accessEnded"};
 static_assert(std::size(kRoleNames) == int(OfflineListModel::AccessEndedRole) - int(Qt::UserRole));
 
 QByteArrayList offlineRoleNames() {
@@ -36,7 +39,22 @@ OfflineListModel::OfflineListModel(QObject *parent)
     setPaged(false);
 }
 
-OfflineListModel::Row OfflineListModel::rowOf(const ModelBukuSql &book) {
+QUrl OfflineListModel::coverFileUrl(const std::optional<QString> &path,
+                                    const QString &coverFolder) {
+    if (!path || path->isEmpty() || coverFolder.isEmpty())
+        return {};
+    // Resolved, so that neither ".." nor a link leads the card to a file elsewhere.
+    const QFileInfo file(*path);
+    const QString real = file.canonicalFilePath();
+    const QString folder = QDir(coverFolder).canonicalPath();
+    if (real.isEmpty() || folder.isEmpty() || !QFileInfo(real).isFile() ||
+        QFileInfo(real).absolutePath() != folder)
+        return {};
+    return QUrl::fromLocalFile(real);
+}
+
+OfflineListModel::Row OfflineListModel::rowOf(const ModelBukuSql &book,
+                                              const QString &coverFolder) {
     Row row(qsizetype(std::size(kRoleNames)));
     const auto set = [&row](Role role, QVariant value) { row[column(role)] = std::move(value); };
     set(IdBukuRole, book.idBuku);
@@ -51,14 +69,15 @@ OfflineListModel::Row OfflineListModel::rowOf(const ModelBukuSql &book) {
     set(PagesTextRole, CollectionListModel::pagesText(book.lastPageSeen, book.totalPages));
     set(ExpiredRole, book.expired.dateTime);
     set(AccessEndRole, book.tipe.isEmpty() ? QDateTime() : book.expired.dateTime);
+    set(CoverFileRole, coverFileUrl(book.assetSampulPath, coverFolder));
     return row;
 }
 
-void OfflineListModel::showBooks(const QList<ModelBukuSql> &books) {
+void OfflineListModel::showBooks(const QList<ModelBukuSql> &books, const QString &coverFolder) {
     QList<Row> rows;
     rows.reserve(books.size());
     for (const ModelBukuSql &b : books)
-        rows.append(rowOf(b));
+        rows.append(rowOf(b, coverFolder));
     show(std::move(rows));
 }
 
@@ -82,7 +101,8 @@ void OfflineListModel::refreshTimes() {
 QVariantMap OfflineListModel::sheetArgument(int row) const {
     if (row < 0 || row >= count())
         return {};
-    return {{u"idBuku"_s, value(row, IdBukuRole)},     {u"judul"_s, value(row, JudulRole)},
-            {u"penulis"_s, value(row, PenulisRole)},   {u"sampulId"_s, QString()},
-            {u"tipeText"_s, value(row, TipeTextRole)}, {u"pagesText"_s, value(row, PagesTextRole)}};
+    return {{u"idBuku"_s, value(row, IdBukuRole)},      {u"judul"_s, value(row, JudulRole)},
+            {u"penulis"_s, value(row, PenulisRole)},    {u"sampulId"_s, QString()},
+            {u"tipeText"_s, value(row, TipeTextRole)},  {u"pagesText"_s, value(row, PagesTextRole)},
+            {u"coverFile"_s, value(row, CoverFileRole)}};
 }

@@ -4,6 +4,7 @@
 #include "sql/books/model_buku_sql.h"
 
 #include <QDateTime>
+#include <QUrl>
 #include <QtQml/qqmlregistration.h>
 
 #include <functional>
@@ -21,7 +22,7 @@ public:
         IdBukuRole = Qt::UserRole + 1, // "idBuku"
         JudulRole,                     // "judul"
         PenulisRole,                   // "penulis"
-        SampulIdRole,                  // "sampulId": always "", the cover box says "Sampul Kosong"
+        SampulIdRole,                  // "sampulId": always "": no service behind the list
         TipeTextRole,                  // "tipeText": the row's type, "-" when empty
         StatusRole,                    // "status"
         StatusToneRole,                // "statusTone": CollectionListModel::StatusTone
@@ -31,7 +32,9 @@ public:
         ExpiredRole,                   // "expired": end of access
         // The end of access as the collection gave it; invalid for a row a reader made, whose
         // end is only a guess.
-        AccessEndRole,     // "accessEnd"
+        AccessEndRole, // "accessEnd"
+        // The cover the computer holds, as a file URL; empty when there is none.
+        CoverFileRole,     // "coverFile"
         ExpiryTextRole,    // "expiryText": "3j 25m" on the last day, "" otherwise
         AccessEndTextRole, // "accessEndText": "Berakhir 20 Des 2026, 14.30", ...
         AccessEndedRole,   // "accessEnded"
@@ -44,14 +47,19 @@ public:
 
     [[nodiscard]] QVariant data(const QModelIndex &index, int role) const override;
 
-    void showBooks(const QList<ModelBukuSql> &books);
+    // `coverFolder`: where the covers of the device are kept; a cover path elsewhere is not
+    // shown.
+    void showBooks(const QList<ModelBukuSql> &books, const QString &coverFolder = {});
     void setClock(Clock clock) { m_clock = std::move(clock); }
     void refreshTimes();
 
     // The arguments of the reading sheet for a row.
     Q_INVOKABLE QVariantMap sheetArgument(int row) const;
 
-    [[nodiscard]] static Row rowOf(const ModelBukuSql &book);
+    [[nodiscard]] static Row rowOf(const ModelBukuSql &book, const QString &coverFolder);
+    // The file URL of a stored cover that exists and lies in `coverFolder`; empty otherwise.
+    [[nodiscard]] static QUrl coverFileUrl(const std::optional<QString> &path,
+                                           const QString &coverFolder);
 
 private:
     Clock m_clock;

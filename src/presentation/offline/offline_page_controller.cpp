@@ -64,7 +64,7 @@ QCoro::Task<bool> OfflinePageController::loadBooks() {
             books.append(std::move(row));
         }
     }
-    m_books->showBooks(books);
+    m_books->showBooks(books, session()->cacheFolder());
     co_return true;
 }
 

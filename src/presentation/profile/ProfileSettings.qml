@@ -82,6 +82,12 @@ ColumnLayout {
                     checked: AppTextStyle.percent === modelData
                     Accessible.name: textSizeLabel.text + " " + text
                     onToggled: root.controller.chooseTextSize(modelData)
+                    // Assistive tools choose without a click: the size is chosen the same way,
+                    // and `checked` keeps following the size in use.
+                    Accessible.checkable: true
+                    Accessible.checked: checked
+                    Accessible.onToggleAction: if (!checked) root.controller.chooseTextSize(modelData)
+                    Accessible.onPressAction: if (!checked) root.controller.chooseTextSize(modelData)
                 }
             }
         }

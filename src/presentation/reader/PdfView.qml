@@ -13,6 +13,8 @@ Item {
     required property PdfViewerController viewer
     // The colour of a page while it is rendered.
     property color paper: AppTheme.white
+    // The text of the page on screen, read out by screen readers as the page's description.
+    property PageText pageText: null
     // Left unset, the view turns pages itself; a reader hands its tap handling here.
     signal tapped(real fraction)
 
@@ -141,6 +143,7 @@ Item {
         // The page as a document; the keys turn its pages.
         Accessible.role: Accessible.Document
         Accessible.name: "Halaman " + root.viewer.currentPage + " dari " + root.viewer.pageCount
+        Accessible.description: root.pageText ? root.pageText.description : ""
 
         WheelHandler {
             objectName: "pdfWheel"

@@ -72,6 +72,15 @@ Rectangle {
                     iconSource: "qrc:/assets/icons/ui/book.svg"
                     onTriggered: root.controller.goToLastPageSeen()
                 }
+                // Offered only where the computer can speak.
+                ReadMenuItem {
+                    objectName: "menuReadAloud"
+                    text: root.controller.readAloud.actionText
+                    iconSource: "qrc:/assets/icons/ui/read-aloud.svg"
+                    visible: root.controller.readAloud.available && root.controller.hasPdf
+                    height: visible ? implicitHeight : 0
+                    onTriggered: root.controller.readAloud.toggle()
+                }
                 ReadMenuItem {
                     objectName: "menuContents"
                     text: "Daftar Isi"

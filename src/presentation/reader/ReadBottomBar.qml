@@ -43,6 +43,10 @@ Rectangle {
                 iconColor: root.controller.look.isDay ? AppTheme.textStrong
                                                       : root.controller.look.onChrome
                 tip: root.controller.stars.isCurrentPageStarred ? "Hapus bintang" : "Beri bintang"
+                // To assistive tools a toggle: checked while the page on screen has its star.
+                Accessible.checkable: true
+                Accessible.checked: root.controller.stars.isCurrentPageStarred
+                Accessible.onToggleAction: if (enabled) clicked()
                 onClicked: root.controller.stars.onStarChanged()
             }
             ReaderIconButton {

@@ -62,6 +62,7 @@ Item {
         visible: root.controller.hasPdf
         viewer: root.controller.viewer
         paper: root.controller.look.isDay ? AppTheme.white : root.controller.look.paper
+        pageText: root.controller.pageText
         onTapped: fraction => root.controller.modes.tapAt(fraction)
     }
 

@@ -28,7 +28,10 @@ BookReaderController::BookReaderController(Navigator *navigator, ReaderClock *cl
     , m_look(std::make_unique<ReadingLook>(m_viewer.get()))
     , m_hits(std::make_unique<SearchHits>(m_viewer.get()))
     , m_panels(std::make_unique<ReaderPanels>(m_viewer.get()))
+    , m_pageText(std::make_unique<PageText>())
+    , m_readAloud(std::make_unique<ReadAloud>(m_pageText.get()))
     , m_saveTimer(m_time->createTimer()) {
+    m_pageText->setViewer(m_viewer.get());
     m_saveTimer->setSingleShot(true);
     connect(m_saveTimer.get(), &ClockTimer::timeout, this, &BookReaderController::saveFurthestPage);
     connect(m_viewer.get(), &PdfViewerController::pageChanged, this,
@@ -74,6 +77,7 @@ void BookReaderController::onClose() {
     // The page on screen is reported too; what is still waiting to be saved is saved now,
     // because the controller goes with its route.
     m_closed = true;
+    m_readAloud->stop();
     // First: the opening it ends may still run its last steps, which must not start the clock.
     m_book->cancelDownload();
     if (const auto bookId = reportBookId())

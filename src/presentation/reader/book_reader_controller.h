@@ -5,6 +5,7 @@
 #include "presentation/reader/jump_history.h"
 #include "presentation/reader/opened_book.h"
 #include "presentation/reader/page_clock.h"
+#include "presentation/reader/read_aloud.h"
 #include "presentation/reader/reader_book.h"
 #include "presentation/reader/reader_modes.h"
 #include "presentation/reader/reader_panels.h"
@@ -12,6 +13,7 @@
 #include "presentation/reader/review_draft.h"
 #include "presentation/reader/search_hits.h"
 #include "presentation/reader/starred_pages.h"
+#include "reader/page_text.h"
 #include "reader/pdf_viewer_controller.h"
 #include "reader/reader_clock.h"
 #include "shell/controller.h"
@@ -31,8 +33,9 @@
 // (`book`), the page clock and its reports (`clock`), the starred pages (`stars`), full screen,
 // search mode and the tap zones (`modes`), the go-to-page field (`goToPage`), the review
 // (`review`), the places left by jumps (`jumps`), the book's contents (`contents`), the page
-// colouring (`look`), the list of search hits (`hits`) and the thumbnail and hit panels
-// (`panels`). The readers differ in where the book comes from, under which id the reports go
+// colouring (`look`), the list of search hits (`hits`), the thumbnail and hit panels
+// (`panels`), the page's text for screen readers (`pageText`) and reading it aloud
+// (`readAloud`). The readers differ in where the book comes from, under which id the reports go
 // and whether the route is a sample.
 class BookReaderController : public Controller {
     Q_OBJECT
@@ -50,6 +53,8 @@ class BookReaderController : public Controller {
     Q_PROPERTY(ReadingLook *look READ look CONSTANT)
     Q_PROPERTY(SearchHits *hits READ hits CONSTANT)
     Q_PROPERTY(ReaderPanels *panels READ panels CONSTANT)
+    Q_PROPERTY(PageText *pageText READ pageText CONSTANT)
+    Q_PROPERTY(ReadAloud *readAloud READ readAloud CONSTANT)
     Q_PROPERTY(int currentPage READ currentPage NOTIFY currentPageChanged)
     Q_PROPERTY(int lastPageSeen READ lastPageSeenOrOne NOTIFY lastPageSeenChanged)
     // The page number under the page: the plain number, or with the book's printed number
@@ -101,6 +106,8 @@ public:
     [[nodiscard]] QString pageCounterText() const;
     [[nodiscard]] SearchHits *hits() const { return m_hits.get(); }
     [[nodiscard]] ReaderPanels *panels() const { return m_panels.get(); }
+    [[nodiscard]] PageText *pageText() const { return m_pageText.get(); }
+    [[nodiscard]] ReadAloud *readAloud() const { return m_readAloud.get(); }
     [[nodiscard]] int currentPage() const { return m_currentPage; }
     [[nodiscard]] std::optional<int> lastPageSeen() const { return m_lastPageSeen; }
     [[nodiscard]] int lastPageSeenOrOne() const { return m_lastPageSeen.value_or(1); }
@@ -156,6 +163,8 @@ private:
     std::unique_ptr<ReadingLook> m_look;
     std::unique_ptr<SearchHits> m_hits;
     std::unique_ptr<ReaderPanels> m_panels;
+    std::unique_ptr<PageText> m_pageText;
+    std::unique_ptr<ReadAloud> m_readAloud;
     std::unique_ptr<ClockTimer> m_saveTimer;
     QVariant m_argument;
     bool m_argumentGiven = false;

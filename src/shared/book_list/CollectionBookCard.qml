@@ -7,6 +7,7 @@ Item {
     id: root
 
     property string sampulId
+    property string coverFile
     property string judul
     property string penulis
     property string status
@@ -63,6 +64,7 @@ Item {
         anchors.margins: 6
         anchors.rightMargin: 12
         sampulId: root.sampulId
+        coverFile: root.coverFile
         judul: root.judul
         penulis: root.penulis
         chipText: root.status

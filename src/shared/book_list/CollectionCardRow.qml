@@ -8,6 +8,7 @@ Item {
     id: root
 
     property string sampulId
+    property string coverFile
     property string judul
     property string penulis
     property string chipText
@@ -32,6 +33,7 @@ Item {
         anchors.bottom: parent.bottom
         width: CardMetrics.horzCoverWidth
         sampulId: root.sampulId
+        coverFile: root.coverFile
 
         Rectangle {
             objectName: "expiryStrip"

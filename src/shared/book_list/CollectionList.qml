@@ -69,6 +69,7 @@ GridView {
             visible: !root.placeholders
             objectName: "collectionCard" + slot.index
             sampulId: slot.model.sampulId ?? ""
+            coverFile: slot.model.coverFile ?? ""
             judul: slot.model.judul ?? "-"
             penulis: slot.model.penulis ?? "-"
             status: slot.model.status ?? "-"

@@ -149,6 +149,53 @@ private slots:
         QCOMPARE(value(2, OfflineListModel::AccessEndedRole).toBool(), false);
     }
 
+    // The card shows the cover the computer holds, and only a file in the cache folder: a
+    // path the database names elsewhere (edited, or left by another folder) is not opened.
+    void theCardShowsTheCoverOnTheDevice_data() {
+        QTest::addColumn<QString>("stored"); // relative to the cache folder; "" for none
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("cover saved for the book") << u"a.png"_s << true;
+        QTest::newRow("no cover path") << QString() << false;
+        QTest::newRow("cover not there (yet)") << u"missing.png"_s << false;
+        // "{out}": a folder beside the cache folder.
+        QTest::newRow("a file outside the folder") << u"../{out}/a.png"_s << false;
+        QTest::newRow("a link out of the folder") << u"link.png"_s << false;
+        QTest::newRow("a folder, not a file") << u"sub"_s << false;
+    }
+    void theCardShowsTheCoverOnTheDevice() {
+        QFETCH(QString, stored);
+        QFETCH(bool, shown);
+        QTemporaryDir outside;
+        const auto writeFile = [](const QString &path) {
+            QFile f(path);
+            return f.open(QIODevice::WriteOnly) && f.write("PNG") == 3;
+        };
+        QVERIFY(writeFile(cache->filePath(u"a.png"_s)));
+        QVERIFY(writeFile(outside.filePath(u"a.png"_s)));
+        QVERIFY(QFile::link(outside.filePath(u"a.png"_s), cache->filePath(u"link.png"_s)));
+        stored.replace(u"{out}"_s, QFileInfo(outside.path()).fileName());
+        // The file out there is real: it is its place that keeps it off the card.
+        if (stored.startsWith(u".."_s))
+            QVERIFY(QFile::exists(cache->filePath(stored)));
+        QVERIFY(QDir(cache->path()).mkpath(u"sub"_s));
+        auto row = bookRow(u"a"_s, u"Ada"_s);
+        if (!stored.isEmpty())
+            row.assetSampulPath = cache->path() + u"/"_s + stored;
+        QVERIFY(insertBukuSQLite(row).ok());
+        registry->session()->setCacheFolder(cache->path());
+
+        auto list = makeList();
+        QVERIFY(QCoro::waitFor(list->loadBooks()));
+        const QUrl cover = list->offlineBooks()->value(0, OfflineListModel::CoverFileRole).toUrl();
+        QCOMPARE(cover.isEmpty(), !shown);
+        if (shown) {
+            QCOMPARE(cover,
+                     QUrl::fromLocalFile(QFileInfo(cache->filePath(stored)).canonicalFilePath()));
+            // The sheet shows the same cover.
+            QCOMPARE(list->offlineBooks()->sheetArgument(0).value(u"coverFile"_s).toUrl(), cover);
+        }
+    }
+
     void withoutAStoredMemberTheListIsEmpty() {
         QVERIFY(insertBukuSQLite(bookRow(u"a"_s, u"Ada"_s)).ok());
         prefs.reset();
