@@ -77,13 +77,14 @@ bool PdfViewerController::setSource(const QString &pdfPath,
             m_document->close();
         }
     }
+    // Read before the text is read ahead: both wait for the same PDF engine.
+    readPageLabels();
     m_pages.setDocument(m_source, m_pageCount);
     m_thumbnails.clear();
     m_search.setDocument(m_source);
     // The text is read ahead while the member reads, so that a search rarely waits for it.
     if (ok && !m_source.isEmpty())
         m_search.warmUp();
-    readPageLabels();
     m_currentPage = std::clamp(m_currentPage, 1, std::max(1, m_pageCount));
     emit sourceChanged();
     relayout();

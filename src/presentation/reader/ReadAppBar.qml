@@ -3,9 +3,10 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Toravi
 
-// The reader's app bar: a band in the library colour with the back arrow, the search button
-// and the menu ("Menuju halaman", "Terakhir Dibaca", "Beri Resensi"). It slides away in full
-// screen. A sample has no search and no review.
+// The reader's app bar: a band in the library colour (dark at night, warm in sepia) with the
+// back arrow, the search button and the menu ("Menuju halaman", "Terakhir Dibaca", "Daftar Isi",
+// "Mode Malam", "Sepia", "Beri Resensi"). It slides away in full screen. A sample has no search
+// and no review.
 Rectangle {
     id: root
 
