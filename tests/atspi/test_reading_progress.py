@@ -5,6 +5,7 @@ service once it is back."""
 
 import re
 import sqlite3
+import subprocess
 import time
 
 from atspi_harness import (PAGE_SHOWN, AppTestCase, Service, StudentSteps, local_database,
@@ -34,6 +35,23 @@ class ReadingProgressTest(StudentSteps, AppTestCase):
             app.find("document frame", f"Halaman {shown} dari {count}")
         return count
 
+    def assert_page_read_out(self, app, page):
+        pdfs = [p for p in app.folders["XDG_CACHE_HOME"].rglob("*.pdf")
+                if not p.name.endswith(".sample.pdf")]
+        self.assertEqual(len(pdfs), 1, f"the book's file: {pdfs}")
+        text = subprocess.run(["pdftotext", "-f", str(page), "-l", str(page), str(pdfs[0]), "-"],
+                              capture_output=True, text=True, check=True).stdout
+        words = [w for w in re.findall(r"\w{5,}", text)]
+        self.assertTrue(words, f"page {page} of the demo book has no words")
+        word = max(words, key=len)
+
+        def described():
+            node = app.find("document frame", PAGE_SHOWN)
+            said = node.acc.description or ""
+            return said if word in said else None
+
+        wait_until(f"the page described with {word!r}", described, describe=app.describe)
+
     def card_saying(self, app, title, text):
         """The collection card of `title` (not a catalogue card of the same title) once its
         description, what a screen reader says after the title, holds `text`."""
@@ -61,6 +79,10 @@ class ReadingProgressTest(StudentSteps, AppTestCase):
         pages = app.find("label", re.compile(r"Jumlah Halaman: [1-9]\d*"))
         app.find("label", re.compile(r"Penerbit: .+"))
         self.borrow(app)
+        # A screen reader reads the book page by page: the document's description is the text
+        # of the page on screen, here a word of page 2 as another PDF tool reads it.
+        self.turn_to(app, 2)
+        self.assert_page_read_out(app, 2)
         count = self.turn_to(app, TARGET_PAGE)
         self.assertEqual(pages.name, f"Jumlah Halaman: {count}")
         member = read_preferences(app).get("idUser")
