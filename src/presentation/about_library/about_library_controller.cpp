@@ -53,8 +53,8 @@ QString AboutLibraryController::maskPhone(const std::optional<QString> &phone) {
         return u"-"_s;
     // Counted in characters as a reader sees them, so a number never shows half a character.
     const QList<uint> points = phone->toUcs4();
-    QString masked =
-        QString::fromUcs4(points.constData(), qMin<qsizetype>(points.size(), kPhoneShown));
+    QString masked = QString::fromUcs4(reinterpret_cast<const char32_t *>(points.constData()),
+                                       qMin<qsizetype>(points.size(), kPhoneShown));
     if (points.size() > kPhoneShown)
         masked += QString(points.size() - kPhoneShown, u'x');
     return masked;
