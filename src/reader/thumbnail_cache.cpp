@@ -40,6 +40,7 @@ void ThumbnailCache::clear() {
     m_entries.clear();
     m_waiting.clear();
     m_bytes = 0;
+    emit cleared();
 }
 
 void ThumbnailCache::store(int page, QSize size, const QImage &image) {

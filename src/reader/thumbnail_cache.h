@@ -42,6 +42,8 @@ public:
 
 signals:
     void ready(int page);
+    // Every image went (another book).
+    void cleared();
 
 private:
     struct Entry {

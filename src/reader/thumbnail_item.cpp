@@ -32,6 +32,7 @@ void ThumbnailItem::setThumbnails(ThumbnailCache *thumbnails) {
             if (page == m_page - 1)
                 refresh();
         });
+        connect(m_thumbnails, &ThumbnailCache::cleared, this, &ThumbnailItem::refresh);
     }
     emit thumbnailsChanged();
     refresh();
