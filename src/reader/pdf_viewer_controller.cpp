@@ -153,9 +153,9 @@ QString PdfViewerController::pageText(int page) {
 }
 
 QString PdfViewerController::printedPageLabel(int page) {
-    if (page < 1 || page > m_pageCount)
-        return {};
-    return m_document->pageLabel(page - 1);
+    // Read once when the book opens: asking the document again would wait on the engine's
+    // lock behind the search.
+    return pageLabel(page);
 }
 
 QSizeF PdfViewerController::pagePointSize(int page) const {
