@@ -33,7 +33,7 @@ class TestPageTint : public QObject {
     // Null when it does not come.
     static QImage rendered(PageCache &cache) {
         cache.request(0, kSize);
-        QTest::qWaitFor([&] { return !cache.image(0, kSize).isNull(); }, 20000);
+        (void)QTest::qWaitFor([&] { return !cache.image(0, kSize).isNull(); }, 20000);
         return cache.image(0, kSize);
     }
 
