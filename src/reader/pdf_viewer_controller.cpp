@@ -114,6 +114,8 @@ void PdfViewerController::setTint(PageTint tint) {
     if (tint == m_pages.tint())
         return;
     m_pages.setTint(tint);
+    // The thumbnails are drawn again in the new colours; the cells on screen ask for them.
+    m_thumbnails.clear();
     relayout();
 }
 

@@ -254,6 +254,24 @@ private slots:
         QCOMPARE(rendered.at(3).at(0).toInt(), 9);
     }
 
+    // A switch of the page colours draws the thumbnails again, in the new colours.
+    void thumbnailsFollowThePageColours() {
+        PdfViewerController viewer;
+        QVERIFY(viewer.setSource(longBook));
+        ThumbnailCache *thumbs = viewer.thumbnails();
+        const QSize size(60, 85);
+        thumbs->request(0, size);
+        QTRY_VERIFY_WITH_TIMEOUT(!thumbs->image(0, size).isNull(), 20000);
+        const QImage day = thumbs->image(0, size);
+        QSignalSpy cleared(thumbs, &ThumbnailCache::cleared);
+        viewer.setTint(PageTint::Night);
+        QCOMPARE(cleared.size(), 1);
+        QVERIFY(thumbs->image(0, size).isNull());
+        thumbs->request(0, size);
+        QTRY_VERIFY_WITH_TIMEOUT(!thumbs->image(0, size).isNull(), 20000);
+        QVERIFY(thumbs->image(0, size) != day);
+    }
+
     // Many pages kept stay within the bound, the newest kept.
     void thumbnailCacheIsBounded() {
         PdfViewerController viewer;
