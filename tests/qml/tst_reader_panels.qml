@@ -47,14 +47,22 @@ Item {
             keyClick(Qt.Key_Return)
         }
 
+        // The button shows with the first hit; the toolbar lays it out on the next frame.
+        function clickHitsButton(s) {
+            const button = findChild(s.toolbar, "searchHitsButton")
+            tryVerify(() => button.visible && button.width > 0)
+            waitForRendering(s)
+            mouseClick(button)
+        }
+
         function test_hitsListShowsEachHitAndJumps() {
             const s = make()
             search(s, "kancil")
             tryCompare(findChild(s.toolbar, "searchMatchText"), "text", "1 / 4")
             const panel = findChild(s, "searchHitsPanel")
             verify(!panel.visible)
-            mouseClick(findChild(s.toolbar, "searchHitsButton"))
-            verify(panel.visible)
+            clickHitsButton(s)
+            tryVerify(() => panel.visible)
             const count = findChild(panel, "searchHitsCount")
             tryCompare(count, "text", "4 hasil")
             compare(count.Accessible.role, Accessible.StatusBar)
@@ -81,8 +89,8 @@ Item {
             verify(host.current.modes.isSearching)
             compare(findChild(s.toolbar, "searchMatchText").text, "2 / 4")
             // Leaving the search closes the list for good.
-            mouseClick(findChild(s.toolbar, "searchHitsButton"))
-            verify(panel.visible)
+            clickHitsButton(s)
+            tryVerify(() => panel.visible)
             mouseClick(findChild(s.toolbar, "searchBackButton"))
             verify(!host.current.modes.isSearching)
             verify(!host.current.panels.hitsOpen)
