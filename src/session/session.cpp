@@ -331,6 +331,8 @@ QCoro::Task<> Session::forgetStudent(QString member) {
     PrefEntries forget;
     forget.append({PrefKey::username, PrefValue()});
     forget.append({PrefKey::idUser, PrefValue()});
+    // Kept by member id, so it would name the student to the next one.
+    forget.append({PrefKey::modeBaca, PrefValue()});
     const auto written = co_await SharedPreferencesManager::writePrefs(forget);
     if (self && !written.ok)
         qCWarning(lcSession) << "The student's name could not be removed:" << written.error;
