@@ -69,6 +69,8 @@ ToolBar {
                     required property string label
                     objectName: "libraryChoice" + index
                     text: label
+                    // Assistive tools press menu items through the bridge as a click does.
+                    Accessible.onPressAction: if (enabled) triggered()
                     background: Rectangle {
                         color: AppTheme.primary
                         opacity: choice.highlighted ? 0.08 : 0

@@ -83,6 +83,8 @@ Popup {
                 padding: 16
                 wrapMode: Text.Wrap
                 text: root.contents.emptyText
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
                 font: AppTextStyle.ts14Reg
                 color: root.textColor
             }

@@ -76,6 +76,8 @@ Rectangle {
                             objectName: "starredPage" + page
                             height: 48
                             text: String(page)
+                            Accessible.name: "Halaman " + page
+                            Accessible.onPressAction: if (enabled) triggered()
                             font: AppTextStyle.ts14Reg
                             onTriggered: root.controller.jumps.jumpTo(page)
                         }

@@ -9,6 +9,9 @@ MenuItem {
 
     property url iconSource
 
+    // Assistive tools press menu items through the bridge as a click does.
+    Accessible.onPressAction: if (enabled) root.triggered()
+
     contentItem: Row {
         spacing: 12
         leftPadding: 4

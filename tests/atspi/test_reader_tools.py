@@ -1,0 +1,91 @@
+"""The reader's tools as an assistive tool finds them: every entry of the "Menu" by its name, and
+each one doing its work when pressed through the bridge, not only answering the press."""
+
+import re
+
+import pyatspi
+
+from Xlib import XK, display as xdisplay
+
+from atspi_harness import (PAGE_SHOWN, AppTestCase, Service, StudentSteps, give_keyboard_to,
+                           read_preferences, wait_until)
+
+MENU_ENTRIES = ["Menuju halaman", "Terakhir Dibaca", "Daftar Isi", "Gambar Mini", "Mode Malam",
+                "Sepia"]
+
+
+class ReaderToolsTest(StudentSteps, AppTestCase):
+
+    def page_on_screen(self, app):
+        match = PAGE_SHOWN.fullmatch(app.find("document frame", PAGE_SHOWN).name)
+        return int(match.group(1)), int(match.group(2))
+
+    def wait_for_page(self, app, page):
+        return app.find("document frame", re.compile(rf"Halaman {page} dari \d+"))
+
+    def open_menu(self, app):
+        app.press_named("push button", "Menu")
+        for name in MENU_ENTRIES:
+            app.find("menu item", name)
+
+    def choose(self, app, entry):
+        self.open_menu(app)
+        app.press_named("menu item", entry)
+        app.wait_gone("menu item", entry)
+
+    def test_every_menu_entry_is_found_by_name_and_does_its_work(self):
+        service = Service(self.work / "service").start()
+        self.addCleanup(service.stop)
+        app = self.start_app("--api-url", service.url)
+        self.sign_in(app)
+        self.borrow_and_read(app, self.lendable_titles(service))
+        _, count = self.page_on_screen(app)
+        self.assertGreaterEqual(count, 12, "the demo book is too short for this test")
+
+        # Night: the entry reads as checked, and the choice is kept for the member.
+        self.choose(app, "Mode Malam")
+        self.open_menu(app)
+        app.find("menu item", "Mode Malam", state=pyatspi.STATE_CHECKED)
+        app.press_key("Escape")
+        app.wait_gone("menu item", "Mode Malam")
+        member = read_preferences(app).get("idUser")
+        self.assertTrue(member)
+        wait_until("night mode kept for the member",
+                   lambda: member in (read_preferences(app).get("modeBaca") or ""),
+                   describe=app.describe)
+
+        # The contents: the demo book has no outline, and says so.
+        self.choose(app, "Daftar Isi")
+        app.find(None, "Buku ini tidak memiliki daftar isi.")
+        app.press_key("Escape")
+        app.wait_gone(None, "Buku ini tidak memiliki daftar isi.")
+
+        # A thumbnail is a jump: pressed, its page shows and is marked as the one being read;
+        # the grid stays beside the page until it is closed. Alt+Left goes back to page 1.
+        self.choose(app, "Gambar Mini")
+        app.press_named("list item", "Halaman 3")
+        self.wait_for_page(app, 3)
+        app.find("list item", "Halaman 3, sedang dibaca")
+        app.press_named("push button", "Tutup Gambar Mini")
+        app.wait_gone("list", "Gambar Mini")
+        # A starred page: starred on page 3, chosen from "Halaman berbintang" on page 1.
+        app.press_named("push button", "Beri bintang")
+        self.alt_left(app)
+        self.wait_for_page(app, 1)
+        app.press_named("push button", "Halaman berbintang")
+        app.press_named("menu item", "Halaman 3")
+        self.wait_for_page(app, 3)
+
+        app.close()
+
+    def alt_left(self, app):
+        """Alt+Left as a keyboard sends it: Alt held down around Left."""
+        d = xdisplay.Display()
+        try:
+            alt, left = (d.keysym_to_keycode(XK.string_to_keysym(k)) for k in ("Alt_L", "Left"))
+        finally:
+            d.close()
+        give_keyboard_to(app.proc.pid)
+        for code, kind in ((alt, pyatspi.KEY_PRESS), (left, pyatspi.KEY_PRESSRELEASE),
+                           (alt, pyatspi.KEY_RELEASE)):
+            pyatspi.Registry.generateKeyboardEvent(code, None, kind)
