@@ -158,12 +158,15 @@ QCoro::Task<APIResponse<NoRecord>> APIClient::download(APIParam<NoRecord> param,
 }
 
 QCoro::Task<HttpResult> APIClient::send(HttpRequest request) {
+    QPointer<APIClient> self(this);
     QPointer<APIInterceptor> interceptor = m_interceptor;
     if (interceptor)
         co_await interceptor->onRequest(request);
     HttpResult result = co_await transfer(request);
     if (!result.isSuccess() && interceptor)
         result = co_await interceptor->onError(request, result);
+    if (self && result.isSuccess())
+        emit self->serviceAnswered();
     co_return result;
 }
 

@@ -128,6 +128,10 @@ public:
     // The JSON of an error body: the decoded body, its text when it is not JSON, null when empty.
     static ordered_json errorBody(const QByteArray &body);
 
+signals:
+    // A request got a success answer: the service is reachable again, whatever failed before.
+    void serviceAnswered();
+
 private:
     template <typename T>
     QCoro::Task<APIResponse<T>> request(QByteArray method, APIParam<T> param,

@@ -1,5 +1,6 @@
 #include "session/reading_reports.h"
 
+#include "api/api_client.h"
 #include "api/poin_membaca/poin_membaca_data.h"
 #include "shell/controller.h"
 #include "sql/reports/laporan_antrian_sqlite.h"
@@ -40,6 +41,14 @@ Fate fateOf(const APIResponse<ordered_json> &response) {
 ReadingReports::ReadingReports(QObject *parent)
     : QObject(parent) {
     setClock(nullptr);
+    // Any answer of the service ends the wait: reports read offline go as soon as it is back,
+    // not after a retry wait that may have grown to minutes.
+    connect(APIClient::instance(), &APIClient::serviceAnswered, this, [this] {
+        if (!isRetryPending())
+            return;
+        m_retryTimer->stop();
+        sendNow();
+    });
 }
 
 ReadingReports::~ReadingReports() = default;

@@ -2,6 +2,7 @@
 // temporary folder: delivery oldest first and once, what a service in trouble or a refusal does
 // to a report, the cap, a restart on the same file, and whose reports go.
 #include "../reader/fake_reader_clock.h"
+#include "api/api_client.h"
 #include "controller_bed.h"
 #include "log_capture.h"
 #include "session/reading_reports.h"
@@ -90,6 +91,43 @@ private slots:
 
         waitRound(*r);
         QCOMPARE(server->requestsTo(kPath).size(), 3);
+    }
+
+    // Reports kept while the service was away go as soon as any request of the app gets an
+    // answer, without waiting out the retry; an answer that is itself trouble changes nothing.
+    void anAnswerOfTheServiceSendsTheReportsThatWaited_data() {
+        QTest::addColumn<Reply>("other");
+        QTest::addColumn<bool>("sent");
+        QTest::newRow("the service answers") << Reply::json(200, {{"result", {}}}) << true;
+        QTest::newRow("still in maintenance")
+            << Reply::text(502, "<html>Bad Gateway</html>", "text/html") << false;
+    }
+    void anAnswerOfTheServiceSendsTheReportsThatWaited() {
+        QFETCH(Reply, other);
+        QFETCH(bool, sent);
+        file({1, 2});
+        server->on(kPath, Reply::json(503, {{"message", "Service Unavailable"}}));
+        auto r = makeReports();
+        r->setMemberId(u"u-1"_s);
+        waitRound(*r);
+        QVERIFY(r->isRetryPending());
+        const qsizetype tried = pagesReceived().size();
+
+        server->on(kPath, accepted());
+        server->on("/faq", other);
+        HttpRequest request;
+        request.method = "GET";
+        request.path = u"/faq"_s;
+        QCOMPARE(QCoro::waitFor(APIClient::instance()->send(request)).isSuccess(), sent);
+        if (sent) {
+            // The clock never moved: the answer alone sent them.
+            QTRY_COMPARE(r->waiting(u"u-1"_s), 0);
+            QCOMPARE(pagesReceived().mid(tried), (QList<int>{1, 2}));
+        } else {
+            QVERIFY(r->isRetryPending());
+            QCOMPARE(r->waiting(u"u-1"_s), 2);
+            QCOMPARE(pagesReceived().size(), tried);
+        }
     }
 
     // A service that cannot take the report keeps it, and the round stops at it; a refusal drops
