@@ -2,6 +2,7 @@
 each one doing its work when pressed through the bridge, not only answering the press."""
 
 import re
+import subprocess
 
 import pyatspi
 
@@ -76,7 +77,60 @@ class ReaderToolsTest(StudentSteps, AppTestCase):
         app.press_named("menu item", "Halaman 3")
         self.wait_for_page(app, 3)
 
+        # Search: the count is read out as it changes and the first hit's page shows. Leaving
+        # the search keeps the hit's page, and Alt+Left leads back to where the search began.
+        word, pages = self.word_and_its_pages(app)
+        app.press_named("push button", "Cari kata (Ctrl+F)")
+        app.type_into(app.find("text", "Cari kata"), word)
+        app.press_key("Return")
+        status = app.find("status bar", re.compile(r"Hasil pencarian 1 / [1-9]\d*"))
+        self.wait_for_page(app, pages[0])
+        total = int(status.name.rsplit("/", 1)[1])
+        if total > 1:
+            app.press_named("push button", "Selanjutnya")
+            app.find("status bar", f"Hasil pencarian 2 / {total}")
+        app.press_named("push button", "Hasil Pencarian")
+        app.find("list", "Hasil Pencarian")
+        # Each row reads its page and the words around the hit; a row of another page jumps.
+        hit_row = re.compile(rf"Halaman (\d+): .*{re.escape(word)}.*", re.IGNORECASE | re.DOTALL)
+        app.find("list item", hit_row)
+        shown, _ = self.page_on_screen(app)
+        rows = [n for n in app.all("list item", hit_row)
+                if int(hit_row.fullmatch(n.name).group(1)) != shown]
+        self.assertTrue(rows, "the hit list shows no hit on another page")
+        chosen = int(hit_row.fullmatch(rows[-1].name).group(1))
+        self.assertIn(chosen, pages)
+        app.press(rows[-1])
+        self.wait_for_page(app, chosen)
+        # Escape closes the innermost first: the list, then the search.
+        app.press_key("Escape")
+        app.wait_gone("list", "Hasil Pencarian")
+        app.find("status bar", re.compile("Hasil pencarian.*"))
+        app.press_key("Escape")
+        app.wait_gone("status bar", re.compile("Hasil pencarian.*"))
+        self.wait_for_page(app, chosen)
+        self.alt_left(app)
+        self.wait_for_page(app, 3)
         app.close()
+
+    def word_and_its_pages(self, app):
+        """A word of page 5 of the book found on few pages, and those pages, as pdftotext reads
+        them."""
+        pdfs = [p for p in app.folders["XDG_CACHE_HOME"].rglob("*.pdf")
+                if not p.name.endswith(".sample.pdf")]
+        self.assertEqual(len(pdfs), 1, f"the book's file: {pdfs}")
+        text = subprocess.run(["pdftotext", str(pdfs[0]), "-"], capture_output=True, text=True,
+                              check=True).stdout
+        pages = text.split("\f")
+        lowered = [page.lower() for page in pages]
+
+        def holding(word):
+            return [i + 1 for i, page in enumerate(lowered) if word.lower() in page]
+
+        # The rarest: a running title would be on every page, and the list shows only a few.
+        word = min(set(re.findall(r"[A-Za-z]{6,}", pages[4])),
+                   key=lambda w: (len(holding(w)), -len(w), w))
+        return word, holding(word)
 
     def alt_left(self, app):
         """Alt+Left as a keyboard sends it: Alt held down around Left."""

@@ -40,10 +40,16 @@ BookReaderController::BookReaderController(Navigator *navigator, ReaderClock *cl
             &BookReaderController::hasPdfChanged);
     connect(m_pageClock.get(), &PageClock::ticked, m_book.get(), &OpenedBook::updateTimeLeft);
     connect(m_book.get(), &OpenedBook::accessRanOut, this, &BookReaderController::onAccessRanOut);
-    // Leaving search shows the page the reader is on, whichever match was shown last.
+    // Leaving search keeps the page of the last match shown; Alt+Left leads back to where the
+    // search started.
+    connect(m_modes.get(), &ReaderModes::isSearchingChanged, this, [this] {
+        if (m_modes->isSearching())
+            m_jumps->searchStarted();
+    });
     connect(m_modes.get(), &ReaderModes::searchLeft, this, [this] {
         m_panels->closeHits();
         m_viewer->jumpToPage(m_currentPage);
+        m_jumps->searchLeft();
     });
     connect(m_goToPage.get(), &GoToPageField::pageSubmitted, this,
             &BookReaderController::onPageChanged);

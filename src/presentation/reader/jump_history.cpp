@@ -2,6 +2,8 @@
 
 #include "reader/pdf_viewer_controller.h"
 
+#include <utility>
+
 JumpHistory::JumpHistory(PdfViewerController *viewer, QObject *parent)
     : QObject(parent)
     , m_viewer(viewer) {
@@ -16,11 +18,25 @@ void JumpHistory::jumpTo(int page) {
     m_viewer->jumpToPage(page);
     if (m_viewer->currentPage() == from)
         return;
-    m_back.append(from);
+    remember(from);
+}
+
+void JumpHistory::remember(int page) {
+    m_back.append(page);
     if (m_back.size() > kMaxPlaces)
         m_back.removeFirst();
     m_forward.clear();
     emit changed();
+}
+
+void JumpHistory::searchStarted() {
+    m_searchStart = m_viewer ? m_viewer->currentPage() : 0;
+}
+
+void JumpHistory::searchLeft() {
+    const int start = std::exchange(m_searchStart, 0);
+    if (m_viewer && start > 0 && m_viewer->currentPage() != start)
+        remember(start);
 }
 
 bool JumpHistory::back() {

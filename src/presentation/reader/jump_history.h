@@ -32,6 +32,10 @@ public:
     Q_INVOKABLE bool forward();
     // Forgets every place (another book).
     void clear();
+    // A search moves the viewer from hit to hit, none of them a jump of its own; a search left
+    // on another page than the one it started on counts as one jump, from that page.
+    void searchStarted();
+    void searchLeft();
 
     [[nodiscard]] bool canGoBack() const { return !m_back.isEmpty(); }
     [[nodiscard]] bool canGoForward() const { return !m_forward.isEmpty(); }
@@ -42,8 +46,12 @@ signals:
 private:
     // Moves the viewer to the place taken from `from`, keeping the page left in `to`.
     bool travel(QList<int> &from, QList<int> &to);
+    // Keeps `page` as the place left by a new jump.
+    void remember(int page);
 
     QPointer<PdfViewerController> m_viewer;
     QList<int> m_back;
     QList<int> m_forward;
+    // The page the running search started on; 0 while none runs.
+    int m_searchStart = 0;
 };

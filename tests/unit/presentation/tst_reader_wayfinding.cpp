@@ -5,6 +5,7 @@
 #include "prefs/pref_key.h"
 #include "presentation/reader/go_to_page_rules.h"
 #include "presentation/reader/read_controller.h"
+#include "presentation/reader/reader_modes.h"
 #include "read_fixture.h"
 
 #include <QAbstractItemModelTester>
@@ -147,6 +148,38 @@ private slots:
         // Another book starts without a past.
         QVERIFY(c.viewer()->setSource(plainBook));
         QVERIFY(!jumps->canGoBack() && !jumps->canGoForward());
+    }
+
+    // The hits a search moves through are one jump: left on another page, Alt+Left leads back
+    // to the page the search started on; left where it started, there is nothing to go back to.
+    void aSearchLeftElsewhereIsOneJump_data() {
+        QTest::addColumn<QList<int>>("hits"); // pages the search shows, in order
+        QTest::addColumn<bool>("jumped");
+        QTest::newRow("hits on other pages") << QList<int>{4, 7, 9} << true;
+        QTest::newRow("back on the starting page") << QList<int>{6, 3} << false;
+        QTest::newRow("no hit") << QList<int>{} << false;
+    }
+    void aSearchLeftElsewhereIsOneJump() {
+        QFETCH(QList<int>, hits);
+        QFETCH(bool, jumped);
+        ReadController c;
+        QVERIFY(c.viewer()->setSource(textbook));
+        c.viewer()->jumpToPage(3);
+        c.modes()->startSearch();
+        QVERIFY(c.modes()->isSearching());
+        for (int page : hits)
+            c.viewer()->jumpToPage(page);
+        c.modes()->onSearchEvent(SearchToolbarState::Event::SearchCancelled);
+        const int left = hits.isEmpty() ? 3 : hits.last();
+        QCOMPARE(c.currentPage(), left);
+        QCOMPARE(c.jumps()->canGoBack(), jumped);
+        if (!jumped)
+            return;
+        QVERIFY(c.jumps()->back());
+        QCOMPARE(c.currentPage(), 3);
+        QVERIFY(!c.jumps()->canGoBack());
+        QVERIFY(c.jumps()->forward());
+        QCOMPARE(c.currentPage(), left);
     }
 
     void thePageCounterShowsThePrintedNumber_data() {
