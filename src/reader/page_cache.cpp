@@ -185,7 +185,7 @@ void PageCache::setTint(PageTint tint) {
     m_worker->setTint(tint, m_generation);
 }
 
-void PageCache::setFocus(int page, const std::function<QSize(int)> &sizeOf) {
+void PageCache::setFocus(int page, const std::function<QSize(int)> &sizeOf, bool forward) {
     m_focus = page;
     std::deque<std::pair<int, QSize>> queue;
     const auto want = [&](int p) {
@@ -198,7 +198,7 @@ void PageCache::setFocus(int page, const std::function<QSize(int)> &sizeOf) {
     };
     want(page);
     for (int step : kAhead)
-        want(page + step);
+        want(page + (forward ? step : -step));
     m_worker->replaceQueue(std::move(queue));
 }
 
