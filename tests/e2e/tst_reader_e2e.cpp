@@ -360,8 +360,10 @@ private slots:
         QCOMPARE(c->viewer()->zoom(), 1.0);
 
         // The layout comes back with the book.
+        Navigator::instance()->clearAndOpen(u"/profile"_s);
+        QTRY_VERIFY(!app.isShown(u"readerScreen"_s));
         openReader(textAt(entry["buku"], "id"));
-        QTRY_VERIFY_WITH_TIMEOUT(reader() && reader() != c && reader()->hasPdf(), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(reader() && reader()->hasPdf(), 30000);
         QVERIFY(reader()->view()->isFitWidth());
         key(Qt::Key_1, Qt::ControlModifier);
         QTRY_VERIFY(reader()->view()->isSinglePage());

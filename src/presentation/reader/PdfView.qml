@@ -36,6 +36,8 @@ Item {
     property real panX: 0
     property var keep: null
     property bool positioning: false
+    // The scrolled view shows the page on screen: from then on its scrolling moves the page.
+    property bool scrollReady: false
     property bool followingScroll: false
     // A scroll step of the arrow keys and the wheel, in pixels.
     readonly property real step: 60
@@ -84,9 +86,7 @@ Item {
     // The arrow keys and the wheel: a small step, turning the page at its edge.
     function scrollBy(dy) {
         if (root.continuous) {
-            scroller.contentY = Math.max(scroller.originY, Math.min(
-                scroller.originY + scroller.contentHeight - scroller.height,
-                scroller.contentY - dy))
+            scroller.contentY = root.withinScroll(scroller.contentY - dy)
             return
         }
         const cell = pages.currentItem as PageCell
@@ -128,15 +128,19 @@ Item {
         scroller.positionViewAtIndex(kept.index, ListView.Beginning)
         const item = scroller.itemAtIndex(kept.index)
         if (item) {
-            scroller.contentY = item.y + kept.fraction * item.height - kept.at
+            scroller.contentY = root.withinScroll(item.y + kept.fraction * item.height - kept.at)
             if (kept.width > 0)
                 root.panX = root.layout.placeAround(root.panX, kept.pointX,
                                                     item.pageWidth / kept.width,
                                                     item.pageWidth, scroller.width)
         }
-        scroller.returnToBounds()
         root.positioning = false
         root.followScroll()
+    }
+    // A scroll position the scrolled view can take.
+    function withinScroll(y) {
+        const end = scroller.originY + scroller.contentHeight - scroller.height
+        return Math.max(scroller.originY, Math.min(end, y))
     }
     // Scrolled view: shows the top of a page.
     function scrollToPage(page) {
@@ -144,12 +148,18 @@ Item {
             return
         root.positioning = true
         scroller.positionViewAtIndex(page - 1, ListView.Beginning)
-        scroller.returnToBounds()
         root.positioning = false
+    }
+    // The scrolled view shows the page on screen once it has its pages.
+    function enterScroll() {
+        if (!root.continuous || scroller.count === 0)
+            return
+        root.scrollToPage(root.viewer.currentPage)
+        root.scrollReady = true
     }
     // Scrolled view: the page covering most of the view is the page on screen.
     function followScroll() {
-        if (!root.continuous || root.positioning || scroller.count === 0)
+        if (!root.continuous || !root.scrollReady || root.positioning)
             return
         const top = scroller.contentY
         const bottom = top + scroller.height
@@ -180,8 +190,9 @@ Item {
     }
 
     onContinuousChanged: {
+        root.scrollReady = false
         if (continuous)
-            Qt.callLater(root.scrollToPage, root.viewer.currentPage)
+            Qt.callLater(root.enterScroll)
     }
 
     Connections {
@@ -189,6 +200,14 @@ Item {
         function onCurrentPageChanged() {
             if (root.continuous && !root.followingScroll)
                 root.scrollToPage(root.viewer.currentPage)
+        }
+        // The pages change size: the scrolled view keeps the spot it showed.
+        function onLayoutChanged() {
+            if (!root.continuous)
+                return
+            if (!root.keep)
+                root.keepAt(0)
+            Qt.callLater(root.restoreKept)
         }
     }
     Connections {
@@ -201,18 +220,6 @@ Item {
             root.panX = 0
         }
     }
-    Connections {
-        target: root.viewer
-        // The pages change size: the scrolled view keeps the spot it showed.
-        function onLayoutChanged() {
-            if (!root.continuous)
-                return
-            if (!root.keep)
-                root.keepAt(0)
-            Qt.callLater(root.restoreKept)
-        }
-    }
-
     ListView {
         id: pages
         objectName: "pdfPages"
@@ -260,6 +267,10 @@ Item {
         cacheBuffer: Math.max(0, height)
         model: root.continuous ? root.viewer.pageCount : 0
         onContentYChanged: root.followScroll()
+        onCountChanged: {
+            root.scrollReady = false
+            Qt.callLater(root.enterScroll)
+        }
         onHeightChanged: root.followScroll()
 
         delegate: Item {
@@ -288,8 +299,7 @@ Item {
                     if (top < scroller.contentY || top + area.height > scroller.contentY
                             + scroller.height) {
                         root.positioning = true
-                        scroller.contentY = top - scroller.height / 3
-                        scroller.returnToBounds()
+                        scroller.contentY = root.withinScroll(top - scroller.height / 3)
                         root.positioning = false
                     }
                     if (width > strip.width && (x + area.x < 0
