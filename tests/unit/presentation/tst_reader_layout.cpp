@@ -44,7 +44,7 @@ private slots:
         const Spans small{{7, 0, 300}, {8, 310, 300}, {9, 620, 300}, {10, 930, 300}};
         QTest::newRow("small pages") << small << 200.0 << 8;
         QTest::newRow("an even split goes to the upper page")
-            << Spans{{1, 0, 400}, {2, 400, 400}} << 200.0 << 1;
+            << Spans{{1, 0, 400}, {2, 400, 400}} << 0.0 << 1;
         QTest::newRow("only the gap in view") << Spans{{1, 0, 100}, {2, 1000, 100}} << 150.0 << 0;
         QTest::newRow("no page") << Spans{} << 0.0 << 0;
     }
