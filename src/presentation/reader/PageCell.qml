@@ -8,12 +8,17 @@ import Toravi
 Item {
     id: cell
 
-    // The viewer the page belongs to.
-    required property PdfView view
+    // What the viewer shares with its pages: the document, the layout, the point a zoom keeps in
+    // place, whether the page is panned, and the colour of blank paper.
+    required property PdfViewerController viewer
+    required property ReaderView layout
+    required property point zoomPoint
+    required property bool pannable
+    required property color paper
     required property int index
     readonly property int pageNumber: index + 1
-    readonly property size fitted: cell.view.viewer.layoutRevision >= 0
-                                   ? cell.view.viewer.displaySizeFor(pageNumber)
+    readonly property size fitted: cell.viewer.layoutRevision >= 0
+                                   ? cell.viewer.displaySizeFor(pageNumber)
                                    : Qt.size(0, 0)
     readonly property real minX: Math.min(0, width - fitted.width)
     readonly property real minY: Math.min(0, height - fitted.height)
@@ -30,14 +35,14 @@ Item {
     function place() {
         const fx = placedSize.width > 0 ? fitted.width / placedSize.width : 1
         const fy = placedSize.height > 0 ? fitted.height / placedSize.height : 1
-        const around = cell.view.zoomPoint
-        sheet.x = cell.view.layout.placeAround(sheet.x, around.x, fx, fitted.width, width)
-        sheet.y = cell.view.layout.placeAround(sheet.y, around.y, fy, fitted.height, height)
+        const around = cell.zoomPoint
+        sheet.x = cell.layout.placeAround(sheet.x, around.x, fx, fitted.width, width)
+        sheet.y = cell.layout.placeAround(sheet.y, around.y, fy, fitted.height, height)
         placedSize = fitted
     }
     // The page's top (or its end) in view, as a turn shows it.
     function enter(atEnd) {
-        sheet.y = cell.view.layout.placeAround(atEnd ? minY : 0, 0, 1, fitted.height, height)
+        sheet.y = cell.layout.placeAround(atEnd ? minY : 0, 0, 1, fitted.height, height)
     }
     // Pans the page by dy; false when the page's edge was already in view that way (and
     // the page is not moved).
@@ -65,15 +70,15 @@ Item {
 
     PageSheet {
         id: sheet
-        viewer: cell.view.viewer
+        viewer: cell.viewer
         page: cell.pageNumber
-        paper: cell.view.paper
+        paper: cell.paper
         width: cell.fitted.width
         height: cell.fitted.height
         onCurrentMatchShown: area => cell.reveal(area)
 
         DragHandler {
-            enabled: cell.view.pannable
+            enabled: cell.pannable
             xAxis.minimum: cell.minX
             xAxis.maximum: cell.fitted.width <= cell.width ? sheet.x : 0
             yAxis.minimum: cell.minY

@@ -248,7 +248,11 @@ Item {
         }
 
         delegate: PageCell {
-            view: root
+            viewer: root.viewer
+            layout: root.layout
+            zoomPoint: root.zoomPoint
+            pannable: root.pannable
+            paper: root.paper
             width: pages.width
             height: pages.height
         }
