@@ -116,7 +116,8 @@ Item {
             index = scroller.indexAt(scroller.width / 2, at + scroller.spacing)
         const item = index >= 0 ? scroller.itemAtIndex(index) : null
         root.keep = item ? { index: index, fraction: (at - item.y) / item.height, at: y,
-                             pointX: root.zoomPoint.x, width: item.pageWidth }
+                             pointX: root.zoomPoint.x,
+                             width: root.viewer.displaySizeFor(index + 1).width }
                          : null
     }
     function restoreKept() {
@@ -129,10 +130,10 @@ Item {
         const item = scroller.itemAtIndex(kept.index)
         if (item) {
             scroller.contentY = root.withinScroll(item.y + kept.fraction * item.height - kept.at)
+            const wide = root.viewer.displaySizeFor(kept.index + 1).width
             if (kept.width > 0)
-                root.panX = root.layout.placeAround(root.panX, kept.pointX,
-                                                    item.pageWidth / kept.width,
-                                                    item.pageWidth, scroller.width)
+                root.panX = root.layout.placeAround(root.panX, kept.pointX, wide / kept.width,
+                                                    wide, scroller.width)
         }
         root.positioning = false
         root.followScroll()
@@ -192,7 +193,7 @@ Item {
     onContinuousChanged: {
         root.scrollReady = false
         if (continuous)
-            Qt.callLater(root.enterScroll)
+            enterLater.restart()
     }
 
     Connections {
@@ -207,7 +208,7 @@ Item {
                 return
             if (!root.keep)
                 root.keepAt(0)
-            Qt.callLater(root.restoreKept)
+            restoreLater.restart()
         }
     }
     Connections {
@@ -220,6 +221,18 @@ Item {
             root.panX = 0
         }
     }
+    // After the scrolled view has laid out its pages.
+    Timer {
+        id: enterLater
+        interval: 0
+        onTriggered: root.enterScroll()
+    }
+    Timer {
+        id: restoreLater
+        interval: 0
+        onTriggered: root.restoreKept()
+    }
+
     ListView {
         id: pages
         objectName: "pdfPages"
@@ -273,7 +286,7 @@ Item {
         onContentYChanged: root.followScroll()
         onCountChanged: {
             root.scrollReady = false
-            Qt.callLater(root.enterScroll)
+            enterLater.restart()
         }
         onHeightChanged: root.followScroll()
 
@@ -285,7 +298,6 @@ Item {
             readonly property size fitted: root.viewer.layoutRevision >= 0
                                            ? root.viewer.displaySizeFor(pageNumber)
                                            : Qt.size(0, 0)
-            readonly property real pageWidth: fitted.width
 
             width: scroller.width
             height: fitted.height
