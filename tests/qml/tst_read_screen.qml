@@ -120,6 +120,16 @@ Item {
             keyClick(Qt.Key_Home)
             compare(pageText(s), "1")
             tryVerify(() => Math.abs(topIn(findChild(scroll, "pdfPage1"), scroll)) < 1)
+
+            // Back to one page at a time, on the page that was on screen.
+            keyClick(Qt.Key_Right)
+            compare(pageText(s), "2")
+            keyClick(Qt.Key_1, Qt.ControlModifier)
+            const pages = findChild(s, "pdfPages")
+            tryVerify(() => pages.visible && pages.count === 3)
+            waitForRendering(s)
+            compare(pageText(s), "2")
+            compare(pages.currentIndex, 1)
         }
 
         // "Lebar Layar": the page fills the width; the turn keys scroll it down, then turn to the
@@ -146,8 +156,9 @@ Item {
             compare(first.y + first.height, view.height)
 
             // Zoomed around the pointer: the point under it stays.
-            keyClick(Qt.Key_Home)
             keyClick(Qt.Key_0, Qt.ControlModifier)
+            // The turn back has moved the pages once the view has drawn them.
+            tryVerify(() => Math.abs(first.mapToItem(view, 0, 0).x) < 1)
             const px = view.width * 0.75
             const py = view.height * 0.5
             const before = view.mapToItem(first, px, py)

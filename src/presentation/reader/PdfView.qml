@@ -248,11 +248,14 @@ Item {
         cacheBuffer: Math.max(0, width)
         model: root.continuous ? 0 : root.viewer.pageCount
         currentIndex: root.viewer.currentPage - 1
-        // A swipe that settles on another page reports it; a jump arrives as currentPage.
+        // A swipe that settles on another page reports it; a jump arrives as currentPage. The
+        // pages coming back after the scrolled view start at the first: that is no swipe.
         onCurrentIndexChanged: {
-            if (currentIndex >= 0 && currentIndex + 1 !== root.viewer.currentPage)
+            if (currentIndex >= 0 && (moving || dragging)
+                    && currentIndex + 1 !== root.viewer.currentPage)
                 root.viewer.showPage(currentIndex + 1)
         }
+        onCountChanged: currentIndex = Qt.binding(() => root.viewer.currentPage - 1)
         // A turn shows the new page's top (its end when going back by scrolling).
         onCurrentItemChanged: {
             const cell = currentItem as PageCell
