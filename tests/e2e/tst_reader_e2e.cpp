@@ -369,6 +369,18 @@ private slots:
         QTRY_VERIFY(reader()->view()->isSinglePage());
         QTRY_VERIFY(app.isShown(u"pdfPage"_s + QString::number(reader()->currentPage())));
         shoot(u"single"_s);
+        // For the review: the scrolled pages zoomed out, several in view.
+        if (AppHarness::shooting()) {
+            key(Qt::Key_3, Qt::ControlModifier);
+            QTRY_VERIFY(app.isShown(u"pdfScroll"_s));
+            key(Qt::Key_Minus, Qt::ControlModifier);
+            key(Qt::Key_Minus, Qt::ControlModifier);
+            key(Qt::Key_Minus, Qt::ControlModifier);
+            QVERIFY(app.waitForFrame());
+            shoot(u"continuous-zoomed-out"_s);
+            key(Qt::Key_0, Qt::ControlModifier);
+            key(Qt::Key_1, Qt::ControlModifier);
+        }
     }
 
     void reviewAShortBookReadAlmostToTheEnd() {
