@@ -62,6 +62,18 @@ class TestReaderE2E : public QObject {
             u"/read"_s, QVariantMap{{u"asset"_s, bukuId}, {u"type"_s, u"read"_s}});
     }
     ReadController *reader() const { return Registry::instance()->find<ReadController>(); }
+    // Borrows a book of 12 to 120 pages (unless it is borrowed already) and opens it in the
+    // reader; its catalogue entry, or null when there is none or it did not open.
+    json openShortBook() {
+        const json entry = pick(12, 120);
+        if (entry.is_null())
+            return {};
+        borrow(entry);
+        openReader(textAt(entry["buku"], "id"));
+        if (!QTest::qWaitFor([this] { return reader() && reader()->hasPdf(); }, 30000))
+            return {};
+        return entry;
+    }
     json readingStatus(const std::string &bukuId) {
         return app.service()
             .post("/poin-membaca/cek-status/" + bukuId, json{{"bukuId", bukuId}}, session.access)
@@ -231,13 +243,10 @@ private slots:
     // Night reading from the menu: dark pages and bars; the contents panel opens from the menu
     // and closes with Escape; Ctrl+M goes on to sepia and back to the day.
     void nightModeAndTheContents() {
-        // The book of the first test when it ran before: borrowed already, then.
-        const json entry = pick(12, 120);
+        // The book of the first test when it ran before: borrowed already, then. It may open
+        // where the first test left it.
+        const json entry = openShortBook();
         QVERIFY(!entry.is_null());
-        borrow(entry);
-        openReader(textAt(entry["buku"], "id"));
-        // It may open where the first test left it.
-        QTRY_VERIFY_WITH_TIMEOUT(reader() && reader()->hasPdf(), 30000);
         ReadController *c = reader();
         QTRY_VERIFY(app.isShown(u"pdfPage"_s + QString::number(c->currentPage())));
         QVERIFY(openReadMenu());
@@ -277,11 +286,8 @@ private slots:
     // "Lebar Layar": the page fills the width, the turn keys scroll it down and then turn to the
     // next page's top. The layout stays with the book.
     void layoutsScrollAndTurn() {
-        const json entry = pick(12, 120);
+        const json entry = openShortBook();
         QVERIFY(!entry.is_null());
-        borrow(entry);
-        openReader(textAt(entry["buku"], "id"));
-        QTRY_VERIFY_WITH_TIMEOUT(reader() && reader()->hasPdf(), 30000);
         ReadController *c = reader();
         key(Qt::Key_Home);
         QTRY_VERIFY(app.isShown(u"pdfPage1"_s));
