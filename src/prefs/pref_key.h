@@ -15,7 +15,7 @@ struct Key {
     bool sealed;
 };
 
-inline constexpr std::array<Key, 10> all{{
+inline constexpr std::array<Key, 11> all{{
     {u"isLogin", false},
     {u"access", true},  // access token
     {u"refresh", true}, // refresh token
@@ -24,8 +24,9 @@ inline constexpr std::array<Key, 10> all{{
     {u"kodePerpustakaan", false},
     {u"idPerpustakaan", false},
     {u"color", false},
-    {u"ukuranTeks", false}, // text size in percent; the computer's, not the member's
-    {u"modeBaca", false},   // each member's page colouring in the reader, by member id
+    {u"ukuranTeks", false},   // text size in percent; the computer's, not the member's
+    {u"modeBaca", false},     // each member's page colouring in the reader, by member id
+    {u"tampilanBaca", false}, // how each member shows each book: one page, width, scrolled
 }};
 
 inline const QString isLogin = QStringLiteral("isLogin");
@@ -38,6 +39,7 @@ inline const QString idPerpustakaan = QStringLiteral("idPerpustakaan");
 inline const QString color = QStringLiteral("color");
 inline const QString ukuranTeks = QStringLiteral("ukuranTeks");
 inline const QString modeBaca = QStringLiteral("modeBaca");
+inline const QString tampilanBaca = QStringLiteral("tampilanBaca");
 
 // The declaration of `name`, or nothing for a key the application does not keep.
 [[nodiscard]] inline std::optional<Key> find(const QString &name) {

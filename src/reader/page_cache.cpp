@@ -9,7 +9,14 @@
 #include <QThread>
 #include <QWaitCondition>
 
+#include <algorithm>
+#include <cstdlib>
 #include <deque>
+
+namespace {
+// How far from the page on screen a page still waiting to be rendered stays wanted.
+constexpr int kNear = 3;
+} // namespace
 
 // One thread that renders the queued pages, most urgent first.
 class PageCache::Worker : public QThread {
@@ -42,9 +49,19 @@ public:
         m_wake.wakeAll();
     }
 
-    // Replaces what waits to be rendered; the first item is the most urgent.
-    void replaceQueue(std::deque<std::pair<int, QSize>> queue) {
+    // Replaces what waits to be rendered; the first item is the most urgent. Pages asked for
+    // one by one that are still near `focus`, at the size `sizeOf` gives now, stay queued after
+    // them: in a scrolled view they are on screen beside it. Those further away were scrolled
+    // past.
+    void replaceQueue(std::deque<std::pair<int, QSize>> queue, int focus,
+                      const std::function<QSize(int)> &sizeOf) {
         QMutexLocker lock(&m_mutex);
+        for (const auto &item : m_queue) {
+            if (std::abs(item.first - focus) > kNear || sizeOf(item.first) != item.second)
+                continue;
+            if (std::find(queue.begin(), queue.end(), item) == queue.end())
+                queue.push_back(item);
+        }
         m_queue = std::move(queue);
         m_wake.wakeAll();
     }
@@ -185,7 +202,7 @@ void PageCache::setTint(PageTint tint) {
     m_worker->setTint(tint, m_generation);
 }
 
-void PageCache::setFocus(int page, const std::function<QSize(int)> &sizeOf) {
+void PageCache::setFocus(int page, const std::function<QSize(int)> &sizeOf, bool forward) {
     m_focus = page;
     std::deque<std::pair<int, QSize>> queue;
     const auto want = [&](int p) {
@@ -198,8 +215,8 @@ void PageCache::setFocus(int page, const std::function<QSize(int)> &sizeOf) {
     };
     want(page);
     for (int step : kAhead)
-        want(page + step);
-    m_worker->replaceQueue(std::move(queue));
+        want(page + (forward ? step : -step));
+    m_worker->replaceQueue(std::move(queue), page, sizeOf);
 }
 
 void PageCache::request(int page, QSize size) {

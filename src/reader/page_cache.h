@@ -24,10 +24,11 @@ class PageCache : public QObject {
     Q_OBJECT
 
 public:
-    static constexpr int kMaxPages = 6;
-    static constexpr qint64 kMaxBytes = 64LL * 1024 * 1024;
-    // Pages rendered ahead after the one on screen: the next, the previous, the one after next.
-    static constexpr int kAhead[] = {1, -1, 2};
+    static constexpr int kMaxPages = 8;
+    static constexpr qint64 kMaxBytes = 96LL * 1024 * 1024;
+    // Pages rendered ahead after the one on screen, reading forwards: the next, the one after
+    // next, the previous. Reading backwards, the same steps the other way.
+    static constexpr int kAhead[] = {1, 2, -1};
 
     explicit PageCache(QObject *parent = nullptr);
     ~PageCache() override;
@@ -42,7 +43,8 @@ public:
     [[nodiscard]] PageTint tint() const { return m_tint; }
 
     // The page on screen (0-based) and the pixel size of each page to render: `sizeOf(page)`.
-    void setFocus(int page, const std::function<QSize(int)> &sizeOf);
+    // `forward`: the member reads towards the end of the book, so the pages after come first.
+    void setFocus(int page, const std::function<QSize(int)> &sizeOf, bool forward = true);
     // Asks for one page at one size (no effect when it is cached or on its way).
     void request(int page, QSize size);
 

@@ -125,6 +125,7 @@ void PdfViewerController::jumpToPage(int page) {
     page = std::clamp(page, 1, m_pageCount);
     if (page == m_currentPage)
         return;
+    m_forward = page > m_currentPage;
     m_currentPage = page;
     refocusCache();
     emit currentPageChanged();
@@ -145,6 +146,13 @@ void PdfViewerController::setZoom(qreal zoom) {
         return;
     m_zoom = zoom;
     emit zoomChanged();
+    relayout();
+}
+
+void PdfViewerController::setFitWidth(bool fitWidth) {
+    if (fitWidth == m_fitWidth)
+        return;
+    m_fitWidth = fitWidth;
     relayout();
 }
 
@@ -185,6 +193,8 @@ QSizeF PdfViewerController::displaySizeFor(int page) const {
     const QSizeF points = pagePointSize(page);
     if (points.isEmpty() || m_viewport.isEmpty())
         return {};
+    if (m_fitWidth)
+        return points * (m_viewport.width() / points.width()) * m_zoom;
     return points.scaled(m_viewport, Qt::KeepAspectRatio) * m_zoom;
 }
 
@@ -196,7 +206,8 @@ QSize PdfViewerController::pixelSizeFor(int page) const {
 void PdfViewerController::refocusCache() {
     if (m_pageCount < 1 || m_viewport.isEmpty())
         return;
-    m_pages.setFocus(m_currentPage - 1, [this](int page) { return pixelSizeFor(page + 1); });
+    m_pages.setFocus(
+        m_currentPage - 1, [this](int page) { return pixelSizeFor(page + 1); }, m_forward);
 }
 
 PdfTextSearchResult *PdfViewerController::searchText(const QString &query) {

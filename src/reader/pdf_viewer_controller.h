@@ -34,10 +34,12 @@ class PdfViewerController : public QObject {
     Q_PROPERTY(int highlightRevision READ highlightRevision NOTIFY highlightsChanged)
     // Bumped whenever the size of the pages on screen changes (view size, zoom, document).
     Q_PROPERTY(int layoutRevision READ layoutRevision NOTIFY layoutChanged)
+    // Pages are fitted to the view's width (read by scrolling) instead of fitted whole.
+    Q_PROPERTY(bool fitWidth READ fitWidth WRITE setFitWidth NOTIFY layoutChanged)
     Q_PROPERTY(ThumbnailCache *thumbnails READ thumbnails CONSTANT)
 
 public:
-    static constexpr qreal kMinZoom = 1.0;
+    static constexpr qreal kMinZoom = 0.5;
     static constexpr qreal kMaxZoom = 4.0;
     static constexpr qreal kZoomStep = 1.25;
 
@@ -82,6 +84,8 @@ public:
     void setZoom(qreal zoom);
     Q_INVOKABLE void zoomIn() { setZoom(m_zoom * kZoomStep); }
     Q_INVOKABLE void zoomOut() { setZoom(m_zoom / kZoomStep); }
+    [[nodiscard]] bool fitWidth() const { return m_fitWidth; }
+    void setFitWidth(bool fitWidth);
 
     // Starts a search of the whole book; the result grows as hits are found, and the viewer
     // moves to the first one. The previous search stops.
@@ -101,8 +105,8 @@ public:
     Q_INVOKABLE QSizeF pagePointSize(int page) const;
     // The view's size in logical pixels and its device pixel ratio: pages are rendered to fit.
     Q_INVOKABLE void setViewport(qreal width, qreal height, qreal devicePixelRatio);
-    // Pixel size at which a page (1-based) is rendered: the page fitted into the view, times
-    // the zoom and the device pixel ratio.
+    // Pixel size at which a page (1-based) is rendered: the page fitted into the view (or to its
+    // width), times the zoom and the device pixel ratio.
     [[nodiscard]] QSize pixelSizeFor(int page) const;
     // The fitted size of a page in logical pixels, zoom included.
     Q_INVOKABLE QSizeF displaySizeFor(int page) const;
@@ -145,6 +149,9 @@ private:
     QStringList m_labels;
     int m_currentPage = 1;
     qreal m_zoom = 1.0;
+    bool m_fitWidth = false;
+    // The member last moved towards the end of the book: the pages after are rendered first.
+    bool m_forward = true;
     QSizeF m_viewport;
     qreal m_dpr = 1.0;
     QPointer<PdfTextSearchResult> m_result;

@@ -327,12 +327,14 @@ QCoro::Task<> Session::forgetStudent(QString member) {
     }
     if (const int failed = SharedComputer::removeBookFiles(cacheFolder()); failed > 0)
         qCWarning(lcSession) << failed << "book files of the student could not be removed";
-    // The library may stay for the next student of the same school; the student's name goes.
+    // The library may stay for the next student of the same school; the student's name goes,
+    // and so does the list of the books the student opened with their layouts.
     PrefEntries forget;
     forget.append({PrefKey::username, PrefValue()});
     forget.append({PrefKey::idUser, PrefValue()});
-    // Kept by member id, so it would name the student to the next one.
+    // Both are kept by member id, so they would name the student to the next one.
     forget.append({PrefKey::modeBaca, PrefValue()});
+    forget.append({PrefKey::tampilanBaca, PrefValue()});
     const auto written = co_await SharedPreferencesManager::writePrefs(forget);
     if (self && !written.ok)
         qCWarning(lcSession) << "The student's name could not be removed:" << written.error;

@@ -11,8 +11,8 @@ from Xlib import XK, display as xdisplay
 from atspi_harness import (PAGE_SHOWN, AppTestCase, Service, StudentSteps, give_keyboard_to,
                            read_preferences, wait_until)
 
-MENU_ENTRIES = ["Menuju halaman", "Terakhir Dibaca", "Daftar Isi", "Gambar Mini", "Mode Malam",
-                "Sepia"]
+MENU_ENTRIES = ["Menuju halaman", "Terakhir Dibaca", "Satu Halaman", "Lebar Layar", "Gulir Terus",
+                "Daftar Isi", "Gambar Mini", "Mode Malam", "Sepia"]
 
 
 class ReaderToolsTest(StudentSteps, AppTestCase):
@@ -111,6 +111,21 @@ class ReaderToolsTest(StudentSteps, AppTestCase):
         self.wait_for_page(app, chosen)
         self.alt_left(app)
         self.wait_for_page(app, 3)
+
+        # Each view keeps the page on screen when chosen, and a page key reaches a later page.
+        for mode in ("Gulir Terus", "Lebar Layar", "Satu Halaman"):
+            with self.subTest(mode=mode):
+                shown, _ = self.page_on_screen(app)
+                self.choose(app, mode)
+                self.open_menu(app)
+                app.find("menu item", mode, state=pyatspi.STATE_CHECKED)
+                app.press_key("Escape")
+                app.wait_gone("menu item", mode)
+                self.wait_for_page(app, shown)
+                for _ in range(3):
+                    app.press_key("Next")
+                wait_until(f"a later page in {mode}",
+                           lambda: self.page_on_screen(app)[0] > shown, describe=app.describe)
         app.close()
 
     def word_and_its_pages(self, app):

@@ -14,6 +14,8 @@
 #include <QPdfDocument>
 #include <QPdfSelection>
 #include <QRegularExpression>
+#include <QSignalSpy>
+#include <QWheelEvent>
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
@@ -60,12 +62,33 @@ class TestReaderE2E : public QObject {
             u"/read"_s, QVariantMap{{u"asset"_s, bukuId}, {u"type"_s, u"read"_s}});
     }
     ReadController *reader() const { return Registry::instance()->find<ReadController>(); }
+    // Borrows a book of 12 to 120 pages (unless it is borrowed already) and opens it in the
+    // reader; its catalogue entry, or null when there is none or it did not open.
+    json openShortBook() {
+        const json entry = pick(12, 120);
+        if (entry.is_null())
+            return {};
+        borrow(entry);
+        openReader(textAt(entry["buku"], "id"));
+        if (!QTest::qWaitFor([this] { return reader() && reader()->hasPdf(); }, 30000))
+            return {};
+        return entry;
+    }
     json readingStatus(const std::string &bukuId) {
         return app.service()
             .post("/poin-membaca/cek-status/" + bukuId, json{{"bukuId", bukuId}}, session.access)
             .result();
     }
     void key(Qt::Key k, Qt::KeyboardModifiers m = {}) { QTest::keyClick(app.window(), k, m); }
+    // One notch of the mouse wheel over the middle of the page (down: negative).
+    void wheel(int notches, Qt::KeyboardModifiers m = {}) {
+        QQuickItem *view = app.find(u"pdfView"_s);
+        QVERIFY(view);
+        const QPointF at = view->mapToScene({view->width() / 2, view->height() / 2});
+        QWheelEvent event(at, app.window()->mapToGlobal(at), {}, {0, 120 * notches}, Qt::NoButton,
+                          m, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(app.window(), &event);
+    }
 
     // Clicks the menu button and waits until the menu has opened and been drawn: until then its
     // items are not in place, and a click meant for one lands on the page beneath.
@@ -220,13 +243,10 @@ private slots:
     // Night reading from the menu: dark pages and bars; the contents panel opens from the menu
     // and closes with Escape; Ctrl+M goes on to sepia and back to the day.
     void nightModeAndTheContents() {
-        // The book of the first test when it ran before: borrowed already, then.
-        const json entry = pick(12, 120);
+        // The book of the first test when it ran before: borrowed already, then. It may open
+        // where the first test left it.
+        const json entry = openShortBook();
         QVERIFY(!entry.is_null());
-        borrow(entry);
-        openReader(textAt(entry["buku"], "id"));
-        // It may open where the first test left it.
-        QTRY_VERIFY_WITH_TIMEOUT(reader() && reader()->hasPdf(), 30000);
         ReadController *c = reader();
         QTRY_VERIFY(app.isShown(u"pdfPage"_s + QString::number(c->currentPage())));
         QVERIFY(openReadMenu());
@@ -259,6 +279,114 @@ private slots:
         shoot(u"sepia"_s);
         key(Qt::Key_M, Qt::ControlModifier);
         QTRY_VERIFY(c->look()->isDay());
+    }
+
+    // "Gulir Terus": the wheel scrolls through the pages, and the page counter and the reading
+    // reports follow the page covering most of the view; a turn scrolls to the next page.
+    // "Lebar Layar": the page fills the width, the turn keys scroll it down and then turn to the
+    // next page's top. The layout stays with the book.
+    void layoutsScrollAndTurn() {
+        const json entry = openShortBook();
+        QVERIFY(!entry.is_null());
+        ReadController *c = reader();
+        key(Qt::Key_Home);
+        QTRY_VERIFY(app.isShown(u"pdfPage1"_s));
+        QSignalSpy reports(c->clock(), &PageClock::reportSent);
+
+        QVERIFY(openReadMenu());
+        QVERIFY(app.find(u"menuSinglePage"_s)->property("checked").toBool());
+        QVERIFY(app.click(u"menuContinuous"_s));
+        QTRY_VERIFY(c->view()->isContinuous());
+        QTRY_VERIFY(app.isShown(u"pdfScroll"_s));
+        QQuickItem *scroll = app.find(u"pdfScroll"_s);
+        QTRY_VERIFY(app.isShown(u"pdfPage2"_s) || app.isShown(u"pdfPage1"_s));
+        QVERIFY(app.waitForFrame());
+        shoot(u"continuous"_s);
+
+        // A stay long enough to be reported, then a little scroll: still the first page.
+        QTRY_VERIFY_WITH_TIMEOUT(c->clock()->pageElapsedMs() >= 5000, 15000);
+        wheel(-1);
+        QTRY_VERIFY(scroll->property("contentY").toReal() > 0);
+        QCOMPARE(c->currentPage(), 1);
+        QVERIFY(reports.isEmpty());
+        // On until the second page covers most of the view.
+        for (int i = 0; i < 40 && c->currentPage() == 1; ++i) {
+            wheel(-1);
+            QCoreApplication::processEvents();
+        }
+        QCOMPARE(c->currentPage(), 2);
+        QTRY_COMPARE(textOf(app.find(u"currentPageText"_s)), u"2"_s);
+        QCOMPARE(reports.size(), 1);
+        QCOMPARE(reports.first().at(0).toInt(), 1);
+        QVERIFY(reports.first().at(1).toLongLong() >= 4);
+
+        // A turn key scrolls to the next page's top, and the page stays the page on screen.
+        key(Qt::Key_PageDown);
+        QCOMPARE(c->currentPage(), 3);
+        QVERIFY(app.waitForFrame());
+        QTRY_COMPARE(textOf(app.find(u"currentPageText"_s)), u"3"_s);
+        QQuickItem *third = app.find(u"pdfPage3"_s);
+        QVERIFY(third);
+        QVERIFY(qAbs(third->mapToItem(scroll, {0, 0}).y()) < 1);
+
+        QVERIFY(openReadMenu());
+        QVERIFY(app.find(u"menuContinuous"_s)->property("checked").toBool());
+        QVERIFY(app.click(u"menuFitWidth"_s));
+        QTRY_VERIFY(c->view()->isFitWidth());
+        QTRY_VERIFY(app.isShown(u"pdfPages"_s));
+        QCOMPARE(c->currentPage(), 3);
+        QTRY_VERIFY(app.isShown(u"pdfPage3"_s));
+        QQuickItem *page = app.find(u"pdfPage3"_s);
+        QQuickItem *view = app.find(u"pdfView"_s);
+        QCOMPARE(page->width(), view->width());
+        QVERIFY(page->height() > view->height());
+        QCOMPARE(page->y(), 0.0);
+        shoot(u"width"_s);
+        // The turn key scrolls down the page first, then turns to the next page's top.
+        key(Qt::Key_PageDown);
+        QCOMPARE(c->currentPage(), 3);
+        QVERIFY(page->y() < 0);
+        for (int i = 0; i < 10 && c->currentPage() == 3; ++i)
+            key(Qt::Key_PageDown);
+        QCOMPARE(c->currentPage(), 4);
+        QTRY_VERIFY(app.isShown(u"pdfPage4"_s));
+        QCOMPARE(app.find(u"pdfPage4"_s)->y(), 0.0);
+        // Back past the top shows the end of the page before.
+        key(Qt::Key_PageUp);
+        QCOMPARE(c->currentPage(), 3);
+        QQuickItem *before = app.find(u"pdfPage3"_s);
+        QCOMPARE(before->y() + before->height(), view->height());
+
+        // Zoomed below the fit, and back to it.
+        key(Qt::Key_Minus, Qt::ControlModifier);
+        key(Qt::Key_Minus, Qt::ControlModifier);
+        QVERIFY(c->viewer()->zoom() < 1);
+        QTRY_VERIFY(app.find(u"pdfPage3"_s)->width() < view->width());
+        key(Qt::Key_0, Qt::ControlModifier);
+        QCOMPARE(c->viewer()->zoom(), 1.0);
+
+        // The layout comes back with the book.
+        Navigator::instance()->clearAndOpen(u"/profile"_s);
+        QTRY_VERIFY(!app.isShown(u"readerScreen"_s));
+        openReader(textAt(entry["buku"], "id"));
+        QTRY_VERIFY_WITH_TIMEOUT(reader() && reader()->hasPdf(), 30000);
+        QVERIFY(reader()->view()->isFitWidth());
+        key(Qt::Key_1, Qt::ControlModifier);
+        QTRY_VERIFY(reader()->view()->isSinglePage());
+        QTRY_VERIFY(app.isShown(u"pdfPage"_s + QString::number(reader()->currentPage())));
+        shoot(u"single"_s);
+        // For the review: the scrolled pages zoomed out, several in view.
+        if (AppHarness::shooting()) {
+            key(Qt::Key_3, Qt::ControlModifier);
+            QTRY_VERIFY(app.isShown(u"pdfScroll"_s));
+            key(Qt::Key_Minus, Qt::ControlModifier);
+            key(Qt::Key_Minus, Qt::ControlModifier);
+            key(Qt::Key_Minus, Qt::ControlModifier);
+            QVERIFY(app.waitForFrame());
+            shoot(u"continuous-zoomed-out"_s);
+            key(Qt::Key_0, Qt::ControlModifier);
+            key(Qt::Key_1, Qt::ControlModifier);
+        }
     }
 
     void reviewAShortBookReadAlmostToTheEnd() {

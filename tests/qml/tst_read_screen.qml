@@ -81,6 +81,98 @@ Item {
             verify(!host.current.modes.isFullScreen)
         }
 
+        // Where a page shows in its view: its top relative to the view's top.
+        function topIn(page, view) { return page.mapToItem(view, 0, 0).y }
+
+        // "Gulir Terus": the wheel scrolls the pages under each other and the counter follows the
+        // page covering most of the view; a turn key scrolls to the next page's top.
+        function test_scrolledPagesMoveTheCounter() {
+            const s = make()
+            const view = findChild(s, "pdfView")
+            keyClick(Qt.Key_3, Qt.ControlModifier)
+            verify(host.current.view.isContinuous)
+            const scroll = findChild(s, "pdfScroll")
+            tryVerify(() => scroll.visible && scroll.count === 3)
+            tryVerify(() => findChild(scroll, "pdfPage1") !== null)
+            waitForRendering(s)
+            const first = findChild(scroll, "pdfPage1")
+            compare(first.width, view.width)
+            verify(first.height > view.height)
+            compare(pageText(s), "1")
+
+            mouseWheel(view, view.width / 2, view.height / 2, 0, -120)
+            tryVerify(() => scroll.contentY > scroll.originY)
+            compare(pageText(s), "1")
+            for (let i = 0; i < 40 && pageText(s) === "1"; ++i)
+                mouseWheel(view, view.width / 2, view.height / 2, 0, -120)
+            compare(pageText(s), "2")
+            const second = findChild(scroll, "pdfPage2")
+            const top = topIn(second, scroll)
+            verify(Math.min(scroll.height, top + second.height) - Math.max(0, top)
+                   > scroll.height / 2)
+
+            keyClick(Qt.Key_PageDown)
+            compare(pageText(s), "3")
+            tryVerify(() => Math.abs(topIn(findChild(scroll, "pdfPage3"), scroll)) < 1)
+            // The counter stays with the page the view was moved to.
+            waitForRendering(s)
+            compare(pageText(s), "3")
+            keyClick(Qt.Key_Home)
+            compare(pageText(s), "1")
+            tryVerify(() => Math.abs(topIn(findChild(scroll, "pdfPage1"), scroll)) < 1)
+
+            // Back to one page at a time, on the page that was on screen.
+            keyClick(Qt.Key_Right)
+            compare(pageText(s), "2")
+            keyClick(Qt.Key_1, Qt.ControlModifier)
+            const pages = findChild(s, "pdfPages")
+            tryVerify(() => pages.visible && pages.count === 3)
+            waitForRendering(s)
+            compare(pageText(s), "2")
+            compare(pages.currentIndex, 1)
+        }
+
+        // "Lebar Layar": the page fills the width; the turn keys scroll it down, then turn to the
+        // next page's top, and back past the top to the end of the page before.
+        function test_fitWidthTurnsAtThePageEnd() {
+            const s = make()
+            const view = findChild(s, "pdfView")
+            keyClick(Qt.Key_2, Qt.ControlModifier)
+            verify(host.current.view.isFitWidth)
+            const first = findChild(s, "pdfPage1")
+            tryCompare(first, "width", view.width)
+            verify(first.height > view.height)
+            compare(first.y, 0)
+            keyClick(Qt.Key_PageDown)
+            compare(pageText(s), "1")
+            verify(first.y < 0)
+            for (let i = 0; i < 10 && pageText(s) === "1"; ++i)
+                keyClick(Qt.Key_Space)
+            compare(pageText(s), "2")
+            tryVerify(() => findChild(s, "pdfPage2") !== null)
+            compare(findChild(s, "pdfPage2").y, 0)
+            keyClick(Qt.Key_PageUp)
+            compare(pageText(s), "1")
+            compare(first.y + first.height, view.height)
+
+            // Zoomed around the pointer: the point under it stays.
+            keyClick(Qt.Key_0, Qt.ControlModifier)
+            // The turn back has moved the pages once the view has drawn them.
+            tryVerify(() => Math.abs(first.mapToItem(view, 0, 0).x) < 1)
+            const px = view.width * 0.75
+            const py = view.height * 0.5
+            const before = view.mapToItem(first, px, py)
+            mouseWheel(view, px, py, 0, 120, Qt.NoButton, Qt.ControlModifier)
+            compare(host.current.viewer.zoom, 1.25)
+            const after = view.mapToItem(first, px, py)
+            fuzzyCompare(after.x / first.width, before.x / (first.width / 1.25), 0.002)
+            fuzzyCompare(after.y / first.height, before.y / (first.height / 1.25), 0.002)
+            keyClick(Qt.Key_0, Qt.ControlModifier)
+            compare(host.current.viewer.zoom, 1)
+            keyClick(Qt.Key_1, Qt.ControlModifier)
+            verify(host.current.view.isSinglePage)
+        }
+
         function test_searchToolbarShowsMatches() {
             const s = make()
             keyClick(Qt.Key_F, Qt.ControlModifier)

@@ -3,14 +3,17 @@ import QtQuick
 import QtQuick.Window
 import Toravi
 
-// The viewer: one page at a time, pages side by side and turned horizontally, no gap. The page
-// is fitted to the view and rendered at the screen's pixel density; zoomed in, it is panned
-// with a drag or the wheel, and the wheel turns the page once the page edge is reached.
-// Matches of a search are drawn over the page in the library colour, the current one stronger.
+// The viewer, in the layout the member chose. One page at a time ("Satu Halaman", and "Lebar
+// Layar" with the page fitted to the width): pages side by side, turned horizontally; a page
+// larger than the view is panned with a drag, the wheel or the keys, and turns at its edge to
+// the next page's top (the previous page's end going back). "Gulir Terus": the pages one under
+// another, scrolled continuously; the page on screen is the one covering most of the view, and
+// a turn or a jump scrolls to the page's top. Ctrl+wheel zooms around the pointer.
 Item {
     id: root
 
     required property PdfViewerController viewer
+    required property ReaderView layout
     // The colour of a page while it is rendered.
     property color paper: AppTheme.white
     // The text of the page on screen, read out by screen readers as the page's description.
@@ -18,12 +21,79 @@ Item {
     // Left unset, the view turns pages itself; a reader hands its tap handling here.
     signal tapped(real fraction)
 
+    readonly property bool continuous: layout.isContinuous
     readonly property bool zoomed: viewer.zoom > 1.001
+    // The page on screen can be larger than the view: it is panned instead of swiped.
+    readonly property bool pannable: zoomed || layout.isFitWidth
     property real wheelSum: 0
+    // The point a zoom keeps in place, in the view: the pointer, or the view's centre.
+    property point zoomPoint: Qt.point(width / 2, height / 2)
+    // The next page shown by a turn shows its end (the member went back past a page's top).
+    property bool enterAtEnd: false
+    // Scrolled view: the horizontal pan of pages wider than the view, the page and the spot on
+    // it to keep in place when the pages change size, and whether the view is being moved to a
+    // page (and not by the member).
+    property real panX: 0
+    property var keep: null
+    property bool positioning: false
+    // The scrolled view shows the page on screen: from then on its scrolling moves the page.
+    property bool scrollReady: false
+    property bool followingScroll: false
+    // A scroll step of the arrow keys and the wheel, in pixels.
+    readonly property real step: 60
 
     objectName: "pdfView"
     clip: true
 
+    onWidthChanged: viewer.setViewport(width, height, Screen.devicePixelRatio)
+    onHeightChanged: viewer.setViewport(width, height, Screen.devicePixelRatio)
+    Component.onCompleted: viewer.setViewport(width, height, Screen.devicePixelRatio)
+
+    // Zooms in or out keeping the point at (x, y) of the view where it is.
+    function zoomBy(zoomIn, x, y) {
+        root.zoomPoint = Qt.point(x, y)
+        if (root.continuous)
+            root.keepAt(y)
+        if (zoomIn)
+            root.viewer.zoomIn()
+        else
+            root.viewer.zoomOut()
+        root.zoomPoint = Qt.point(width / 2, height / 2)
+    }
+    // Back to the page fitted to the view (or its width).
+    function fit() {
+        root.zoomPoint = Qt.point(width / 2, height / 2)
+        if (root.continuous)
+            root.keepAt(0)
+        root.viewer.zoom = 1
+    }
+
+    // The page turn keys: the rest of a page larger than the view first, then the next page.
+    function pageForward() {
+        const cell = pages.currentItem as PageCell
+        if (!root.continuous && cell && cell.scrollBy(-(height * 0.9)))
+            return
+        root.viewer.nextPage()
+    }
+    function pageBackward() {
+        const cell = pages.currentItem as PageCell
+        if (!root.continuous && cell && cell.scrollBy(height * 0.9))
+            return
+        root.enterAtEnd = !root.continuous
+        root.viewer.previousPage()
+        root.enterAtEnd = false
+    }
+    // The arrow keys and the wheel: a small step, turning the page at its edge.
+    function scrollBy(dy) {
+        if (root.continuous) {
+            scroller.contentY = root.withinScroll(scroller.contentY - dy)
+            return
+        }
+        const cell = pages.currentItem as PageCell
+        if (cell && cell.scrollBy(dy))
+            return
+        root.turnByWheel(dy)
+    }
     function turnByWheel(dy) {
         root.wheelSum += dy
         if (root.wheelSum <= -120) {
@@ -31,106 +101,230 @@ Item {
             root.viewer.nextPage()
         } else if (root.wheelSum >= 120) {
             root.wheelSum = 0
+            root.enterAtEnd = true
             root.viewer.previousPage()
+            root.enterAtEnd = false
         }
     }
 
-    onWidthChanged: viewer.setViewport(width, height, Screen.devicePixelRatio)
-    onHeightChanged: viewer.setViewport(width, height, Screen.devicePixelRatio)
-    Component.onCompleted: viewer.setViewport(width, height, Screen.devicePixelRatio)
+    // Scrolled view: remembers the page at `y` of the view and the spot on it, so that the
+    // same spot is at `y` again once the pages have their new size.
+    function keepAt(y) {
+        const at = scroller.contentY + y
+        let index = scroller.indexAt(scroller.width / 2, at)
+        if (index < 0)
+            index = scroller.indexAt(scroller.width / 2, at + scroller.spacing)
+        const item = index >= 0 ? scroller.itemAtIndex(index) : null
+        root.keep = item ? { index: index, fraction: (at - item.y) / item.height, at: y,
+                             pointX: root.zoomPoint.x,
+                             width: root.viewer.displaySizeFor(index + 1).width }
+                         : null
+    }
+    function restoreKept() {
+        const kept = root.keep
+        root.keep = null
+        if (!root.continuous || !kept || scroller.count === 0)
+            return
+        root.positioning = true
+        scroller.positionViewAtIndex(kept.index, ListView.Beginning)
+        const item = scroller.itemAtIndex(kept.index)
+        if (item) {
+            scroller.contentY = root.withinScroll(item.y + kept.fraction * item.height - kept.at)
+            const wide = root.viewer.displaySizeFor(kept.index + 1).width
+            if (kept.width > 0)
+                root.panX = root.layout.placeAround(root.panX, kept.pointX, wide / kept.width,
+                                                    wide, scroller.width)
+        }
+        root.positioning = false
+        root.followScroll()
+    }
+    // A scroll position the scrolled view can take.
+    function withinScroll(y) {
+        const end = scroller.originY + scroller.contentHeight - scroller.height
+        return Math.max(scroller.originY, Math.min(end, y))
+    }
+    // Scrolled view: shows the top of a page.
+    function scrollToPage(page) {
+        if (scroller.count === 0)
+            return
+        root.positioning = true
+        scroller.positionViewAtIndex(page - 1, ListView.Beginning)
+        root.positioning = false
+    }
+    // The scrolled view shows the page on screen once it has its pages.
+    function enterScroll() {
+        if (!root.continuous || scroller.count === 0)
+            return
+        root.scrollToPage(root.viewer.currentPage)
+        root.scrollReady = true
+    }
+    // Scrolled view: the page covering most of the view is the page on screen.
+    function followScroll() {
+        if (!root.continuous || !root.scrollReady || root.positioning)
+            return
+        const top = scroller.contentY
+        const bottom = top + scroller.height
+        let index = scroller.indexAt(scroller.width / 2, top)
+        if (index < 0)
+            index = scroller.indexAt(scroller.width / 2, top + scroller.spacing)
+        if (index < 0)
+            return
+        const spans = []
+        for (; index < scroller.count; ++index) {
+            const item = scroller.itemAtIndex(index)
+            if (!item || item.y >= bottom)
+                break
+            spans.push({ page: index + 1, top: item.y, height: item.height })
+        }
+        const page = root.layout.mostVisiblePage(spans, top, scroller.height)
+        if (page > 0 && page !== root.viewer.currentPage) {
+            root.followingScroll = true
+            root.viewer.showPage(page)
+            root.followingScroll = false
+        }
+    }
+
+    // The pages of a scrolled view pan sideways together, as far as the page on screen goes.
+    function panBy(dx) {
+        const wide = root.viewer.displaySizeFor(root.viewer.currentPage).width
+        root.panX = Math.max(Math.min(0, width - wide), Math.min(0, root.panX + dx))
+    }
+
+    onContinuousChanged: {
+        root.scrollReady = false
+        if (continuous)
+            enterLater.restart()
+    }
+
+    Connections {
+        target: root.viewer
+        function onCurrentPageChanged() {
+            if (root.continuous && !root.followingScroll)
+                root.scrollToPage(root.viewer.currentPage)
+        }
+        // The pages change size: the scrolled view keeps the spot it showed.
+        function onLayoutChanged() {
+            if (!root.continuous)
+                return
+            if (!root.keep)
+                root.keepAt(0)
+            restoreLater.restart()
+        }
+    }
+    Connections {
+        target: root.layout
+        // Another layout starts at the top of the page on screen.
+        function onModeChanged() {
+            const cell = pages.currentItem as PageCell
+            if (cell)
+                cell.enter(false)
+            root.panX = 0
+        }
+    }
+    // After the scrolled view has laid out its pages.
+    Timer {
+        id: enterLater
+        interval: 0
+        onTriggered: root.enterScroll()
+    }
+    Timer {
+        id: restoreLater
+        interval: 0
+        onTriggered: root.restoreKept()
+    }
 
     ListView {
         id: pages
         objectName: "pdfPages"
         anchors.fill: parent
+        visible: !root.continuous
         orientation: ListView.Horizontal
         snapMode: ListView.SnapOneItem
         highlightRangeMode: ListView.StrictlyEnforceRange
         highlightMoveDuration: 0
         boundsBehavior: Flickable.StopAtBounds
-        interactive: !root.zoomed
+        interactive: !root.pannable
         spacing: 0
         cacheBuffer: Math.max(0, width)
-        model: root.viewer.pageCount
+        model: root.continuous ? 0 : root.viewer.pageCount
         currentIndex: root.viewer.currentPage - 1
-        // A swipe that settles on another page reports it; a jump arrives as currentPage.
+        // A swipe that settles on another page reports it; a jump arrives as currentPage. The
+        // pages coming back after the scrolled view start at the first: that is no swipe.
         onCurrentIndexChanged: {
-            if (currentIndex >= 0 && currentIndex + 1 !== root.viewer.currentPage)
+            if (currentIndex >= 0 && (moving || dragging)
+                    && currentIndex + 1 !== root.viewer.currentPage)
                 root.viewer.showPage(currentIndex + 1)
         }
+        onCountChanged: currentIndex = Qt.binding(() => root.viewer.currentPage - 1)
+        // A turn shows the new page's top (its end when going back by scrolling).
+        onCurrentItemChanged: {
+            const cell = currentItem as PageCell
+            if (cell)
+                cell.enter(root.enterAtEnd)
+        }
+
+        delegate: PageCell {
+            viewer: root.viewer
+            layout: root.layout
+            zoomPoint: root.zoomPoint
+            pannable: root.pannable
+            paper: root.paper
+            width: pages.width
+            height: pages.height
+        }
+    }
+
+    ListView {
+        id: scroller
+        objectName: "pdfScroll"
+        anchors.fill: parent
+        visible: root.continuous
+        orientation: ListView.Vertical
+        boundsBehavior: Flickable.StopAtBounds
+        spacing: 8
+        // The pages a view above and below are laid out (and rendered) ahead of the scroll;
+        // the others are not made at all.
+        cacheBuffer: Math.max(0, height)
+        model: root.continuous ? root.viewer.pageCount : 0
+        onContentYChanged: root.followScroll()
+        onCountChanged: {
+            root.scrollReady = false
+            enterLater.restart()
+        }
+        onHeightChanged: root.followScroll()
 
         delegate: Item {
-            id: cell
+            id: strip
 
             required property int index
             readonly property int pageNumber: index + 1
             readonly property size fitted: root.viewer.layoutRevision >= 0
                                            ? root.viewer.displaySizeFor(pageNumber)
                                            : Qt.size(0, 0)
-            readonly property real minX: Math.min(0, width - fitted.width)
-            readonly property real minY: Math.min(0, height - fitted.height)
 
-            width: pages.width
-            height: pages.height
+            width: scroller.width
+            height: fitted.height
 
-            PdfPageItem {
-                id: pageItem
-                objectName: "pdfPage" + cell.pageNumber
+            PageSheet {
                 viewer: root.viewer
-                page: cell.pageNumber
-                width: cell.fitted.width
-                height: cell.fitted.height
-                x: cell.fitted.width <= cell.width ? (cell.width - width) / 2 : 0
-                y: cell.fitted.height <= cell.height ? (cell.height - height) / 2 : 0
-
-                // Blank paper while the page is rendered.
-                Rectangle {
-                    z: -1
-                    anchors.fill: parent
-                    color: root.paper
-                }
-
-                Repeater {
-                    model: root.viewer.highlightRevision >= 0 && cell.fitted.width > 0
-                           ? root.viewer.highlightsFor(cell.pageNumber) : []
-                    delegate: Rectangle {
-                        required property var modelData
-                        objectName: modelData.current ? "currentMatch" : "otherMatch"
-                        x: modelData.x * pageItem.width
-                        y: modelData.y * pageItem.height
-                        width: modelData.width * pageItem.width
-                        height: modelData.height * pageItem.height
-                        color: AppTheme.primary
-                        opacity: modelData.current ? 0.5 : 0.25
+                page: strip.pageNumber
+                paper: root.paper
+                width: strip.fitted.width
+                height: strip.fitted.height
+                x: width <= strip.width ? (strip.width - width) / 2
+                                        : Math.max(strip.width - width, Math.min(0, root.panX))
+                onCurrentMatchShown: area => {
+                    const top = strip.y + area.y
+                    if (top < scroller.contentY || top + area.height > scroller.contentY
+                            + scroller.height) {
+                        root.positioning = true
+                        scroller.contentY = root.withinScroll(top - scroller.height / 3)
+                        root.positioning = false
                     }
+                    if (width > strip.width && (x + area.x < 0
+                                                || x + area.x + area.width > strip.width))
+                        root.panX = strip.width / 3 - area.x
                 }
-
-                DragHandler {
-                    enabled: root.zoomed
-                    xAxis.minimum: cell.minX
-                    xAxis.maximum: cell.fitted.width <= cell.width ? pageItem.x : 0
-                    yAxis.minimum: cell.minY
-                    yAxis.maximum: cell.fitted.height <= cell.height ? pageItem.y : 0
-                }
-            }
-
-            // Zoomed in, the wheel pans the page and turns it at the page edge.
-            function wheel(dx, dy) {
-                if (!root.zoomed) {
-                    root.turnByWheel(dy)
-                    return
-                }
-                const atTop = pageItem.y >= 0 || cell.fitted.height <= cell.height
-                const atBottom = pageItem.y <= cell.minY || cell.fitted.height <= cell.height
-                if ((dy < 0 && atBottom) || (dy > 0 && atTop)) {
-                    root.turnByWheel(dy)
-                    return
-                }
-                root.wheelSum = 0
-                if (cell.fitted.height > cell.height)
-                    pageItem.y = Math.max(cell.minY, Math.min(0, pageItem.y + dy / 2))
-                if (cell.fitted.width > cell.width)
-                    pageItem.x = Math.max(cell.minX, Math.min(0, pageItem.x + dx / 2))
             }
         }
     }
@@ -146,20 +340,39 @@ Item {
         Accessible.description: root.pageText ? root.pageText.description : ""
 
         WheelHandler {
+            id: wheel
             objectName: "pdfWheel"
             target: null
             acceptedDevices: PointerDevice.Mouse | PointerDevice.TouchPad
             onWheel: event => {
                 if (event.modifiers & Qt.ControlModifier) {
-                    if (event.angleDelta.y > 0)
-                        root.viewer.zoomIn()
-                    else if (event.angleDelta.y < 0)
-                        root.viewer.zoomOut()
+                    if (event.angleDelta.y !== 0)
+                        root.zoomBy(event.angleDelta.y > 0, wheel.point.position.x,
+                                    wheel.point.position.y)
                     return
                 }
-                const cell = pages.currentItem
-                if (cell)
-                    cell.wheel(event.angleDelta.x, event.angleDelta.y)
+                // Shift turns the wheel sideways.
+                const sideways = event.modifiers & Qt.ShiftModifier
+                const dx = sideways ? event.angleDelta.y : event.angleDelta.x
+                const dy = sideways ? 0 : event.angleDelta.y
+                if (root.continuous) {
+                    if (dx !== 0)
+                        root.panBy(dx / 2)
+                    if (dy !== 0)
+                        root.scrollBy(dy / 120 * root.step * 2)
+                    return
+                }
+                const cell = pages.currentItem as PageCell
+                if (!cell)
+                    return
+                if (dx !== 0 && cell.fitted.width > cell.width)
+                    cell.panBy(dx / 2)
+                if (dy === 0)
+                    return
+                if (cell.scrollBy(dy / 2))
+                    root.wheelSum = 0
+                else
+                    root.turnByWheel(dy)
             }
         }
 

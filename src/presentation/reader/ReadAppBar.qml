@@ -5,7 +5,8 @@ import Toravi
 
 // The reader's app bar: a band in the library colour (dark at night, warm in sepia) with the
 // back arrow, the search button and the menu ("Menuju halaman", "Terakhir Dibaca", "Daftar Isi",
-// "Mode Malam", "Sepia", "Beri Resensi"). It slides away in full screen. A sample has no search
+// the layouts "Satu Halaman", "Lebar Layar" and "Gulir Terus", "Mode Malam", "Sepia", "Beri
+// Resensi"). It slides away in full screen. A sample has no search
 // and no review.
 Rectangle {
     id: root
@@ -87,6 +88,36 @@ Rectangle {
                     text: "Daftar Isi"
                     iconSource: "qrc:/assets/icons/ui/contents.svg"
                     onTriggered: root.controller.contents.open()
+                }
+                ReadMenuItem {
+                    objectName: "menuSinglePage"
+                    indicator: null
+                    text: "Satu Halaman"
+                    iconSource: "qrc:/assets/icons/ui/view-page.svg"
+                    checked: root.controller.view.isSinglePage
+                    Accessible.checkable: true
+                    Accessible.checked: checked
+                    onTriggered: root.controller.view.select(ReaderView.SinglePage)
+                }
+                ReadMenuItem {
+                    objectName: "menuFitWidth"
+                    indicator: null
+                    text: "Lebar Layar"
+                    iconSource: "qrc:/assets/icons/ui/view-width.svg"
+                    checked: root.controller.view.isFitWidth
+                    Accessible.checkable: true
+                    Accessible.checked: checked
+                    onTriggered: root.controller.view.select(ReaderView.FitWidth)
+                }
+                ReadMenuItem {
+                    objectName: "menuContinuous"
+                    indicator: null
+                    text: "Gulir Terus"
+                    iconSource: "qrc:/assets/icons/ui/view-scroll.svg"
+                    checked: root.controller.view.isContinuous
+                    Accessible.checkable: true
+                    Accessible.checked: checked
+                    onTriggered: root.controller.view.select(ReaderView.Continuous)
                 }
                 ReadMenuItem {
                     objectName: "menuNightMode"

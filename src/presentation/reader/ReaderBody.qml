@@ -61,6 +61,7 @@ Item {
         anchors.fill: parent
         visible: root.controller.hasPdf
         viewer: root.controller.viewer
+        layout: root.controller.view
         paper: root.controller.look.isDay ? AppTheme.white : root.controller.look.paper
         pageText: root.controller.pageText
         onTapped: fraction => root.controller.modes.tapAt(fraction)

@@ -3,10 +3,12 @@ import QtQuick.Window
 import Toravi
 
 // The whole reader screen, shared by the readers: app bar, header (or the search toolbar),
-// viewer and bottom bar. Keys: Left / Right and Page Up / Page Down turn pages, Home / End,
+// viewer and bottom bar. Keys: Left / Right turn pages, Page Up / Page Down and Space /
+// Shift+Space too (after the rest of a page larger than the view), Up / Down scroll, Home / End,
 // Ctrl+F search, F3 / Shift+F3 next and previous match, Ctrl+G go to page, F11 or F full
 // screen, Escape leaves search and full screen, Alt+Left / Alt+Right back and forward across
-// jumps, Ctrl+M day, night and sepia in turn.
+// jumps, Ctrl+M day, night and sepia in turn, Ctrl+1 / 2 / 3 the layouts, Ctrl+= / Ctrl+- zoom,
+// Ctrl+0 fits.
 FocusScope {
     id: root
 
@@ -122,14 +124,38 @@ FocusScope {
                 event.accepted = root.controller.jumps.forward()
             return
         }
+        const view = body.view
         switch (event.key) {
         case Qt.Key_Right:
-        case Qt.Key_PageDown:
             viewer.nextPage()
             break
         case Qt.Key_Left:
-        case Qt.Key_PageUp:
             viewer.previousPage()
+            break
+        case Qt.Key_PageDown:
+            view.pageForward()
+            break
+        case Qt.Key_PageUp:
+            view.pageBackward()
+            break
+        case Qt.Key_Space:
+            if (event.modifiers & Qt.ShiftModifier)
+                view.pageBackward()
+            else
+                view.pageForward()
+            break
+        case Qt.Key_Down:
+            view.scrollBy(-view.step)
+            break
+        case Qt.Key_Up:
+            view.scrollBy(view.step)
+            break
+        case Qt.Key_1:
+        case Qt.Key_2:
+        case Qt.Key_3:
+            if (!ctrl)
+                return
+            root.controller.view.select(event.key - Qt.Key_1)
             break
         case Qt.Key_Home:
             viewer.firstPage()
@@ -176,17 +202,17 @@ FocusScope {
         case Qt.Key_Equal:
             if (!ctrl)
                 return
-            viewer.zoomIn()
+            view.zoomBy(true, view.width / 2, view.height / 2)
             break
         case Qt.Key_Minus:
             if (!ctrl)
                 return
-            viewer.zoomOut()
+            view.zoomBy(false, view.width / 2, view.height / 2)
             break
         case Qt.Key_0:
             if (!ctrl)
                 return
-            viewer.zoom = 1
+            view.fit()
             break
         default:
             return

@@ -26,6 +26,7 @@ BookReaderController::BookReaderController(Navigator *navigator, ReaderClock *cl
     , m_jumps(std::make_unique<JumpHistory>(m_viewer.get()))
     , m_contents(std::make_unique<BookContents>(m_viewer.get(), m_jumps.get()))
     , m_look(std::make_unique<ReadingLook>(m_viewer.get()))
+    , m_view(std::make_unique<ReaderView>(m_viewer.get()))
     , m_hits(std::make_unique<SearchHits>(m_viewer.get()))
     , m_panels(std::make_unique<ReaderPanels>(m_viewer.get()))
     , m_pageText(std::make_unique<PageText>())
@@ -149,6 +150,7 @@ QCoro::Task<bool> BookReaderController::getBuku() {
     m_goToPage->setBookPageCount(pages > 0 && pages <= INT_MAX ? int(pages) : 0);
     m_stars->setOwner(m_book->id(), memberId);
     m_hits->setMemory(session()->lastQueries(), memberId, m_book->id());
+    co_await guard(m_view->load(memberId, m_book->id()));
     if (taken == OpenedBook::Taken::WithoutFile)
         co_return true;
     if (taken == OpenedBook::Taken::DatabaseFailed)

@@ -9,6 +9,7 @@
 #include "presentation/reader/reader_book.h"
 #include "presentation/reader/reader_modes.h"
 #include "presentation/reader/reader_panels.h"
+#include "presentation/reader/reader_view.h"
 #include "presentation/reader/reading_look.h"
 #include "presentation/reader/review_draft.h"
 #include "presentation/reader/search_hits.h"
@@ -33,7 +34,8 @@
 // (`book`), the page clock and its reports (`clock`), the starred pages (`stars`), full screen,
 // search mode and the tap zones (`modes`), the go-to-page field (`goToPage`), the review
 // (`review`), the places left by jumps (`jumps`), the book's contents (`contents`), the page
-// colouring (`look`), the list of search hits (`hits`), the thumbnail and hit panels
+// colouring (`look`), how the pages are laid out (`view`), the list of search hits (`hits`), the
+// thumbnail and hit panels
 // (`panels`), the page's text for screen readers (`pageText`) and reading it aloud
 // (`readAloud`). The readers differ in where the book comes from, under which id the reports go
 // and whether the route is a sample.
@@ -51,6 +53,7 @@ class BookReaderController : public Controller {
     Q_PROPERTY(JumpHistory *jumps READ jumps CONSTANT)
     Q_PROPERTY(BookContents *contents READ contents CONSTANT)
     Q_PROPERTY(ReadingLook *look READ look CONSTANT)
+    Q_PROPERTY(ReaderView *view READ view CONSTANT)
     Q_PROPERTY(SearchHits *hits READ hits CONSTANT)
     Q_PROPERTY(ReaderPanels *panels READ panels CONSTANT)
     Q_PROPERTY(PageText *pageText READ pageText CONSTANT)
@@ -103,6 +106,7 @@ public:
     [[nodiscard]] JumpHistory *jumps() const { return m_jumps.get(); }
     [[nodiscard]] BookContents *contents() const { return m_contents.get(); }
     [[nodiscard]] ReadingLook *look() const { return m_look.get(); }
+    [[nodiscard]] ReaderView *view() const { return m_view.get(); }
     [[nodiscard]] QString pageCounterText() const;
     [[nodiscard]] SearchHits *hits() const { return m_hits.get(); }
     [[nodiscard]] ReaderPanels *panels() const { return m_panels.get(); }
@@ -161,6 +165,7 @@ private:
     std::unique_ptr<JumpHistory> m_jumps;
     std::unique_ptr<BookContents> m_contents;
     std::unique_ptr<ReadingLook> m_look;
+    std::unique_ptr<ReaderView> m_view;
     std::unique_ptr<SearchHits> m_hits;
     std::unique_ptr<ReaderPanels> m_panels;
     std::unique_ptr<PageText> m_pageText;

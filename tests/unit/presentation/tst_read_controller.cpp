@@ -131,6 +131,33 @@ private slots:
         QCOMPARE(again->hits()->lastQuery(), u"lorem"_s);
     }
 
+    // The layout chosen for a book comes back when the member opens that book again, pages
+    // fitted to the width; another book, or another member, opens one page at a time.
+    void theLayoutComesBackForTheSameBookAndMember() {
+        prefs.reset();
+        server->on("/buku/b-2", result(bookJson("b-2")));
+        {
+            auto c = openRead();
+            QCOMPARE(c->view()->mode(), ReaderView::SinglePage);
+            QVERIFY(!c->viewer()->fitWidth());
+            QVERIFY(QCoro::waitFor(c->view()->choose(ReaderView::Continuous)));
+            QVERIFY(c->viewer()->fitWidth());
+        }
+        auto again = openRead();
+        QCOMPARE(again->view()->mode(), ReaderView::Continuous);
+        QVERIFY(again->viewer()->fitWidth());
+
+        auto other = openRead("b-2");
+        QCOMPARE(other->view()->mode(), ReaderView::SinglePage);
+        QVERIFY(!other->viewer()->fitWidth());
+
+        api::auth::AuthProfile someoneElse;
+        someoneElse.id = u"u-2"_s;
+        registry->session()->setProfile(someoneElse);
+        auto theirs = openRead();
+        QCOMPARE(theirs->view()->mode(), ReaderView::SinglePage);
+    }
+
     void anExistingRowKeepsItsFurthestPage() {
         ModelBukuSql existing;
         existing.idBuku = u"b-1"_s;

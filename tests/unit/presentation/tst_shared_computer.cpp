@@ -66,6 +66,7 @@ class TestSharedComputer : public QObject, ControllerBed {
                             {PrefKey::refresh, u"refresh-1"_s},
                             {PrefKey::username, u"siswa"_s},
                             {PrefKey::idUser, u"u-1"_s},
+                            {PrefKey::tampilanBaca, uR"({"u-1":{"ba-1":"gulir"}})"_s},
                             {PrefKey::kodePerpustakaan, u"KODE1"_s},
                             {PrefKey::modeBaca, uR"({"u-1":"malam"})"_s}}));
         const QDateTime later = QDateTime::currentDateTime().addDays(3);
@@ -124,6 +125,8 @@ private slots:
         QCOMPARE(textPref(PrefKey::idUser).isEmpty(), shared);
         // The reading colours are kept by member id, which names the student.
         QCOMPARE(textPref(PrefKey::modeBaca).contains(u"u-1"_s), !shared);
+        // The books the student opened, named by the layout kept for each.
+        QCOMPARE(textPref(PrefKey::tampilanBaca).isEmpty(), shared);
         // Not the student's: another student's row and the catalogue's pictures, the library.
         QCOMPARE(rowsOf(u"u-2"_s).size(), 1);
         QCOMPARE(stars(u"ba-9"_s, u"u-2"_s), 1);
