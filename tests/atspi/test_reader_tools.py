@@ -122,10 +122,7 @@ class ReaderToolsTest(StudentSteps, AppTestCase):
                 app.press_key("Escape")
                 app.wait_gone("menu item", mode)
                 self.wait_for_page(app, shown)
-                for _ in range(3):
-                    app.press_key("Next")
-                wait_until(f"a later page in {mode}",
-                           lambda: self.page_on_screen(app)[0] > shown, describe=app.describe)
+                self.page_down_until_later(app, shown, mode)
         app.close()
 
     def word_and_its_pages(self, app):
@@ -146,6 +143,19 @@ class ReaderToolsTest(StudentSteps, AppTestCase):
         word = min(set(re.findall(r"[A-Za-z]{6,}", pages[4])),
                    key=lambda w: (len(holding(w)), -len(w), w))
         return word, holding(word)
+
+    def page_down_until_later(self, app, shown, mode):
+        """Page Down until a later page is on screen: a page fitted to the width takes a few
+        presses before its end, where the next one turns it."""
+        for _ in range(8):
+            app.press_key("Next")
+            try:
+                wait_until("a later page", lambda: self.page_on_screen(app)[0] > shown, timeout=5)
+                return
+            except AssertionError:
+                continue
+        wait_until(f"a later page in {mode}", lambda: self.page_on_screen(app)[0] > shown,
+                   timeout=1, describe=app.describe)
 
     def alt_left(self, app):
         """Alt+Left as a keyboard sends it: Alt held down around Left."""
