@@ -30,7 +30,15 @@ ListView {
         // Wide enough for the bold text, so a chip keeps its width when chosen.
         width: metrics.advanceWidth + 28
         activeFocusOnTab: true
+        // One type at a time, as radio buttons: a click on the chosen one leaves it chosen, and
+        // assistive tools hear which one is chosen and choose with "Toggle" or "Press".
+        checkable: true
+        autoExclusive: true
+        checked: chosen
+        Accessible.role: Accessible.RadioButton
         Accessible.name: modelData
+        Accessible.onToggleAction: root.controller.onChangeFilter(chip.index)
+        Accessible.onPressAction: root.controller.onChangeFilter(chip.index)
         onClicked: root.controller.onChangeFilter(chip.index)
 
         TextMetrics {
