@@ -24,9 +24,12 @@ bool isTextItem(const QString &className) {
 
 } // namespace
 
-EditableTextAccess::EditableTextAccess(QQuickItem *field) : m_field(field) {}
+EditableTextAccess::EditableTextAccess(QQuickItem *field)
+    : m_field(field) {}
 
-void EditableTextAccess::install() { QAccessible::installFactory(&EditableTextAccess::create); }
+void EditableTextAccess::install() {
+    QAccessible::installFactory(&EditableTextAccess::create);
+}
 
 // Qt asks factories with each class name of the object from the most derived one up, and Qt
 // Quick's own factory answers only at "QQuickItem": the text classes below it come first.
@@ -35,11 +38,17 @@ QAccessibleInterface *EditableTextAccess::create(const QString &className, QObje
     return item && isTextItem(className) ? new EditableTextAccess(item) : nullptr;
 }
 
-bool EditableTextAccess::isValid() const { return !m_field.isNull(); }
+bool EditableTextAccess::isValid() const {
+    return !m_field.isNull();
+}
 
-QObject *EditableTextAccess::object() const { return m_field; }
+QObject *EditableTextAccess::object() const {
+    return m_field;
+}
 
-QWindow *EditableTextAccess::window() const { return m_field ? m_field->window() : nullptr; }
+QWindow *EditableTextAccess::window() const {
+    return m_field ? m_field->window() : nullptr;
+}
 
 // The nearest item above that is on the tree, else the window, as for every other Quick item.
 QAccessibleInterface *EditableTextAccess::parent() const {
@@ -56,13 +65,21 @@ QAccessibleInterface *EditableTextAccess::parent() const {
     return win ? QAccessible::queryAccessibleInterface(win) : nullptr;
 }
 
-QAccessibleInterface *EditableTextAccess::child(int) const { return nullptr; }
+QAccessibleInterface *EditableTextAccess::child(int) const {
+    return nullptr;
+}
 
-int EditableTextAccess::childCount() const { return 0; }
+int EditableTextAccess::childCount() const {
+    return 0;
+}
 
-int EditableTextAccess::indexOfChild(const QAccessibleInterface *) const { return -1; }
+int EditableTextAccess::indexOfChild(const QAccessibleInterface *) const {
+    return -1;
+}
 
-QAccessibleInterface *EditableTextAccess::childAt(int, int) const { return nullptr; }
+QAccessibleInterface *EditableTextAccess::childAt(int, int) const {
+    return nullptr;
+}
 
 QVariant EditableTextAccess::attached(const char *name) const {
     const QObject *a = m_field ? accessibleAttached(m_field) : nullptr;
@@ -150,8 +167,8 @@ QAccessible::State EditableTextAccess::state() const {
     s.multiLine = m_field->inherits("QQuickTextEdit");
     if (QQuickWindow *win = m_field->window()) {
         const QRectF seen(0, 0, win->width(), win->height());
-        s.offscreen = !seen.intersects(m_field->mapRectToScene(
-            QRectF(0, 0, m_field->width(), m_field->height())));
+        s.offscreen = !seen.intersects(
+            m_field->mapRectToScene(QRectF(0, 0, m_field->width(), m_field->height())));
     }
     return s;
 }
@@ -195,7 +212,8 @@ void EditableTextAccess::removeSelection(int selectionIndex) {
 
 void EditableTextAccess::setSelection(int selectionIndex, int startOffset, int endOffset) {
     if (m_field && selectionIndex == 0)
-        QMetaObject::invokeMethod(m_field, "select", Q_ARG(int, startOffset), Q_ARG(int, endOffset));
+        QMetaObject::invokeMethod(m_field, "select", Q_ARG(int, startOffset),
+                                  Q_ARG(int, endOffset));
 }
 
 int EditableTextAccess::cursorPosition() const {
@@ -215,7 +233,9 @@ QString EditableTextAccess::text(int startOffset, int endOffset) const {
     return shown.mid(startOffset, endOffset - startOffset);
 }
 
-int EditableTextAccess::characterCount() const { return int(shownText().size()); }
+int EditableTextAccess::characterCount() const {
+    return int(shownText().size());
+}
 
 QRect EditableTextAccess::characterRect(int offset) const {
     if (!m_field)
@@ -255,7 +275,8 @@ void EditableTextAccess::deleteText(int startOffset, int endOffset) {
         endOffset = count;
     startOffset = qBound(0, startOffset, endOffset);
     if (startOffset < endOffset)
-        QMetaObject::invokeMethod(m_field, "remove", Q_ARG(int, startOffset), Q_ARG(int, endOffset));
+        QMetaObject::invokeMethod(m_field, "remove", Q_ARG(int, startOffset),
+                                  Q_ARG(int, endOffset));
 }
 
 void EditableTextAccess::insertText(int offset, const QString &text) {
@@ -270,11 +291,15 @@ void EditableTextAccess::replaceText(int startOffset, int endOffset, const QStri
     insertText(qMax(0, startOffset), text);
 }
 
-QStringList EditableTextAccess::actionNames() const { return {setFocusAction()}; }
+QStringList EditableTextAccess::actionNames() const {
+    return {setFocusAction()};
+}
 
 void EditableTextAccess::doAction(const QString &actionName) {
     if (m_field && actionName == setFocusAction() && m_field->isEnabled())
         m_field->forceActiveFocus(Qt::OtherFocusReason);
 }
 
-QStringList EditableTextAccess::keyBindingsForAction(const QString &) const { return {}; }
+QStringList EditableTextAccess::keyBindingsForAction(const QString &) const {
+    return {};
+}

@@ -56,10 +56,12 @@ QList<QRectF> readingPlace(QQuickItem *item) {
         return {item->mapRectToScene(box(item))};
     place << views.first()->mapRectToScene(box(views.first()));
     for (qsizetype k = 1; k < views.size(); ++k) {
-        auto *outer = qobject_cast<QQuickItem *>(views[k - 1]->property("contentItem").value<QObject *>());
+        auto *outer =
+            qobject_cast<QQuickItem *>(views[k - 1]->property("contentItem").value<QObject *>());
         place << views[k]->mapRectToItem(outer, box(views[k]));
     }
-    auto *inner = qobject_cast<QQuickItem *>(views.last()->property("contentItem").value<QObject *>());
+    auto *inner =
+        qobject_cast<QQuickItem *>(views.last()->property("contentItem").value<QObject *>());
     place << item->mapRectToItem(inner, box(item));
     return place;
 }
@@ -115,11 +117,11 @@ class TestFocusOrderE2E : public QObject {
             const QList<QRectF> place = readingPlace(now);
             const QString name = spokenName(now);
             if (!last.isEmpty() && goesBack(last, place)) {
-                QTest::qFail(qPrintable(u"%1: Tab goes back up or left from \"%2\" to \"%3\"; "
-                                        u"the walk: %4"_s.arg(screen, names.last(), name,
-                                                              (names + QStringList{name})
-                                                                  .join(u" | "_s))),
-                             __FILE__, __LINE__);
+                QTest::qFail(
+                    qPrintable(u"%1: Tab goes back up or left from \"%2\" to \"%3\"; "
+                               u"the walk: %4"_s.arg(screen, names.last(), name,
+                                                     (names + QStringList{name}).join(u" | "_s))),
+                    __FILE__, __LINE__);
                 return names;
             }
             names << name;
@@ -176,14 +178,15 @@ private slots:
         const QStringList member = walk(u"member sign-in"_s);
         if (QTest::currentTestFailed())
             return;
-        const QStringList form{u"Username"_s,     u"Password"_s,    u"Lupa password?"_s,
-                               u"Masuk"_s,        u"Daftar Akun"_s, u"Kembali"_s};
+        const QStringList form{u"Username"_s, u"Password"_s,    u"Lupa password?"_s,
+                               u"Masuk"_s,    u"Daftar Akun"_s, u"Kembali"_s};
         const qsizetype from = member.indexOf(u"Username"_s);
         QVERIFY2(from >= 0, qPrintable(member.join(u" | "_s)));
         // The eye that shows the password sits in its field, read after it.
         QStringList read = member.mid(from);
-        read.removeIf([](const QString &n) { return n.contains(u"assword"_s) && n != u"Password"_s &&
-                                                    n != u"Lupa password?"_s; });
+        read.removeIf([](const QString &n) {
+            return n.contains(u"assword"_s) && n != u"Password"_s && n != u"Lupa password?"_s;
+        });
         QCOMPARE(read.mid(0, form.size()), form);
 
         QVERIFY(app.type(u"usernameField"_s, u"siswa"_s));

@@ -1,15 +1,15 @@
-"""A student who cannot type on a keyboard signs in with a tool that writes into the fields
-through the accessibility bus (voice control, an on-screen keyboard): the library code, the user
-name and the password are set as the fields' contents, "Masuk" is pressed through its action, and
-the password is never readable from outside."""
+"""A student who uses no keyboard signs in and borrows a book with a tool that works the program
+through the accessibility bus (voice control, a switch device): the library code, the user name
+and the password are set as the fields' contents, "Masuk" is pressed through its action, the
+borrowing is chosen with "Toggle", and the password is never readable from outside."""
 
 import pyatspi
 
-from atspi_harness import LIBRARY_CODE, PASSWORD, STUDENT, AppTestCase, Service, text_of, \
-    wait_until
+from atspi_harness import LIBRARY_CODE, PAGE_SHOWN, PASSWORD, STUDENT, AppTestCase, Service, \
+    StudentSteps, text_of, wait_until
 
 
-class TypingByBridgeTest(AppTestCase):
+class WithoutKeyboardTest(StudentSteps, AppTestCase):
 
     def write(self, app, node, text):
         """Sets the field's whole contents as an assistive tool does, without a key pressed."""
@@ -17,7 +17,7 @@ class TypingByBridgeTest(AppTestCase):
             pyatspi.STATE_EDITABLE), describe=app.describe)
         node.acc.queryEditableText().setTextContents(text)
 
-    def test_a_student_signs_in_by_writing_into_the_fields(self):
+    def test_a_student_signs_in_by_writing_into_the_fields_and_borrows_by_toggle(self):
         service = Service(self.work / "service").start()
         self.addCleanup(service.stop)
         app = self.start_app("--api-url", service.url)
@@ -46,4 +46,13 @@ class TypingByBridgeTest(AppTestCase):
 
         app.press_named("push button", "Masuk")
         app.find("page tab", "Akun", timeout=60)
+
+        self.open_book(app, self.lendable_titles(service))
+        app.press_named("push button", "Baca Buku")
+        option = app.find("radio button", "Pinjam (Gratis)")
+        self.assertFalse(option.has(pyatspi.STATE_CHECKED))
+        app.act(option, "Toggle")
+        app.find("radio button", "Pinjam (Gratis)", state=pyatspi.STATE_CHECKED)
+        app.press_named("push button", "Kirim")
+        app.find(None, PAGE_SHOWN, timeout=90)
         app.close()
