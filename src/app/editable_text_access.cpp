@@ -116,8 +116,13 @@ QString EditableTextAccess::text(QAccessible::Text t) const {
         return {};
     switch (t) {
     case QAccessible::Name: {
-        const QString name = attached("name").toString();
-        return name.isEmpty() ? m_field->property("placeholderText").toString() : name;
+        // Qt Quick gives no name for a password field; its label names it all the same, and
+        // the label holds nothing of what was typed.
+        for (const QVariant &name : {attached("name"), m_field->property("accessibleLabel"),
+                                     m_field->property("placeholderText")})
+            if (!name.toString().isEmpty())
+                return name.toString();
+        return {};
     }
     case QAccessible::Description:
         return attached("description").toString();

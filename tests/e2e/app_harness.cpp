@@ -125,12 +125,19 @@ bool AppHarness::act(const QString &objectName, const QString &action) {
     if (!item)
         return false;
     QAccessible::setActive(true);
-    QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(item);
-    QAccessibleActionInterface *actions = iface ? iface->actionInterface() : nullptr;
-    if (!actions || !actions->actionNames().contains(action))
-        return false;
-    actions->doAction(action);
-    return true;
+    // The control itself, or the one inside it that takes the action (a text's link area).
+    QList<QQuickItem *> next{item};
+    while (!next.isEmpty()) {
+        QQuickItem *candidate = next.takeFirst();
+        QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(candidate);
+        QAccessibleActionInterface *actions = iface ? iface->actionInterface() : nullptr;
+        if (actions && actions->actionNames().contains(action)) {
+            actions->doAction(action);
+            return true;
+        }
+        next << candidate->childItems();
+    }
+    return false;
 }
 
 bool AppHarness::isCheckedForTools(const QString &objectName) const {

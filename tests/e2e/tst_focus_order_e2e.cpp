@@ -98,49 +98,78 @@ class TestFocusOrderE2E : public QObject {
 
     QQuickItem *focused() const { return app.window()->activeFocusItem(); }
 
-    // Walks the screen with Tab from its top (or from inside `scope`, a sheet or a dialog)
-    // and checks that every step goes on in reading order. The walk ends where it began or
-    // after `most` controls; the names it passed are returned for the exact checks.
-    QStringList walk(const QString &screen, QQuickItem *scope = nullptr, int most = 30) {
+    struct Walk {
+        QStringList names; // in reading order, from the top of the screen
+        QString fault;     // empty when every step went on in reading order
+    };
+
+    // Walks the screen (or the sheet or dialog that holds the focus) with Tab from where the
+    // focus is, until it comes round or has passed `most` controls, and checks every step
+    // against the reading order. The walk is told from the control at the top: on a screen
+    // too long to come round in `most` steps, the step from the last control back to the top
+    // is not one Tab made, and is not checked.
+    Walk walk(const QString &screen, int most = 30) {
         QAccessible::setActive(true);
-        QQuickItem *start = scope ? scope : app.window()->contentItem();
-        start->forceActiveFocus(Qt::OtherFocusReason);
-        QStringList names;
-        QList<QQuickItem *> seen;
-        QList<QRectF> last;
+        struct Stop {
+            QQuickItem *item;
+            QString name;
+            QList<QRectF> place;
+        };
+        QList<Stop> stops;
+        bool cameRound = false;
         for (int i = 0; i < most; ++i) {
             QTest::keyClick(app.window(), Qt::Key_Tab);
             QQuickItem *now = focused();
-            if (!now || now == start || seen.contains(now))
+            if (!now || now == app.window()->contentItem())
+                continue;
+            if (std::any_of(stops.cbegin(), stops.cend(),
+                            [now](const Stop &s) { return s.item == now; })) {
+                cameRound = stops.first().item == now;
                 break;
-            seen << now;
-            const QList<QRectF> place = readingPlace(now);
-            const QString name = spokenName(now);
-            if (!last.isEmpty() && goesBack(last, place)) {
-                QTest::qFail(
-                    qPrintable(u"%1: Tab goes back up or left from \"%2\" to \"%3\"; "
-                               u"the walk: %4"_s.arg(screen, names.last(), name,
-                                                     (names + QStringList{name}).join(u" | "_s))),
-                    __FILE__, __LINE__);
-                return names;
             }
-            names << name;
-            last = place;
+            stops << Stop{now, spokenName(now), readingPlace(now)};
         }
-        if (names.isEmpty())
-            QTest::qFail(qPrintable(screen + u": Tab reaches no control"_s), __FILE__, __LINE__);
-        return names;
+        Walk result;
+        if (stops.isEmpty()) {
+            result.fault = screen + u": Tab reaches no control"_s;
+            return result;
+        }
+        // The top: the control nothing else comes before.
+        qsizetype top = 0;
+        for (qsizetype i = 0; i < stops.size(); ++i)
+            if (std::none_of(stops.cbegin(), stops.cend(), [&](const Stop &other) {
+                    return goesBack(stops[i].place, other.place);
+                })) {
+                top = i;
+                break;
+            }
+        const QList<Stop> read = stops.mid(top) + stops.mid(0, top);
+        for (const Stop &s : read)
+            result.names << s.name;
+        for (qsizetype i = 1; i < read.size(); ++i) {
+            const bool tabbed = cameRound || i != stops.size() - top;
+            if (tabbed && goesBack(read[i - 1].place, read[i].place)) {
+                result.fault = u"%1: Tab goes back up or left from \"%2\" to \"%3\"; the walk "
+                               u"from the top: %4"_s.arg(screen, read[i - 1].name, read[i].name,
+                                                         result.names.join(u" | "_s));
+                break;
+            }
+        }
+        return result;
     }
 
     void walkWhenShown(const QString &screen, const QString &ready, int most = 30) {
-        QTRY_VERIFY_WITH_TIMEOUT(app.isShown(ready), 20000);
+        QTRY_VERIFY2_WITH_TIMEOUT(app.isShown(ready),
+                                  qPrintable(Navigator::instance()->names().join(u' ')), 20000);
         QVERIFY(app.waitForFrame());
-        walk(screen, nullptr, most);
+        const Walk w = walk(screen, most);
+        QVERIFY2(w.fault.isEmpty(), qPrintable(w.fault));
     }
 
     void openAndWalk(const QString &opener, const QString &screen, const QString &ready) {
         QTRY_VERIFY_WITH_TIMEOUT(app.isShown(opener), 20000);
-        QVERIFY(app.click(opener));
+        // Through its action: a walk before may have scrolled it out of the window.
+        QVERIFY(app.act(opener, QAccessibleActionInterface::pressAction()));
         walkWhenShown(screen, ready);
     }
 
@@ -164,35 +193,40 @@ private slots:
     // The sign-in forms: the library code, then the account, in the order they are read.
     void signInScreens() {
         QTRY_VERIFY_WITH_TIMEOUT(app.isShown(u"kodeField"_s), 15000);
-        QVERIFY(app.waitForFrame());
-        const QStringList library = walk(u"library sign-in"_s);
-        if (QTest::currentTestFailed())
-            return;
-        QCOMPARE(library.mid(0, 2), (QStringList{u"Kode Perpustakaan"_s, u"Lanjut"_s}));
-
+        // A disabled button is passed over: "Lanjut" takes the focus once there is a code.
         QVERIFY(app.type(u"kodeField"_s, u"TORAVI01"_s));
-        app.pressKey(Qt::Key_Return);
+        QVERIFY(app.waitForFrame());
+        const Walk library = walk(u"library sign-in"_s);
+
+        QVERIFY(app.act(u"lanjutButton"_s, QAccessibleActionInterface::pressAction()));
         QTRY_COMPARE_WITH_TIMEOUT(Navigator::instance()->currentName(), Routes::authUser, 15000);
         QTRY_VERIFY(app.isShown(u"passwordField"_s));
+        // "Masuk" takes the focus once both fields are filled.
+        QVERIFY(app.type(u"usernameField"_s, u"siswa"_s));
+        QVERIFY(app.type(u"passwordField"_s, u"Baca#2024"_s));
         QVERIFY(app.waitForFrame());
-        const QStringList member = walk(u"member sign-in"_s);
-        if (QTest::currentTestFailed())
-            return;
+        const Walk member = walk(u"member sign-in"_s);
+        // Signed in before the checks: the screens after this one need it.
+        QVERIFY(app.act(u"masukButton"_s, QAccessibleActionInterface::pressAction()));
+        QTRY_COMPARE_WITH_TIMEOUT(Navigator::instance()->names(), QStringList{Routes::home}, 15000);
+
+        QVERIFY2(library.fault.isEmpty(), qPrintable(library.fault));
+        const QStringList code{u"Kode Perpustakaan"_s, u"Lanjut"_s, u"Daftar Akun"_s};
+        const qsizetype at = library.names.indexOf(code.first());
+        QVERIFY2(at >= 0, qPrintable(library.names.join(u" | "_s)));
+        QVERIFY2(library.names.mid(at, code.size()) == code,
+                 qPrintable(library.names.join(u" | "_s)));
+        QVERIFY2(member.fault.isEmpty(), qPrintable(member.fault));
         const QStringList form{u"Username"_s, u"Password"_s,    u"Lupa password?"_s,
                                u"Masuk"_s,    u"Daftar Akun"_s, u"Kembali"_s};
-        const qsizetype from = member.indexOf(u"Username"_s);
-        QVERIFY2(from >= 0, qPrintable(member.join(u" | "_s)));
+        const qsizetype from = member.names.indexOf(u"Username"_s);
+        QVERIFY2(from >= 0, qPrintable(member.names.join(u" | "_s)));
         // The eye that shows the password sits in its field, read after it.
-        QStringList read = member.mid(from);
+        QStringList read = member.names.mid(from);
         read.removeIf([](const QString &n) {
             return n.contains(u"assword"_s) && n != u"Password"_s && n != u"Lupa password?"_s;
         });
-        QCOMPARE(read.mid(0, form.size()), form);
-
-        QVERIFY(app.type(u"usernameField"_s, u"siswa"_s));
-        QVERIFY(app.type(u"passwordField"_s, u"Baca#2024"_s));
-        QVERIFY(app.click(u"masukButton"_s));
-        QTRY_COMPARE_WITH_TIMEOUT(Navigator::instance()->names(), QStringList{Routes::home}, 15000);
+        QVERIFY2(read.mid(0, form.size()) == form, qPrintable(member.names.join(u" | "_s)));
     }
 
     void homeScreen() {
@@ -222,14 +256,15 @@ private slots:
     void catalogueFilter() {
         home();
         QTRY_VERIFY_WITH_TIMEOUT(app.isShown(u"allBooksSeeAll"_s), 20000);
-        QVERIFY(app.click(u"allBooksSeeAll"_s));
+        QVERIFY(app.act(u"allBooksSeeAll"_s, QAccessibleActionInterface::pressAction()));
         QTRY_VERIFY_WITH_TIMEOUT(app.isShown(u"booksFilterButton"_s), 15000);
         QVERIFY(app.click(u"booksFilterButton"_s));
         QTRY_VERIFY(app.isShown(u"filterCategory1"_s));
         QVERIFY(app.waitForFrame());
-        walk(u"category filter"_s, app.find(u"categoryFilterGrid"_s)->parentItem());
+        const Walk w = walk(u"category filter"_s);
         app.pressKey(Qt::Key_Escape);
         QTRY_COMPARE(Navigator::instance()->currentName(), Routes::books);
+        QVERIFY2(w.fault.isEmpty(), qPrintable(w.fault));
     }
 
     void bookScreenAndReader() {
@@ -248,17 +283,20 @@ private slots:
         walkWhenShown(u"book"_s, u"bacaBukuButton"_s);
         if (QTest::currentTestFailed())
             return;
-        QVERIFY(app.click(u"bacaBukuButton"_s));
+        QVERIFY(app.act(u"bacaBukuButton"_s, QAccessibleActionInterface::pressAction()));
         QTRY_VERIFY(app.isShown(u"kirimButton"_s));
+        // "Kirim" takes the focus once an option is chosen.
+        QVERIFY(app.act(u"optionPinjam"_s, QAccessibleActionInterface::toggleAction()));
+        QTRY_VERIFY(app.find(u"kirimButton"_s)->isEnabled());
         QVERIFY(app.waitForFrame());
-        const QStringList options =
-            walk(u"read options"_s, app.find(u"optionPinjam"_s)->parentItem());
-        if (QTest::currentTestFailed())
-            return;
-        QVERIFY2(options.indexOf(u"Pinjam (Gratis)"_s) < options.indexOf(u"Kirim"_s),
-                 qPrintable(options.join(u" | "_s)));
+        const Walk options = walk(u"read options"_s);
         app.pressKey(Qt::Key_Escape);
         QTRY_COMPARE(Navigator::instance()->currentName(), Routes::book);
+        QVERIFY2(options.fault.isEmpty(), qPrintable(options.fault));
+        const QStringList choices{u"Pinjam (Gratis)"_s, u"Kirim"_s};
+        QVERIFY2(options.names.indexOf(choices.first()) >= 0 &&
+                     options.names.indexOf(choices.first()) < options.names.indexOf(choices.last()),
+                 qPrintable(options.names.join(u" | "_s)));
 
         QVERIFY(QCoro::waitFor(api::transaksi::pinjamCreateOne(textAt(m_entry, "id"))).data);
         Navigator::instance()->push(
@@ -272,7 +310,7 @@ private slots:
         QTest::addColumn<int>("tab");
         QTest::addColumn<QString>("ready");
         QTest::newRow("wishlist") << 1 << u"wishlistTitle"_s;
-        QTest::newRow("collection") << 2 << u"collectionCard0"_s;
+        QTest::newRow("collection") << 2 << u"collectionFilter"_s;
         QTest::newRow("account") << 3 << u"keluarButton"_s;
     }
     void tabs() {
