@@ -105,11 +105,15 @@ class TestFocusOrderE2E : public QObject {
 
     // Walks the screen (or the sheet or dialog that holds the focus) with Tab from where the
     // focus is, until it comes round or has passed `most` controls, and checks every step
-    // against the reading order. The walk is told from the control at the top: on a screen
-    // too long to come round in `most` steps, the step from the last control back to the top
-    // is not one Tab made, and is not checked.
-    Walk walk(const QString &screen, int most = 30) {
+    // against the reading order.
+    Walk walk(const QString &screen, int most = 30, bool fromTop = true) {
         QAccessible::setActive(true);
+        // A page is walked from the first control of the window, wherever the screen put the
+        // focus when it opened; a sheet or a dialog keeps the focus inside itself.
+        QQuickItem *root = app.window()->contentItem();
+        if (QQuickItem *first = fromTop ? root->nextItemInFocusChain(true) : nullptr;
+            first && first != root)
+            first->forceActiveFocus(Qt::TabFocusReason);
         struct Stop {
             QQuickItem *item;
             QString name;
@@ -118,9 +122,10 @@ class TestFocusOrderE2E : public QObject {
         QList<Stop> stops;
         bool cameRound = false;
         for (int i = 0; i < most; ++i) {
-            QTest::keyClick(app.window(), Qt::Key_Tab);
+            if (i > 0 || !fromTop)
+                QTest::keyClick(app.window(), Qt::Key_Tab);
             QQuickItem *now = focused();
-            if (!now || now == app.window()->contentItem())
+            if (!now || now == root)
                 continue;
             if (std::any_of(stops.cbegin(), stops.cend(),
                             [now](const Stop &s) { return s.item == now; })) {
@@ -134,9 +139,10 @@ class TestFocusOrderE2E : public QObject {
             result.fault = screen + u": Tab reaches no control"_s;
             return result;
         }
-        // The top: the control nothing else comes before.
+        // Told from the top, the control nothing else comes before, when the walk came round;
+        // a longer screen is told from where its first Tab went.
         qsizetype top = 0;
-        for (qsizetype i = 0; i < stops.size(); ++i)
+        for (qsizetype i = 0; cameRound && i < stops.size(); ++i)
             if (std::none_of(stops.cbegin(), stops.cend(), [&](const Stop &other) {
                     return goesBack(stops[i].place, other.place);
                 })) {
@@ -146,9 +152,9 @@ class TestFocusOrderE2E : public QObject {
         const QList<Stop> read = stops.mid(top) + stops.mid(0, top);
         for (const Stop &s : read)
             result.names << s.name;
+        qInfo().noquote() << screen << u"read by Tab:"_s << result.names.join(u" | "_s);
         for (qsizetype i = 1; i < read.size(); ++i) {
-            const bool tabbed = cameRound || i != stops.size() - top;
-            if (tabbed && goesBack(read[i - 1].place, read[i].place)) {
+            if (goesBack(read[i - 1].place, read[i].place)) {
                 result.fault = u"%1: Tab goes back up or left from \"%2\" to \"%3\"; the walk "
                                u"from the top: %4"_s.arg(screen, read[i - 1].name, read[i].name,
                                                          result.names.join(u" | "_s));
@@ -261,7 +267,7 @@ private slots:
         QVERIFY(app.click(u"booksFilterButton"_s));
         QTRY_VERIFY(app.isShown(u"filterCategory1"_s));
         QVERIFY(app.waitForFrame());
-        const Walk w = walk(u"category filter"_s);
+        const Walk w = walk(u"category filter"_s, 30, false);
         app.pressKey(Qt::Key_Escape);
         QTRY_COMPARE(Navigator::instance()->currentName(), Routes::books);
         QVERIFY2(w.fault.isEmpty(), qPrintable(w.fault));
@@ -289,7 +295,7 @@ private slots:
         QVERIFY(app.act(u"optionPinjam"_s, QAccessibleActionInterface::toggleAction()));
         QTRY_VERIFY(app.find(u"kirimButton"_s)->isEnabled());
         QVERIFY(app.waitForFrame());
-        const Walk options = walk(u"read options"_s);
+        const Walk options = walk(u"read options"_s, 30, false);
         app.pressKey(Qt::Key_Escape);
         QTRY_COMPARE(Navigator::instance()->currentName(), Routes::book);
         QVERIFY2(options.fault.isEmpty(), qPrintable(options.fault));
