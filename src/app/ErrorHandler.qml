@@ -57,6 +57,7 @@ Page {
             // Right to left, so the order on screen is Copy Error, Continue, Exit App.
             Button {
                 objectName: "exitAppButton"
+                Accessible.onPressAction: if (enabled) clicked()
                 flat: true
                 text: "Exit App"
                 icon.source: "qrc:/assets/icons/ui/close.svg"
@@ -66,6 +67,7 @@ Page {
             }
             Button {
                 objectName: "continueButton"
+                Accessible.onPressAction: if (enabled) clicked()
                 flat: true
                 text: "Continue"
                 icon.source: "qrc:/assets/icons/ui/refresh.svg"
@@ -76,6 +78,7 @@ Page {
             }
             Button {
                 objectName: "copyErrorButton"
+                Accessible.onPressAction: if (enabled) clicked()
                 flat: true
                 text: "Copy Error"
                 icon.source: "qrc:/assets/icons/ui/copy.svg"

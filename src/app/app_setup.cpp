@@ -1,4 +1,5 @@
 #include "app/app_setup.h"
+#include "app/editable_text_access.h"
 #include "app/enter_presses_buttons.h"
 #include "app/startup_log.h"
 #include "config/version.h"
@@ -46,6 +47,7 @@ QUrl AppSetup::mainQml() {
 
 void AppSetup::prepareEngine(QQmlEngine &engine) {
     EnterPressesButtons::install();
+    EditableTextAccess::install();
     engine.addImportPath(QStringLiteral("qrc:/"));
     // The engine owns the provider; the parsed pictures it draws are shared by every engine.
     engine.addImageProvider(QString::fromLatin1(VectorImages::kProviderId),

@@ -96,6 +96,8 @@ FocusScope {
             verticalAlignment: TextInput.AlignVCenter
             echoMode: root.obscureText ? TextInput.Password : TextInput.Normal
             Accessible.name: root.label
+            // Qt Quick withholds the name of a password field; assistive tools read this one.
+            readonly property string accessibleLabel: root.label
             passwordCharacter: "•"
             inputMethodHints: root.obscureText
                               ? (Qt.ImhSensitiveData | Qt.ImhNoPredictiveText

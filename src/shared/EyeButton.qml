@@ -6,6 +6,8 @@ import Toravi
 // The eye at the end of a password field: open while the text shows, crossed out while hidden.
 AbstractButton {
     id: root
+    // Qt 6.4's buttons do not click on an assistive tool's "Press" by themselves.
+    Accessible.onPressAction: if (enabled) clicked()
     property bool hidden: true
     property int tone: EyeTone.Muted
 

@@ -467,8 +467,7 @@ class StudentSteps:
         app.type_into(app.find("text", "Kode Perpustakaan"), LIBRARY_CODE)
         app.press_named("push button", "Lanjut")
         app.type_into(app.find("text", "Username"), STUDENT)
-        # Qt 6.4 reads out no name for a password field: it is the only one on the form.
-        app.type_into(app.find("password text"), PASSWORD)
+        app.type_into(app.find("password text", "Password"), PASSWORD)
         app.press_named("push button", "Masuk")
 
     def open_book(self, app, titles):

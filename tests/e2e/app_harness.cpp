@@ -9,6 +9,7 @@
 #include "shell/registry.h"
 #include "theme/app_text_style.h"
 
+#include <QAccessible>
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtQml/qqmlincubator.h>
 #include <QtTest>
@@ -117,6 +118,33 @@ QQuickItem *AppHarness::find(const QString &objectName) const {
 
 bool AppHarness::isShown(const QString &objectName) const {
     return find(objectName) != nullptr;
+}
+
+bool AppHarness::act(const QString &objectName, const QString &action) {
+    QQuickItem *item = find(objectName);
+    if (!item)
+        return false;
+    QAccessible::setActive(true);
+    // The control itself, or the one inside it that takes the action (a text's link area).
+    QList<QQuickItem *> next{item};
+    while (!next.isEmpty()) {
+        QQuickItem *candidate = next.takeFirst();
+        QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(candidate);
+        QAccessibleActionInterface *actions = iface ? iface->actionInterface() : nullptr;
+        if (actions && actions->actionNames().contains(action)) {
+            actions->doAction(action);
+            return true;
+        }
+        next << candidate->childItems();
+    }
+    return false;
+}
+
+bool AppHarness::isCheckedForTools(const QString &objectName) const {
+    QQuickItem *item = find(objectName);
+    QAccessible::setActive(true);
+    QAccessibleInterface *iface = item ? QAccessible::queryAccessibleInterface(item) : nullptr;
+    return iface && iface->state().checkable && iface->state().checked;
 }
 
 bool AppHarness::isTabReady(int index) const {

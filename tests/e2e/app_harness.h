@@ -45,6 +45,11 @@ public:
     // take their places then, and a click before it may land on what lay there before.
     bool waitForFrame();
     bool click(const QString &objectName);
+    // Runs one of the control's accessible actions ("Press", "Toggle"), as an assistive tool
+    // does; false when the control is not shown or does not offer that action.
+    bool act(const QString &objectName, const QString &action);
+    // Whether an assistive tool hears the control as checked.
+    [[nodiscard]] bool isCheckedForTools(const QString &objectName) const;
     // Clicks into the field, selects what it holds and types the text.
     bool type(const QString &objectName, const QString &text);
     void pressKey(Qt::Key key);

@@ -12,6 +12,7 @@
 #include "shell/routes.h"
 #include "sql/books/buku_sqlite.h"
 
+#include <QAccessible>
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
@@ -79,11 +80,18 @@ class TestBookE2E : public QObject {
     }
 
     // Chooses an option in the sheet and sends it.
-    void submit(const QString &option) {
+    // Chooses the option with a click, or with the "Toggle" an assistive tool sends.
+    void submit(const QString &option, bool byTool = false) {
         QVERIFY(app.click(u"bacaBukuButton"_s));
         QTRY_VERIFY(app.isShown(u"kirimButton"_s));
         QCOMPARE(nav()->currentName(), Routes::bookReadOptions);
-        QVERIFY(app.click(option));
+        if (byTool) {
+            QVERIFY(!app.isCheckedForTools(option));
+            QVERIFY(app.act(option, QAccessibleActionInterface::toggleAction()));
+            QTRY_VERIFY(app.isCheckedForTools(option));
+        } else {
+            QVERIFY(app.click(option));
+        }
         QTRY_VERIFY(app.find(u"kirimButton"_s)->isEnabled());
         QVERIFY(app.click(u"kirimButton"_s));
     }
@@ -282,7 +290,7 @@ private slots:
         const json entry = pick(false, 100);
         QVERIFY(!entry.is_null());
         openBook(entry);
-        submit(u"optionSewa"_s);
+        submit(u"optionSewa"_s, true);
         QTRY_VERIFY_WITH_TIMEOUT(
             Snackbar::instance()->message().startsWith(u"Token Anda tidak mencukupi"_s), 10000);
         // The sheet stays, ready for another choice.

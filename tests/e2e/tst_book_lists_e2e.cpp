@@ -11,6 +11,7 @@
 #include "shell/navigator.h"
 #include "shell/registry.h"
 
+#include <QAccessible>
 #include <QtTest>
 
 #include <algorithm>
@@ -185,9 +186,19 @@ private slots:
         QVERIFY(moved);
         QVERIFY(app.click(u"booksFilterButton"_s));
         QTRY_VERIFY(app.isShown(u"filterCategory1"_s));
+        // An assistive tool chooses a category with "Toggle", as a click does; it then hears
+        // that one as checked and the one the click chooses next as the only checked one.
+        const auto categories = home->categories()->categories();
+        QVERIFY(categories.size() > 2);
+        QVERIFY(!app.isCheckedForTools(u"filterCategory2"_s));
+        QVERIFY(app.act(u"filterCategory2"_s, QAccessibleActionInterface::toggleAction()));
+        QTRY_COMPARE(books->title(), u"Semua Buku "_s + categories.at(2).nama.value_or(QString()));
+        QTRY_VERIFY(app.isCheckedForTools(u"filterCategory2"_s));
         QVERIFY(app.click(u"filterCategory1"_s));
-        const QString second = home->categories()->categories().at(1).nama.value_or(QString());
+        const QString second = categories.at(1).nama.value_or(QString());
         QTRY_COMPARE(books->title(), u"Semua Buku "_s + second);
+        QTRY_VERIFY(app.isCheckedForTools(u"filterCategory1"_s));
+        QVERIFY(!app.isCheckedForTools(u"filterCategory2"_s));
         QTRY_VERIFY(app.isShown(u"hapusButton"_s));
         app.shoot(u"books-filter"_s, u"booksPage"_s);
         QVERIFY(app.click(u"tutupButton"_s));

@@ -76,6 +76,7 @@ ColumnLayout {
         hoverEnabled: true
         text: "Lupa password?"
         Accessible.name: text
+        Accessible.onPressAction: clicked()
         contentItem: Text {
             text: forgotLink.text
             font.family: AppTextStyle.ts10Reg.family

@@ -71,7 +71,8 @@ AppSheet {
                 objectName: "filterCategory" + index
                 width: grid.cellWidth
                 height: grid.cellHeight
-                Accessible.role: Accessible.Button
+                // One category at a time: a radio button to assistive tools.
+                Accessible.role: Accessible.RadioButton
                 Accessible.name: nama
                 Accessible.onPressAction: sheet.controller.changeCategory(index)
                 Accessible.checkable: true

@@ -33,6 +33,7 @@ AppTextField {
     ToolButton {
         id: closeButton
         objectName: "searchCloseButton"
+        Accessible.onPressAction: if (enabled) clicked()
         visible: root.closable
         focusPolicy: Qt.NoFocus
         implicitWidth: 50

@@ -19,7 +19,7 @@ ListView {
     boundsBehavior: Flickable.StopAtBounds
     model: controller.filterLabels
 
-    delegate: AbstractButton {
+    delegate: RadioButton {
         id: chip
         required property string modelData
         // The chips stand in the order of the controller's filters.
@@ -30,7 +30,17 @@ ListView {
         // Wide enough for the bold text, so a chip keeps its width when chosen.
         width: metrics.advanceWidth + 28
         activeFocusOnTab: true
+        // One type at a time, as radio buttons drawn as chips: a click on the chosen one leaves
+        // it chosen, and assistive tools hear which one is chosen and choose with "Toggle" or
+        // "Press".
+        checked: chosen
+        padding: 0
+        indicator: null
         Accessible.name: modelData
+        Accessible.checkable: true
+        Accessible.checked: checked
+        Accessible.onToggleAction: root.controller.onChangeFilter(chip.index)
+        Accessible.onPressAction: root.controller.onChangeFilter(chip.index)
         onClicked: root.controller.onChangeFilter(chip.index)
 
         TextMetrics {

@@ -26,6 +26,7 @@ Page {
         ToolButton {
             id: backButton
             objectName: "highlightBackButton"
+            Accessible.onPressAction: if (enabled) clicked()
             anchors.left: parent.left
             anchors.leftMargin: 4
             anchors.verticalCenter: parent.verticalCenter

@@ -16,6 +16,7 @@ ToolBar {
     ToolButton {
         id: switchButton
         objectName: "librarySwitchButton"
+        Accessible.onPressAction: if (enabled) clicked()
         anchors.left: parent.left
         anchors.leftMargin: 4
         anchors.verticalCenter: parent.verticalCenter
@@ -68,6 +69,7 @@ ToolBar {
                     required property int index
                     required property string label
                     objectName: "libraryChoice" + index
+                    Accessible.onPressAction: if (enabled) clicked()
                     text: label
                     // Assistive tools press menu items through the bridge as a click does.
                     Accessible.onPressAction: if (enabled) triggered()
@@ -109,6 +111,7 @@ ToolBar {
     ToolButton {
         id: searchButton
         objectName: "homeSearchButton"
+        Accessible.onPressAction: if (enabled) clicked()
         anchors.right: parent.right
         anchors.rightMargin: 4
         anchors.verticalCenter: parent.verticalCenter

@@ -77,6 +77,7 @@ Popup {
         ToolButton {
             id: closeButton
             objectName: "largeBannerClose"
+            Accessible.onPressAction: if (enabled) clicked()
             anchors.top: parent.top
             anchors.right: parent.right
             anchors.margins: 8

@@ -37,6 +37,7 @@ Page {
         ToolButton {
             id: sortButton
             objectName: "wishlistSortButton"
+            Accessible.onPressAction: if (enabled) clicked()
             anchors.right: parent.right
             anchors.rightMargin: 8
             anchors.verticalCenter: parent.verticalCenter
@@ -75,6 +76,7 @@ Page {
         onTappedOutside: search.clearFocus()
         suffixIcon: ToolButton {
             objectName: "wishlistSearchClear"
+            Accessible.onPressAction: if (enabled) clicked()
             width: 50
             height: 44
             Accessible.name: "Hapus pencarian"

@@ -21,6 +21,7 @@ AppTextField {
 
     suffixIcon: ToolButton {
         objectName: "searchCloseButton"
+        Accessible.onPressAction: if (enabled) clicked()
         width: 44
         height: 44
         Accessible.name: "Tutup pencarian"

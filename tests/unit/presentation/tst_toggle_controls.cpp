@@ -1,13 +1,15 @@
-// The controls that toggle, as an assistive tool finds and works them: the reader's star and
-// the text sizes under "Akun" say that they can be checked and whether they are, and their
-// "Toggle" changes what a click changes.
+// The controls that toggle, as an assistive tool finds and works them: the reader's star, the
+// text sizes under "Akun" and the collection's type chips say that they can be checked and
+// whether they are, and their "Toggle" changes what a click changes.
 #include "../reader/fake_reader_clock.h"
 #include "../reader/test_pdf.h"
 #include "app/app_setup.h"
 #include "collection_fixture.h"
 #include "controller_bed.h"
+#include "presentation/collection/collection_controller.h"
 #include "presentation/profile/profile_controller.h"
 #include "presentation/reader/offline_read_controller.h"
+#include "session/session.h"
 #include "theme/app_text_style.h"
 #include "theme/text_size.h"
 
@@ -162,6 +164,58 @@ private slots:
         QTRY_COMPARE(AppTextStyle::percent(), 100);
         QTRY_VERIFY(size100->state().checked);
         QVERIFY(!size150->state().checked);
+    }
+
+    // The collection's type chips are one choice: radio buttons to assistive tools. "Toggle" or
+    // "Press" chooses a type as a click does, the chosen chip is the only one heard as checked,
+    // and choosing it again keeps it chosen.
+    void theCollectionTypesAreChosenThroughTheBridge_data() {
+        QTest::addColumn<QString>("action");
+        QTest::newRow("toggle") << QAccessibleActionInterface::toggleAction();
+        QTest::newRow("press") << QAccessibleActionInterface::pressAction();
+    }
+    void theCollectionTypesAreChosenThroughTheBridge() {
+        QFETCH(QString, action);
+        server->on("/koleksi/lib-1",
+                   page({entryJson("ba-1", "Pinjam"), entryJson("ba-2", "Sewa")}));
+        server->setFallback(
+            [](const ScriptServer::Request &) { return Reply::text(200, "PNG", "image/png"); });
+        registry->session()->setStoredLibraryId(u"lib-1"_s);
+        registry->session()->setCacheFolder(cache->path());
+        CollectionController collection(nav.get());
+        QQuickItem *chips = show("CollectionFilter", &collection);
+        QVERIFY(chips);
+        const QStringList labels = CollectionController::filterLabels();
+        QAccessibleInterface *all = accessibleOf(chips, u"filterChip_"_s + labels.at(0));
+        QAccessibleInterface *rented = accessibleOf(chips, u"filterChip_"_s + labels.at(2));
+        QVERIFY(all && rented);
+        QCOMPARE(rented->role(), QAccessible::RadioButton);
+        QCOMPARE(rented->text(QAccessible::Name), labels.at(2));
+        QVERIFY(rented->state().checkable);
+        QVERIFY(all->state().checked);
+        QVERIFY(!rented->state().checked);
+        QVERIFY(rented->actionInterface()->actionNames().contains(action));
+
+        rented->actionInterface()->doAction(action);
+        QTRY_COMPARE(collection.filter(), CollectionController::TypeFilter::Rented);
+        QTRY_VERIFY(rented->state().checked);
+        QVERIFY(!all->state().checked);
+        // A tool that starts afterwards hears the same.
+        QAccessible::setActive(false);
+        QAccessible::setActive(true);
+        QVERIFY(rented->state().checked);
+        QVERIFY(!all->state().checked);
+
+        rented->actionInterface()->doAction(action);
+        QCOMPARE(collection.filter(), CollectionController::TypeFilter::Rented);
+        QVERIFY(rented->state().checked);
+        all->actionInterface()->doAction(action);
+        QTRY_COMPARE(collection.filter(), CollectionController::TypeFilter::All);
+        QTRY_VERIFY(all->state().checked);
+        QVERIFY(!rented->state().checked);
+        piece.reset();
+        window.reset();
+        QTRY_VERIFY(!collection.collections()->isLoading());
     }
 };
 
