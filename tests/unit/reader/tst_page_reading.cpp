@@ -7,6 +7,7 @@
 #include "reader/book_text_cache.h"
 #include "reader/page_text.h"
 #include "reader/pdf_viewer_controller.h"
+#include "kept_text.h"
 #include "test_pdf.h"
 
 #include <QAccessible>
@@ -121,7 +122,7 @@ private slots:
     void theKeptTextIsUsed() {
         QStringList kept = kPages;
         kept[1] = u"teks yang disimpan"_s;
-        QVERIFY(BookTextCache::write(BookFiles::textCachePath(pdf), pdf, kept));
+        QVERIFY(BookTextCache::write(BookFiles::textCachePath(pdf), pdf, preparedPages(kept)));
         QVERIFY(viewer->setSource(pdf));
         viewer->jumpToPage(2);
         QCOMPARE(settled(), u"teks yang disimpan"_s);
