@@ -280,12 +280,8 @@ BookSearchEngine::~BookSearchEngine() {
 QString BookSearchEngine::installedHelper() {
     if (!QCoreApplication::instance())
         return {};
-#ifdef Q_OS_WIN
-    const QString name = u"velanto-toravi-text.exe"_s;
-#else
-    const QString name = u"velanto-toravi-text"_s;
-#endif
-    return QDir(QCoreApplication::applicationDirPath()).filePath(name);
+    // Never looked up in PATH: only the helper installed with this very program is started.
+    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral(TORAVI_TEXT_HELPER_NAME));
 }
 
 void BookSearchEngine::setDocument(const QString &pdfPath) {
