@@ -135,16 +135,19 @@ private:
         Helper *h = helper.get();
         h->process = std::make_unique<QProcess>();
         h->process->setStandardErrorFile(QProcess::nullDevice());
-        connect(h->process.get(), &QProcess::readyReadStandardOutput, this, [this, h] { read(*h); });
+        connect(h->process.get(), &QProcess::readyReadStandardOutput, this,
+                [this, h] { read(*h); });
         connect(h->process.get(), &QProcess::finished, this, [this, h] {
             read(*h);
             if (!h->asked.empty())
                 lose(*h, "ended");
         });
-        connect(h->process.get(), &QProcess::errorOccurred, this, [this, h](QProcess::ProcessError e) {
-            if (e == QProcess::FailedToStart || e == QProcess::Crashed || e == QProcess::WriteError)
-                lose(*h, "failed");
-        });
+        connect(h->process.get(), &QProcess::errorOccurred, this,
+                [this, h](QProcess::ProcessError e) {
+                    if (e == QProcess::FailedToStart || e == QProcess::Crashed ||
+                        e == QProcess::WriteError)
+                        lose(*h, "failed");
+                });
         h->quiet.start();
         m_helpers.push_back(std::move(helper));
         // The path goes as an argument of its own: no shell ever reads it.
@@ -195,7 +198,8 @@ private:
         stop(h);
         m_here.insert(m_here.end(), h.asked.begin(), h.asked.end());
         h.asked.clear();
-        if (std::all_of(m_helpers.begin(), m_helpers.end(), [](const auto &x) { return x->lost; })) {
+        if (std::all_of(m_helpers.begin(), m_helpers.end(),
+                        [](const auto &x) { return x->lost; })) {
             m_here.insert(m_here.end(), m_queue.begin(), m_queue.end());
             m_queue.clear();
         }
@@ -281,7 +285,8 @@ QString BookSearchEngine::installedHelper() {
     if (!QCoreApplication::instance())
         return {};
     // Never looked up in PATH: only the helper installed with this very program is started.
-    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral(TORAVI_TEXT_HELPER_NAME));
+    return QDir(QCoreApplication::applicationDirPath())
+        .filePath(QStringLiteral(TORAVI_TEXT_HELPER_NAME));
 }
 
 void BookSearchEngine::setDocument(const QString &pdfPath) {

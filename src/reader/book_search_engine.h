@@ -19,8 +19,8 @@
 // helper processes (the text helper installed beside the application, one per core), which
 // are handed pages a few at a time in page order. A helper that fails, stalls or sends anything
 // malformed is stopped and its pages are extracted here instead: the hits are the same either
-// way, only slower. A search reports the hits of each page as soon as the page is read, so the first
-// hits show long before the last page is reached; pages already known are only matched, so a
+// way, only slower. A search reports the hits of each page as soon as the page is read, so the
+// first hits show long before the last page is reached; pages already known are only matched, so a
 // repeated search, also after a restart, answers at once. warmUp() extracts ahead while the
 // member reads, so that the first search mostly finds the text ready.
 //

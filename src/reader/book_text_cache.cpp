@@ -126,7 +126,8 @@ std::optional<Pages> read(const QString &cachePath, const QString &pdfPath) {
     const quint64 words = layout.casedCharsAt / 8;
     const std::shared_ptr<quint64[]> buffer(new quint64[words]);
     char *bytes = reinterpret_cast<char *>(buffer.get());
-    if (!file.seek(0) || file.read(bytes, qint64(layout.casedCharsAt)) != qint64(layout.casedCharsAt))
+    if (!file.seek(0) ||
+        file.read(bytes, qint64(layout.casedCharsAt)) != qint64(layout.casedCharsAt))
         return std::nullopt;
     const quint64 matchEnd = layout.matchCharsAt + header->chars * 2;
     if (checksum(bytes + sizeof(Header), matchEnd - sizeof(Header)) != header->matchSum) {
@@ -164,7 +165,8 @@ std::optional<QString> readPage(const QString &cachePath, const QString &pdfPath
     Index range[2];
     if (!file.seek(qint64(layout.indexAt + quint64(page) * sizeof(Index))) ||
         file.read(reinterpret_cast<char *>(range), sizeof range) != qint64(sizeof range) ||
-        !file.seek(qint64(layout.casedCharsAt)) || file.read(cased.data(), cased.size()) != cased.size() ||
+        !file.seek(qint64(layout.casedCharsAt)) ||
+        file.read(cased.data(), cased.size()) != cased.size() ||
         checksum(cased.constData(), quint64(cased.size())) != header->casedSum ||
         range[1].chr < range[0].chr || range[1].chr > header->chars)
         return std::nullopt;
@@ -209,8 +211,8 @@ bool write(const QString &cachePath, const QString &pdfPath, const Pages &pages)
         charAt += quint32(page.flat().size());
     }
     index[pages.size()] = {shiftAt, charAt};
-    h.matchSum = checksum(bytes + sizeof(Header),
-                          layout.matchCharsAt + h.chars * 2 - sizeof(Header));
+    h.matchSum =
+        checksum(bytes + sizeof(Header), layout.matchCharsAt + h.chars * 2 - sizeof(Header));
     h.casedSum = checksum(bytes + layout.casedCharsAt, h.chars * 2);
     std::memcpy(bytes, &h, sizeof h);
 

@@ -27,7 +27,8 @@ QByteArray encode(int page, const PreparedText &text) {
     frame.append(reinterpret_cast<const char *>(&head), sizeof head);
     frame.append(reinterpret_cast<const char *>(text.flat().data()), head.chars * 2);
     // Text extracted here always keeps its own case; an empty one stands for "same as flat".
-    const QStringView cased = text.cased().size() == text.flat().size() ? text.cased() : text.flat();
+    const QStringView cased =
+        text.cased().size() == text.flat().size() ? text.cased() : text.flat();
     frame.append(reinterpret_cast<const char *>(cased.data()), head.chars * 2);
     frame.append(reinterpret_cast<const char *>(text.shifts().data()),
                  qsizetype(text.shifts().size_bytes()));

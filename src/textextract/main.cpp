@@ -44,14 +44,16 @@ int main(int argc, char *argv[]) {
     const int pageCount = document.pageCount();
     std::string line;
     while (std::getline(std::cin, line)) {
-        const auto pages = TextPipe::parseRequest(QByteArrayView(line.data(), qsizetype(line.size())));
+        const auto pages =
+            TextPipe::parseRequest(QByteArrayView(line.data(), qsizetype(line.size())));
         if (!pages) {
             std::fprintf(stderr, "%s: not a request: %s\n", argv[0], line.c_str());
             return 4;
         }
         for (int page : *pages) {
             // A page the book does not have is answered empty: every page asked gets a frame.
-            const PreparedText text(page < pageCount ? document.getAllText(page).text() : QString());
+            const PreparedText text(page < pageCount ? document.getAllText(page).text()
+                                                     : QString());
             const QByteArray frame = TextPipe::encode(page, text);
             if (std::fwrite(frame.constData(), 1, size_t(frame.size()), stdout) !=
                     size_t(frame.size()) ||

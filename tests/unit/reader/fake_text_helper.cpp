@@ -23,7 +23,8 @@ int main(int argc, char *argv[]) {
     const QByteArray mode = fault.value(0);
     int left = fault.value(1).toInt();
     QPdfDocument document;
-    if (app.arguments().size() != 2 || document.load(app.arguments().at(1)) != QPdfDocument::Error::None)
+    if (app.arguments().size() != 2 ||
+        document.load(app.arguments().at(1)) != QPdfDocument::Error::None)
         return 3;
     const auto send = [](const QByteArray &bytes) {
         std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
@@ -31,7 +32,8 @@ int main(int argc, char *argv[]) {
     };
     std::string line;
     while (std::getline(std::cin, line)) {
-        const auto pages = TextPipe::parseRequest(QByteArrayView(line.data(), qsizetype(line.size())));
+        const auto pages =
+            TextPipe::parseRequest(QByteArrayView(line.data(), qsizetype(line.size())));
         for (int page : pages.value_or(QList<int>())) {
             if (left-- <= 0) {
                 if (mode == "die")

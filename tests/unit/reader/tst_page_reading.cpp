@@ -2,12 +2,12 @@
 // reads (from the book's kept text when there is some, else read off the UI thread), and the
 // voice that reads it aloud, stopped by a second press, a page turn and the end of the reader.
 #include "app/app_setup.h"
+#include "kept_text.h"
 #include "presentation/reader/read_aloud.h"
 #include "reader/book_files.h"
 #include "reader/book_text_cache.h"
 #include "reader/page_text.h"
 #include "reader/pdf_viewer_controller.h"
-#include "kept_text.h"
 #include "test_pdf.h"
 
 #include <QAccessible>

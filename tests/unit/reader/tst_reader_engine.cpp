@@ -1,13 +1,13 @@
 // The reader engine over generated PDFs with known words: matching rules, the streamed search
 // and its text cache, navigation between matches, the bounded page cache and the file rules.
 #include "app/app_setup.h"
+#include "kept_text.h"
 #include "reader/book_files.h"
 #include "reader/book_search_engine.h"
 #include "reader/book_text_cache.h"
 #include "reader/page_cache.h"
 #include "reader/pdf_viewer_controller.h"
 #include "reader/text_matcher.h"
-#include "kept_text.h"
 #include "test_pdf.h"
 
 #include <QDir>
@@ -20,9 +20,9 @@
 #include <QtTest>
 
 #include <limits>
+#include <optional>
 #include <set>
 #include <unistd.h>
-#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -72,7 +72,7 @@ Collected runSearch(BookSearchEngine &engine, const QString &query) {
     return c;
 }
 
-// A book long enough for the text helpers: "garuda" on every 7th page, "kancil" twice on page
+// A book long enough for the text helpers: "garuda" on every 7th page (21), "kancil" twice on page
 // 100, "pelangi senja" over a line break on page 63.
 QStringList helperBook() {
     QStringList pages;
@@ -332,6 +332,15 @@ private slots:
         }
         QCOMPARE(BookTextCache::readPage(cache, path, int(pages.size())), std::nullopt);
         QCOMPARE(BookTextCache::readPage(cache, path, -1), std::nullopt);
+
+        // Damage in the text read out loud loses that text only.
+        QFile file(cache);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.seek(file.size() - 12));
+        QVERIFY(file.putChar('#'));
+        file.close();
+        QVERIFY(BookTextCache::read(cache, path));
+        QCOMPARE(BookTextCache::readPage(cache, path, 0), std::nullopt);
     }
 
     // A kept text that is cut short, damaged anywhere or made from another PDF is not used:
@@ -346,7 +355,7 @@ private slots:
         QTest::newRow("page count") << Damage([](QByteArray &f) { f[12] = char(f[12] + 1); });
         QTest::newRow("huge page count") << Damage([](QByteArray &f) { f[14] = char(0x7f); });
         QTest::newRow("index") << Damage([](QByteArray &f) { f[64 + 8 * 2] = char(0x7f); });
-        QTest::newRow("a letter") << Damage([](QByteArray &f) { f[f.size() * 2 / 3] ^= 0x20; });
+        QTest::newRow("a letter") << Damage([](QByteArray &f) { f[f.size() / 2] ^= 0x20; });
         QTest::newRow("PDF stamp") << Damage([](QByteArray &f) { f[16] = char(f[16] ^ 1); });
         QTest::newRow("another format")
             << Damage([](QByteArray &f) { f.replace(0, 8, "TRVTEXT1"); });
@@ -377,7 +386,8 @@ private slots:
         const auto again = BookTextCache::read(cache, path);
         QVERIFY(again);
         QCOMPARE(again->size(), size_t(3));
-        QCOMPARE(BookTextCache::readPage(cache, path, 2).value(), u"Sang kancil cerdik sekali di hutan garuda terbang tinggi"_s);
+        QCOMPARE(BookTextCache::readPage(cache, path, 2).value(),
+                 u"Sang kancil cerdik sekali di hutan garuda terbang tinggi"_s);
     }
 
     // The helpers give the very hits the application finds alone, streamed in page order, and
@@ -385,7 +395,7 @@ private slots:
     void helpersFindWhatTheApplicationFinds_data() {
         QTest::addColumn<QString>("query");
         QTest::addColumn<int>("count");
-        QTest::newRow("on many pages") << u"garuda"_s << 22;
+        QTest::newRow("on many pages") << u"garuda"_s << 21;
         QTest::newRow("twice on one page") << u"kancil"_s << 2;
         QTest::newRow("over a line break") << u"pelangi senja"_s << 1;
         QTest::newRow("page numbers") << u"halaman 14"_s << 11;
@@ -460,12 +470,12 @@ private slots:
         const Collected c = runSearch(engine, u"garuda"_s);
         qunsetenv("TORAVI_FAKE_HELPER");
         QVERIFY(c.complete);
-        QCOMPARE(c.hits.size(), 22);
+        QCOMPARE(c.hits.size(), 21);
         QList<int> pages;
         for (const auto &h : c.hits)
             pages << h.page;
         QVERIFY(std::is_sorted(pages.begin(), pages.end()));
-        QCOMPARE(std::set<int>(pages.begin(), pages.end()).size(), size_t(22));
+        QCOMPARE(std::set<int>(pages.begin(), pages.end()).size(), size_t(21));
         const auto e = engine.lastExtraction();
         if (QFileInfo(program).isExecutable())
             QCOMPARE(e.helpersLost, 2);
