@@ -19,6 +19,10 @@
 #include <QTimer>
 #include <QtConcurrent/QtConcurrentRun>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include <algorithm>
 #include <deque>
 #include <functional>
@@ -502,8 +506,17 @@ void BookSearchEngine::run(const Job &job) {
         // What was just written holds the text for matching only, in one piece: half the
         // memory of the pages as extracted.
         if (auto compact = BookTextCache::read(store.cachePath, store.pdfPath)) {
-            QMutexLocker lock(&store.mutex);
-            store.prepared = std::move(*compact);
+            {
+                QMutexLocker lock(&store.mutex);
+                store.prepared = std::move(*compact);
+            }
+            whole.clear();
+#ifdef __GLIBC__
+            // The pages as extracted were many small blocks; hand what they held back to the
+            // system instead of keeping it in this thread's heap for a book that may never
+            // be extracted again.
+            malloc_trim(0);
+#endif
         }
     }
 }
