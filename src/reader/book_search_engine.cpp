@@ -57,8 +57,7 @@ struct BookSearchEngine::Job {
 namespace {
 
 // Pages handed to a helper at a time, and how many it may have asked at once: enough that it
-// never waits for the next ones, few enough that the helpers work near the same pages and the
-// hits come in page order without long waits.
+// never waits for the next ones, few enough that a helper that fails leaves little to redo.
 constexpr int kChunkPages = 8;
 constexpr int kAskedPages = 3 * kChunkPages;
 // The first pages are extracted here while the helpers start.
@@ -89,11 +88,20 @@ public:
                 m_here.push_back(m_queue.front());
                 m_queue.pop_front();
             }
-            for (int i = 0; i < helpers; ++i)
+            // Each helper takes a stretch of the book of its own (pages near each other share
+            // fonts and pictures the engine would otherwise read twice); one that is done
+            // takes over the far end of another's stretch.
+            const size_t stretch = (m_queue.size() + size_t(helpers) - 1) / size_t(helpers);
+            for (int i = 0; i < helpers; ++i) {
                 startHelper(program);
-            for (int round = 0; round < kAskedPages / kChunkPages; ++round)
-                for (auto &helper : m_helpers)
-                    askMore(*helper, true);
+                auto &todo = m_helpers.back()->todo;
+                while (!m_queue.empty() && todo.size() < stretch) {
+                    todo.push_back(m_queue.front());
+                    m_queue.pop_front();
+                }
+            }
+            for (auto &helper : m_helpers)
+                askMore(*helper);
         } else {
             m_here.swap(m_queue);
         }
@@ -129,6 +137,8 @@ private:
     struct Helper {
         std::unique_ptr<QProcess> process;
         TextPipe::Reader reader;
+        // Pages of its stretch not asked yet, and pages asked and not answered yet.
+        std::deque<int> todo;
         std::deque<int> asked;
         QElapsedTimer quiet;
         bool lost = false;
@@ -158,19 +168,30 @@ private:
         h->process->start(program, {m_pdfPath});
     }
 
-    void askMore(Helper &h, bool oneChunk = false) {
-        while (!h.lost && !m_queue.empty() && int(h.asked.size()) < kAskedPages) {
+    void askMore(Helper &h) {
+        while (!h.lost && int(h.asked.size()) < kAskedPages) {
             QList<int> pages;
-            while (!m_queue.empty() && pages.size() < kChunkPages) {
-                pages << m_queue.front();
-                h.asked.push_back(m_queue.front());
-                m_queue.pop_front();
+            if (!h.todo.empty()) {
+                while (!h.todo.empty() && pages.size() < kChunkPages) {
+                    pages << h.todo.front();
+                    h.todo.pop_front();
+                }
+            } else {
+                Helper *busiest = nullptr;
+                for (auto &other : m_helpers)
+                    if (!busiest || other->todo.size() > busiest->todo.size())
+                        busiest = other.get();
+                if (!busiest || busiest->todo.empty())
+                    return;
+                while (!busiest->todo.empty() && pages.size() < kChunkPages) {
+                    pages.prepend(busiest->todo.back());
+                    busiest->todo.pop_back();
+                }
             }
-            if (h.asked.size() == size_t(pages.size()))
+            if (h.asked.empty())
                 h.quiet.restart();
+            h.asked.insert(h.asked.end(), pages.begin(), pages.end());
             h.process->write(TextPipe::request(pages));
-            if (oneChunk)
-                break;
         }
     }
 
@@ -204,8 +225,10 @@ private:
         h.asked.clear();
         if (std::all_of(m_helpers.begin(), m_helpers.end(),
                         [](const auto &x) { return x->lost; })) {
-            m_here.insert(m_here.end(), m_queue.begin(), m_queue.end());
-            m_queue.clear();
+            for (auto &x : m_helpers) {
+                m_here.insert(m_here.end(), x->todo.begin(), x->todo.end());
+                x->todo.clear();
+            }
         }
         std::sort(m_here.begin(), m_here.end());
         if (m_hereTimer && !m_here.empty())
