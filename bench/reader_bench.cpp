@@ -25,6 +25,7 @@
 #include <QThread>
 
 #include <cstdio>
+#include <memory>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -151,13 +152,30 @@ int runBook(const Options &options, const QString &pdf) {
     header("Reader");
 
     const qint64 atStart = residentKb();
-    // Our search, cold: text from the helper processes, matched here, hits streamed.
-    BookSearchEngine engine;
-    configure(engine, true);
-    engine.setDocument(pdf);
-    const SearchRun cold = timeSearch(engine, word);
-    const auto extraction = engine.lastExtraction();
-    const PeerRun peer = timePdftotext(pdf, word);
+    // Our search, cold: text from the helper processes, matched here, hits streamed; and the
+    // peer, taking turns with it so that both see the same machine (medians of the runs).
+    const int runs = options.quick ? 1 : 3;
+    std::vector<double> firstHits, allHits, peers;
+    SearchRun cold;
+    PeerRun peer;
+    BookSearchEngine::Extraction extraction;
+    auto engine = std::make_unique<BookSearchEngine>();
+    for (int r = 0; r < runs; ++r) {
+        QFile::remove(BookFiles::textCachePath(pdf));
+        engine = std::make_unique<BookSearchEngine>();
+        configure(*engine, true);
+        engine->setDocument(pdf);
+        cold = timeSearch(*engine, word);
+        extraction = engine->lastExtraction();
+        firstHits.push_back(cold.firstHitMs);
+        allHits.push_back(cold.allHitsMs);
+        peer = timePdftotext(pdf, word);
+        peers.push_back(peer.ms);
+    }
+    cold.firstHitMs = median(firstHits);
+    cold.allHitsMs = median(allHits);
+    peer.ms = median(peers);
+    std::printf("(medians of %d runs, ours and the peer taking turns)\n", runs);
     row("search, first hit", num(cold.firstHitMs, " ms"), u"-"_s, u"-"_s, "< 300 ms");
     row("search, all hits (vs pdftotext + count)", num(cold.allHitsMs, " ms"),
         peer.ms < 0 ? u"not installed"_s : num(peer.ms, " ms"), ratio(cold.allHitsMs, peer.ms),
@@ -167,7 +185,7 @@ int runBook(const Options &options, const QString &pdf) {
         peer.hits < 0 ? u"-"_s : QString::number(peer.hits), u"-"_s, "similar");
 
     // Repeated: the same engine (text in memory), then a new one (text from disk).
-    const SearchRun warm = timeSearch(engine, word);
+    const SearchRun warm = timeSearch(*engine, word);
     row("repeated search, text in memory", num(warm.allHitsMs, " ms"), u"-"_s, u"-"_s, "< 50 ms");
     {
         BookSearchEngine later;

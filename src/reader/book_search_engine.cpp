@@ -61,7 +61,7 @@ namespace {
 constexpr int kChunkPages = 8;
 constexpr int kAskedPages = 3 * kChunkPages;
 // The first pages are extracted here while the helpers start.
-constexpr int kFirstPagesHere = 6;
+constexpr int kFirstPagesHere = 12;
 
 // Gets the missing pages of a book from helper processes and from this process, on the job's
 // thread, in a loop of its own; hands each page over as it comes.
