@@ -115,20 +115,22 @@ bool indexIsSound(const Index *index, const Header &h) {
 namespace BookTextCache {
 
 std::optional<Pages> read(const QString &cachePath, const QString &pdfPath) {
-    QFile file(cachePath);
-    if (!file.open(QIODevice::ReadOnly))
+    // The file stays open and mapped for as long as a page looks into it.
+    const auto file = std::make_shared<QFile>(cachePath);
+    if (!file->open(QIODevice::ReadOnly))
         return std::nullopt;
-    const auto header = readHeader(file, pdfPath);
+    const auto header = readHeader(*file, pdfPath);
     if (!header)
         return std::nullopt;
     const Layout layout(header->pages, header->shifts, header->chars);
-    // One read into a buffer of 8-byte words, so that every part is aligned for its type.
-    const quint64 words = layout.casedCharsAt / 8;
-    const std::shared_ptr<quint64[]> buffer(new quint64[words]);
-    char *bytes = reinterpret_cast<char *>(buffer.get());
-    if (!file.seek(0) ||
-        file.read(bytes, qint64(layout.casedCharsAt)) != qint64(layout.casedCharsAt))
+    // Mapped, not read: the pages come straight from the system's file cache, with no copy
+    // into fresh memory (the copy alone costs more than the search). The cache file is only
+    // ever replaced whole (a new file renamed over it), so the mapped one does not change.
+    // The mapping starts page-aligned, so every part is aligned for its type.
+    const char *bytes = reinterpret_cast<const char *>(file->map(0, qint64(layout.casedCharsAt)));
+    if (!bytes)
         return std::nullopt;
+    const std::shared_ptr<const void> buffer = file;
     const quint64 matchEnd = layout.matchCharsAt + header->chars * 2;
     if (checksum(bytes + sizeof(Header), matchEnd - sizeof(Header)) != header->matchSum) {
         qCInfo(lcReader) << "The kept text of a book is damaged; it is made again";
