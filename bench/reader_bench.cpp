@@ -15,6 +15,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QPdfDocument>
@@ -80,9 +81,11 @@ struct SearchRun {
 SearchRun timeSearch(BookSearchEngine &engine, const QString &word) {
     SearchRun run;
     QElapsedTimer clock;
-    bool done = false;
     quint64 id = 0;
     QObject guard;
+    // Waits in an event loop: processEvents() with a time does not wait for events but polls,
+    // and a polling bench takes a core's share from what it measures.
+    QEventLoop loop;
     QObject::connect(&engine, &BookSearchEngine::hitsFound, &guard,
                      [&](quint64 sid, const QList<TextHit> &hits) {
                          if (sid != id)
@@ -95,12 +98,11 @@ SearchRun timeSearch(BookSearchEngine &engine, const QString &word) {
         if (sid != id)
             return;
         run.allHitsMs = ms(clock);
-        done = true;
+        loop.quit();
     });
     clock.start();
     id = engine.search(word);
-    while (!done)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    loop.exec();
     engine.waitForIdle();
     return run;
 }
