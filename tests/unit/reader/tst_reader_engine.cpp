@@ -174,6 +174,8 @@ private slots:
         QFETCH(QString, query);
         QFETCH(QList<int>, pages);
         BookSearchEngine engine;
+        // A helper is there, but a book this small is read faster without one.
+        engine.setHelperProgram(QStringLiteral(TORAVI_TEXT_HELPER));
         engine.setDocument(known);
         const Collected c = runSearch(engine, query);
         QVERIFY(c.complete);
@@ -181,6 +183,7 @@ private slots:
         for (const auto &h : c.hits)
             found << h.page;
         QCOMPARE(found, pages);
+        QCOMPARE(engine.lastExtraction().helpersStarted, 0);
     }
 
     // A long book: the first hits arrive before the search ends; the text is then kept beside
