@@ -24,6 +24,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTimer>
 
 #include <cstdio>
 #include <memory>
@@ -263,6 +264,35 @@ int runBook(const Options &options, const QString &pdf) {
         std::printf("%-44s %s; first hit %s\n", "    text extracted by",
                     qPrintable(describe(other.lastExtraction())),
                     qPrintable(num(run.firstHitMs, " ms")));
+    }
+
+    // What a first search costs the member meanwhile: pages drawn by the application's own PDF
+    // engine while the search extracts the text (in this process, or by the helpers).
+    for (bool helpers : {false, true}) {
+        QFile::remove(BookFiles::textCachePath(pdf));
+        BookSearchEngine other;
+        configure(other, helpers);
+        other.setDocument(pdf);
+        other.search(word);
+        QEventLoop pause;
+        QTimer::singleShot(500, &pause, &QEventLoop::quit);
+        pause.exec();
+        std::vector<double> times;
+        for (int i = 0; i < 5; ++i) {
+            const int page = pages / 3 + 7 * i;
+            const QSizeF pts = probe.pagePointSize(page);
+            QElapsedTimer t;
+            t.start();
+            const QImage image =
+                probe.render(page, QSize(1280, int(1280.0 * pts.height() / pts.width())));
+            times.push_back(ms(t));
+            Q_UNUSED(image);
+        }
+        other.cancel();
+        other.waitForIdle();
+        row(helpers ? "render a page during a search, helpers"
+                    : "render a page during a search, in-process",
+            num(median(times), " ms"), u"-"_s, u"-"_s, "(as alone)");
     }
 
     // Qt's search model, for one word, within a time limit.

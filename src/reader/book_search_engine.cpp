@@ -335,7 +335,10 @@ void BookSearchEngine::startJob(Job job) {
     job.cancel = m_cancel;
     job.engine = this;
     job.helperProgram = m_helperProgram;
-    job.helperCount = m_helperCount;
+    // Reading ahead while the member reads stays in this process: helpers would take every core
+    // from the drawing of the pages (measured: a page drawn in 49 ms instead of 16), and nobody
+    // waits for it. A search the member waits for uses them.
+    job.helperCount = job.warmOnly ? 0 : m_helperCount;
     job.helperSilenceMs = m_helperSilenceMs;
     m_running = QtConcurrent::run(&m_pool, [job] { run(job); });
 }

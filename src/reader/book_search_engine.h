@@ -15,14 +15,15 @@
 //
 // The text of each page is extracted once and kept ready for matching (folded, blanks
 // collapsed); once every page is known it is also kept on disk beside the PDF. The PDF library
-// serialises all its calls within a process, so the text of a book of some size is extracted by
-// helper processes (the text helper installed beside the application, one per core), which
-// are handed pages a few at a time in page order. A helper that fails, stalls or sends anything
-// malformed is stopped and its pages are extracted here instead: the hits are the same either
-// way, only slower. A search reports the hits of each page as soon as the page is read, so the
-// first hits show long before the last page is reached; pages already known are only matched, so a
-// repeated search, also after a restart, answers at once. warmUp() extracts ahead while the
-// member reads, so that the first search mostly finds the text ready.
+// serialises all its calls within a process, so for a search of a book of some size the text is
+// extracted by helper processes (the text helper installed beside the application, one per
+// core), each with a stretch of the book; the read-ahead (warmUp) stays in this process. A
+// helper that fails, stalls or sends anything malformed is stopped and its pages are extracted
+// here instead: the hits are the same either way, only slower. A search reports the hits of
+// each page as soon as the page is read, so the first hits show long before the last page is
+// reached; pages already known are only matched, so a repeated search, also after a restart,
+// answers at once. warmUp() extracts ahead while the member reads, so that the first search
+// mostly finds the text ready.
 //
 // Hits come in page order. A new search, cancel() or the end of the engine stops the running
 // one; its late signals carry its old id and are ignored by the receiver.
