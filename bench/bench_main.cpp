@@ -73,7 +73,10 @@ int main(int argc, char *argv[]) {
                                       u"comma-separated sections to run (default: all)"_s,
                                       u"LIST"_s, kSections.join(u',')),
         quickOption(u"quick"_s, u"fewer repetitions and requests, no QPdfSearchModel peer"_s),
-        pdfOption(u"pdf"_s, u"reader: use this PDF instead of the demo book"_s, u"FILE"_s),
+        pdfOption(u"pdf"_s,
+                  u"reader: measure this PDF instead of the demo book (repeatable; "
+                  u"bench/fetch-manuals fetches big real manuals)"_s,
+                  u"FILE"_s),
         wordOption(u"word"_s, u"reader: word to search"_s, u"WORD"_s, u"nusantara"_s),
         limitOption(u"model-limit"_s,
                     u"reader: seconds allowed to QPdfSearchModel (0 skips it; default 60)"_s,
@@ -100,7 +103,7 @@ int main(int argc, char *argv[]) {
         o.peerRequests = 100;
         o.loadTimeLimitS = 20;
     }
-    o.pdf = p.value(pdfOption);
+    o.pdfs = p.values(pdfOption);
     o.word = p.value(wordOption);
     if (p.isSet(limitOption)) {
         bool ok = false;

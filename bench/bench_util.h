@@ -8,6 +8,7 @@
 #include <QElapsedTimer>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <optional>
@@ -52,8 +53,8 @@ struct SharedService {
 
 struct Options {
     bool quick = false;
-    // Reader.
-    QString pdf;
+    // Reader: the PDFs to measure (default: the demo book).
+    QStringList pdfs;
     QString word;
     int modelLimitS = 60;
     // Start-up.

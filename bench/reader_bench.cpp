@@ -1,6 +1,8 @@
-// The reader engine on the 500-page demo book, side by side with its peers in one run:
+// The reader engine on the 500-page demo book, or on the PDFs named (big real manuals: see
+// bench/fetch-manuals), side by side with its peers in one run:
 //   - in-book search: ours (first hit, all hits) against pdftotext + a plain text search and
-//     against Qt's QPdfSearchModel (with a time limit);
+//     against Qt's QPdfSearchModel (with a time limit); then the ways out measured: the text
+//     extracted in this process only, and by one helper process;
 //   - the repeated search, from memory and from the text kept on disk;
 //   - rendering a page 1280 pixels wide and at twice that (a 2x screen);
 //   - a page turn served from the page cache;
@@ -13,14 +15,19 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
+#include <QFileInfo>
 #include <QPdfDocument>
 #include <QPdfSearchModel>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QThread>
+#include <QTimer>
 
 #include <cstdio>
+#include <memory>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -75,9 +82,11 @@ struct SearchRun {
 SearchRun timeSearch(BookSearchEngine &engine, const QString &word) {
     SearchRun run;
     QElapsedTimer clock;
-    bool done = false;
     quint64 id = 0;
     QObject guard;
+    // Waits in an event loop: processEvents() with a time does not wait for events but polls,
+    // and a polling bench takes a core's share from what it measures.
+    QEventLoop loop;
     QObject::connect(&engine, &BookSearchEngine::hitsFound, &guard,
                      [&](quint64 sid, const QList<TextHit> &hits) {
                          if (sid != id)
@@ -90,30 +99,47 @@ SearchRun timeSearch(BookSearchEngine &engine, const QString &word) {
         if (sid != id)
             return;
         run.allHitsMs = ms(clock);
-        done = true;
+        loop.quit();
     });
     clock.start();
     id = engine.search(word);
-    while (!done)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    loop.exec();
     engine.waitForIdle();
     return run;
 }
 
-} // namespace
+// pdftotext, then a plain case-insensitive count over its output: what a student would use.
+struct PeerRun {
+    double ms = -1;
+    int hits = -1;
+};
 
-int runReader(const Options &options, SharedService &shared) {
-    QTemporaryDir work;
-    QString pdf = options.pdf;
-    if (pdf.isEmpty()) {
-        pdf = work.filePath(u"demo-500.pdf"_s);
-        QString error;
-        std::printf("Fetching the 500-page demo book from the reference service...\n");
-        if (!fetchDemoBook(shared, pdf, &error)) {
-            std::fprintf(stderr, "bench: %s\n", qPrintable(error));
-            return 1;
-        }
-    }
+PeerRun timePdftotext(const QString &pdf, const QString &word) {
+    PeerRun run;
+    const QString tool = QStandardPaths::findExecutable(u"pdftotext"_s);
+    if (tool.isEmpty())
+        return run;
+    QElapsedTimer t;
+    t.start();
+    QProcess proc;
+    proc.start(tool, {u"-q"_s, pdf, u"-"_s});
+    proc.waitForFinished(600000);
+    const QString text = QString::fromUtf8(proc.readAllStandardOutput());
+    run.hits = int(text.count(word, Qt::CaseInsensitive));
+    run.ms = ms(t);
+    return run;
+}
+
+void configure(BookSearchEngine &engine, bool helpers) {
+    engine.setHelperProgram(helpers ? QStringLiteral(TORAVI_TEXT_HELPER_BIN) : QString());
+}
+
+QString describe(const BookSearchEngine::Extraction &e) {
+    return QString::asprintf("%d helpers (%d lost): %d pages by them, %d here", e.helpersStarted,
+                             e.helpersLost, e.pagesFromHelpers, e.pagesInProcess);
+}
+
+int runBook(const Options &options, const QString &pdf) {
     const QString word = options.word;
     QFile::remove(BookFiles::textCachePath(pdf));
 
@@ -123,103 +149,59 @@ int runReader(const Options &options, SharedService &shared) {
         return 1;
     }
     const int pages = probe.pageCount();
-    std::printf("Book: %d pages, %lld KiB; word: \"%s\"\n", pages, QFile(pdf).size() / 1024,
-                qPrintable(word));
+    std::printf("\nBook: %s, %d pages, %lld KiB; word: \"%s\"; %d cores\n",
+                qPrintable(QFileInfo(pdf).fileName()), pages, QFile(pdf).size() / 1024,
+                qPrintable(word), QThread::idealThreadCount());
     header("Reader");
 
     const qint64 atStart = residentKb();
+    // Our search, cold: text from the helper processes, matched here, hits streamed; and the
+    // peer, taking turns with it so that both see the same machine (medians of the runs).
+    const int runs = options.quick ? 1 : 3;
+    std::vector<double> firstHits, allHits, peers;
+    SearchRun cold;
+    PeerRun peer;
+    BookSearchEngine::Extraction extraction;
+    auto engine = std::make_unique<BookSearchEngine>();
+    for (int r = 0; r < runs; ++r) {
+        QFile::remove(BookFiles::textCachePath(pdf));
+        engine = std::make_unique<BookSearchEngine>();
+        configure(*engine, true);
+        engine->setDocument(pdf);
+        cold = timeSearch(*engine, word);
+        extraction = engine->lastExtraction();
+        firstHits.push_back(cold.firstHitMs);
+        allHits.push_back(cold.allHitsMs);
+        peer = timePdftotext(pdf, word);
+        peers.push_back(peer.ms);
+    }
+    cold.firstHitMs = median(firstHits);
+    cold.allHitsMs = median(allHits);
+    peer.ms = median(peers);
+    std::printf("(medians of %d runs, ours and the peer taking turns)\n", runs);
+    row("search, first hit", num(cold.firstHitMs, " ms"), u"-"_s, u"-"_s, "< 300 ms");
+    row("search, all hits (vs pdftotext + count)", num(cold.allHitsMs, " ms"),
+        peer.ms < 0 ? u"not installed"_s : num(peer.ms, " ms"), ratio(cold.allHitsMs, peer.ms),
+        "<= 1.00x");
+    std::printf("%-44s %s\n", "  text extracted by", qPrintable(describe(extraction)));
+    row("search, hit count (vs pdftotext)", QString::number(cold.hits),
+        peer.hits < 0 ? u"-"_s : QString::number(peer.hits), u"-"_s, "similar");
+
+    // Repeated: the same engine (text in memory), then a new one (text from disk).
+    const SearchRun warm = timeSearch(*engine, word);
+    row("repeated search, text in memory", num(warm.allHitsMs, " ms"), u"-"_s, u"-"_s, "< 50 ms");
     {
-        // Our search, cold: extraction and matching on the worker, hits streamed.
-        BookSearchEngine engine;
-        engine.setDocument(pdf);
-        const SearchRun cold = timeSearch(engine, word);
-
-        // pdftotext, then a plain case-insensitive count over its output.
-        double pdftotextMs = -1;
-        int pdftotextHits = -1;
-        const QString tool = QStandardPaths::findExecutable(u"pdftotext"_s);
-        if (!tool.isEmpty()) {
-            QElapsedTimer t;
-            t.start();
-            QProcess proc;
-            proc.start(tool, {u"-q"_s, pdf, u"-"_s});
-            proc.waitForFinished(300000);
-            const QString text = QString::fromUtf8(proc.readAllStandardOutput());
-            pdftotextHits = int(text.count(word, Qt::CaseInsensitive));
-            pdftotextMs = ms(t);
-        }
-        row("search, first hit", num(cold.firstHitMs, " ms"), u"-"_s, u"-"_s, "< 300 ms");
-        row("search, all hits (vs pdftotext + count)", num(cold.allHitsMs, " ms"),
-            pdftotextMs < 0 ? u"not installed"_s : num(pdftotextMs, " ms"),
-            ratio(cold.allHitsMs, pdftotextMs), "<= 1.00x");
-        row("search, hit count (vs pdftotext)", QString::number(cold.hits),
-            pdftotextHits < 0 ? u"-"_s : QString::number(pdftotextHits), u"-"_s, "similar");
-
-        // Qt's search model, for one word, within a time limit.
-        const int limitS = options.modelLimitS;
-        if (limitS > 0) {
-            QPdfDocument doc;
-            doc.load(pdf);
-            QPdfSearchModel model;
-            model.setDocument(&doc);
-            QElapsedTimer t;
-            t.start();
-            model.setSearchString(word);
-            int last = -1;
-            QElapsedTimer still;
-            still.start();
-            // The model reports no end: it is done once its count stops growing for a while.
-            while (t.elapsed() < limitS * 1000LL) {
-                QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-                const int now = model.rowCount({});
-                if (now != last) {
-                    last = now;
-                    still.restart();
-                } else if (still.elapsed() > 3000 && now > 0) {
-                    break;
-                }
-            }
-            const bool finished = t.elapsed() < limitS * 1000LL;
-            const double modelMs = finished ? ms(t) - 3000 : ms(t);
-            row("search, all hits (vs QPdfSearchModel)", num(cold.allHitsMs, " ms"),
-                finished
-                    ? num(modelMs, " ms")
-                    : u">"_s + QString::number(limitS) + u" s ("_s + QString::number(last) + u")"_s,
-                ratio(cold.allHitsMs, modelMs), "much less");
-        }
-
-        // Repeated: the same engine (text in memory), then a new one (text from disk).
-        const SearchRun warm = timeSearch(engine, word);
         BookSearchEngine later;
         later.setDocument(pdf);
         const SearchRun fromDisk = timeSearch(later, word);
-        row("repeated search, text in memory", num(warm.allHitsMs, " ms"), u"-"_s, u"-"_s,
-            "< 50 ms");
         row("repeated search, text kept on disk", num(fromDisk.allHitsMs, " ms"), u"-"_s, u"-"_s,
-            "< 50 ms");
-
-        // The viewer reads the text ahead as soon as a book opens: the time that takes, and a
-        // first search made after it.
-        QFile::remove(BookFiles::textCachePath(pdf));
-        BookSearchEngine ahead;
-        ahead.setDocument(pdf);
-        QElapsedTimer aheadClock;
-        aheadClock.start();
-        ahead.warmUp();
-        ahead.waitForIdle();
-        const double aheadMs = ms(aheadClock);
-        const SearchRun afterAhead = timeSearch(ahead, word);
-        row("read-ahead of the whole text (vs pdftotext)", num(aheadMs, " ms"),
-            pdftotextMs < 0 ? u"-"_s : num(pdftotextMs, " ms"), ratio(aheadMs, pdftotextMs),
-            "(background)");
-        row("first search after the read-ahead", num(afterAhead.allHitsMs, " ms"), u"-"_s, u"-"_s,
             "< 50 ms");
     }
 
     // Rendering one page, 1280 pixels wide and at 2x.
     for (int scale : {1, 2}) {
         std::vector<double> times;
-        for (int page : {1, 100, 250, 400, 499}) {
+        for (int page : {1, pages / 5, pages / 2, pages * 4 / 5, pages - 1}) {
             const QSizeF pts = probe.pagePointSize(page);
             const QSize size(1280 * scale, int(1280.0 * scale * pts.height() / pts.width()));
             QElapsedTimer t;
@@ -233,7 +215,7 @@ int runReader(const Options &options, SharedService &shared) {
     }
 
     // Page turns from the cache: the viewer renders the next page ahead; a turn then only
-    // picks the image up.
+    // picks the image up. The searched text stays in memory meanwhile, as in the application.
     const qint64 before = residentKb();
     {
         PdfViewerController viewer;
@@ -241,7 +223,7 @@ int runReader(const Options &options, SharedService &shared) {
         viewer.setViewport(1280, 800, 1.0);
         std::vector<double> turns;
         int missed = 0;
-        for (int i = 1; i <= 50; ++i) {
+        for (int i = 1; i <= 50 && i < pages; ++i) {
             // Give the worker the time a reader takes to look at a page.
             QElapsedTimer wait;
             wait.start();
@@ -266,7 +248,107 @@ int runReader(const Options &options, SharedService &shared) {
         std::printf("%-44s %14s\n", "  resident memory at start",
                     qPrintable(num(atStart / 1024.0, " MB")));
     }
+
+    // The ways out, measured: extraction in this process alone (one PDF engine, one lock), and
+    // with one helper only.
+    for (int helpers : {0, 1}) {
+        QFile::remove(BookFiles::textCachePath(pdf));
+        BookSearchEngine other;
+        configure(other, helpers > 0);
+        other.setHelperCount(helpers);
+        other.setDocument(pdf);
+        const SearchRun run = timeSearch(other, word);
+        row(helpers ? "  the same, one helper process" : "  the same, in this process only",
+            num(run.allHitsMs, " ms"), peer.ms < 0 ? u"-"_s : num(peer.ms, " ms"),
+            ratio(run.allHitsMs, peer.ms), "(way out)");
+        std::printf("%-44s %s; first hit %s\n", "    text extracted by",
+                    qPrintable(describe(other.lastExtraction())),
+                    qPrintable(num(run.firstHitMs, " ms")));
+    }
+
+    // What a first search costs the member meanwhile: pages drawn by the application's own PDF
+    // engine while the search extracts the text (in this process, or by the helpers).
+    for (bool helpers : {false, true}) {
+        QFile::remove(BookFiles::textCachePath(pdf));
+        BookSearchEngine other;
+        configure(other, helpers);
+        other.setDocument(pdf);
+        other.search(word);
+        QEventLoop pause;
+        QTimer::singleShot(500, &pause, &QEventLoop::quit);
+        pause.exec();
+        std::vector<double> times;
+        for (int i = 0; i < 5; ++i) {
+            const int page = pages / 3 + 7 * i;
+            const QSizeF pts = probe.pagePointSize(page);
+            QElapsedTimer t;
+            t.start();
+            const QImage image =
+                probe.render(page, QSize(1280, int(1280.0 * pts.height() / pts.width())));
+            times.push_back(ms(t));
+            Q_UNUSED(image);
+        }
+        other.cancel();
+        other.waitForIdle();
+        row(helpers ? "render a page during a search, helpers"
+                    : "render a page during a search, in-process",
+            num(median(times), " ms"), u"-"_s, u"-"_s, "(as alone)");
+    }
+
+    // Qt's search model, for one word, within a time limit.
+    const int limitS = options.modelLimitS;
+    if (limitS > 0) {
+        QPdfDocument doc;
+        doc.load(pdf);
+        QPdfSearchModel model;
+        model.setDocument(&doc);
+        QElapsedTimer t;
+        t.start();
+        model.setSearchString(word);
+        int last = -1;
+        QElapsedTimer still;
+        still.start();
+        // The model reports no end: it is done once its count stops growing for a while.
+        while (t.elapsed() < limitS * 1000LL) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+            const int now = model.rowCount({});
+            if (now != last) {
+                last = now;
+                still.restart();
+            } else if (still.elapsed() > 3000 && now > 0) {
+                break;
+            }
+        }
+        const bool finished = t.elapsed() < limitS * 1000LL;
+        const double modelMs = finished ? ms(t) - 3000 : ms(t);
+        row("search, all hits (vs QPdfSearchModel)", num(cold.allHitsMs, " ms"),
+            finished
+                ? num(modelMs, " ms")
+                : u">"_s + QString::number(limitS) + u" s ("_s + QString::number(last) + u")"_s,
+            ratio(cold.allHitsMs, modelMs), "much less");
+    }
     return 0;
+}
+
+} // namespace
+
+int runReader(const Options &options, SharedService &shared) {
+    QTemporaryDir work;
+    QStringList pdfs = options.pdfs;
+    if (pdfs.isEmpty()) {
+        const QString demo = work.filePath(u"demo-500.pdf"_s);
+        QString error;
+        std::printf("Fetching the 500-page demo book from the reference service...\n");
+        if (!fetchDemoBook(shared, demo, &error)) {
+            std::fprintf(stderr, "bench: %s\n", qPrintable(error));
+            return 1;
+        }
+        pdfs << demo;
+    }
+    int failed = 0;
+    for (const QString &pdf : pdfs)
+        failed += runBook(options, pdf);
+    return failed ? 1 : 0;
 }
 
 } // namespace bench

@@ -22,6 +22,8 @@ macro(expect_file path)
 endmacro()
 
 set(desktop ${DATADIR}/applications/${APP_ID}.desktop)
+# The search starts its text helper from the application's own folder.
+expect_file(${BINDIR}/velanto-toravi-text)
 expect_file(${desktop})
 expect_file(${DATADIR}/metainfo/${APP_ID}.metainfo.xml)
 expect_file(${DATADIR}/icons/hicolor/scalable/apps/${APP_ID}.svg)

@@ -15,22 +15,19 @@ using namespace Qt::StringLiterals;
 // What the worker thread keeps of the book between pages; touched only on that thread.
 struct PageText::Worker {
     QString path;
-    std::optional<QStringList> cached;
     std::unique_ptr<QPdfDocument> document;
     bool opened = false;
 
     void reset(const QString &pdfPath) {
         path = pdfPath;
-        cached = BookTextCache::read(BookFiles::textCachePath(pdfPath), pdfPath);
         document.reset();
         opened = false;
     }
 
     // The text of a 1-based page, or nothing when the PDF cannot give it.
     std::optional<QString> read(int page) {
-        if (cached)
-            return page >= 1 && page <= cached->size() ? std::optional(cached->at(page - 1))
-                                                       : std::nullopt;
+        if (auto kept = BookTextCache::readPage(BookFiles::textCachePath(path), path, page - 1))
+            return kept;
         if (!opened) {
             opened = true;
             document = std::make_unique<QPdfDocument>();

@@ -28,18 +28,61 @@ template <typename Append> void foldAndCollapse(const QString &text, Append &&ap
 } // namespace
 
 PreparedText::PreparedText(const QString &text) {
-    m_flat.reserve(text.size());
+    auto owned = std::make_shared<Owned>();
+    owned->flat.reserve(text.size());
+    owned->cased.reserve(text.size());
+    const QChar *original = text.constData();
     int skipped = 0;
     foldAndCollapse(text, [&](QChar c, int origin) {
-        const int at = int(m_flat.size());
+        const int at = int(owned->flat.size());
         if (origin - at != skipped) {
             skipped = origin - at;
-            m_shifts.push_back({at, skipped});
+            owned->shifts.push_back({at, skipped});
         }
-        m_flat += c;
+        owned->flat += c;
+        owned->cased += c == u' ' ? c : original[origin];
     });
-    m_flat.squeeze();
-    m_shifts.shrink_to_fit();
+    owned->flat.squeeze();
+    owned->cased.squeeze();
+    owned->shifts.shrink_to_fit();
+    *this = PreparedText(std::move(owned));
+}
+
+PreparedText::PreparedText(std::shared_ptr<Owned> owned)
+    : m_flat(owned->flat)
+    , m_cased(owned->cased)
+    , m_shifts(owned->shifts) {
+    m_keep = std::move(owned);
+}
+
+std::optional<PreparedText> PreparedText::fromParts(QString flat, QString cased,
+                                                    std::vector<Shift> shifts) {
+    if ((!cased.isEmpty() && cased.size() != flat.size()) || !shiftsAreSound(flat.size(), shifts))
+        return std::nullopt;
+    auto owned = std::make_shared<Owned>();
+    owned->flat = std::move(flat);
+    owned->cased = std::move(cased);
+    owned->shifts = std::move(shifts);
+    return PreparedText(std::move(owned));
+}
+
+PreparedText::PreparedText(QStringView flat, std::span<const Shift> shifts,
+                           std::shared_ptr<const void> keep)
+    : m_keep(std::move(keep))
+    , m_flat(flat)
+    , m_shifts(shifts) {}
+
+bool PreparedText::shiftsAreSound(qsizetype flatSize, std::span<const Shift> shifts) {
+    // Collapsing only ever drops characters: each shift starts further on and skips more.
+    qint32 first = -1, skipped = 0;
+    for (const Shift &s : shifts) {
+        if (s.first <= first || s.first >= flatSize || s.skipped <= skipped ||
+            s.skipped > (1 << 28))
+            return false;
+        first = s.first;
+        skipped = s.skipped;
+    }
+    return true;
 }
 
 int PreparedText::originOf(int flatIndex) const {
@@ -63,7 +106,7 @@ TextMatcher::TextMatcher(const QString &query) {
 
 QList<TextHit> TextMatcher::find(const PreparedText &text, int page) const {
     QList<TextHit> hits;
-    const QString &flat = text.flat();
+    const QStringView flat = text.flat();
     if (m_needle.isEmpty() || flat.size() < m_needle.size())
         return hits;
     const int length = int(m_needle.size());

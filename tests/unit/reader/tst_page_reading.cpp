@@ -2,6 +2,7 @@
 // reads (from the book's kept text when there is some, else read off the UI thread), and the
 // voice that reads it aloud, stopped by a second press, a page turn and the end of the reader.
 #include "app/app_setup.h"
+#include "kept_text.h"
 #include "presentation/reader/read_aloud.h"
 #include "reader/book_files.h"
 #include "reader/book_text_cache.h"
@@ -121,7 +122,7 @@ private slots:
     void theKeptTextIsUsed() {
         QStringList kept = kPages;
         kept[1] = u"teks yang disimpan"_s;
-        QVERIFY(BookTextCache::write(BookFiles::textCachePath(pdf), pdf, kept));
+        QVERIFY(BookTextCache::write(BookFiles::textCachePath(pdf), pdf, preparedPages(kept)));
         QVERIFY(viewer->setSource(pdf));
         viewer->jumpToPage(2);
         QCOMPARE(settled(), u"teks yang disimpan"_s);

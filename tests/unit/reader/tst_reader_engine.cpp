@@ -1,6 +1,7 @@
 // The reader engine over generated PDFs with known words: matching rules, the streamed search
 // and its text cache, navigation between matches, the bounded page cache and the file rules.
 #include "app/app_setup.h"
+#include "kept_text.h"
 #include "reader/book_files.h"
 #include "reader/book_search_engine.h"
 #include "reader/book_text_cache.h"
@@ -20,11 +21,14 @@
 
 #include <limits>
 #include <optional>
+#include <set>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
 Q_DECLARE_METATYPE(QList<TextHit>)
 Q_DECLARE_METATYPE(std::optional<qint64>)
+Q_DECLARE_METATYPE(std::function<void(QByteArray &)>)
 
 namespace {
 
@@ -66,6 +70,42 @@ Collected runSearch(BookSearchEngine &engine, const QString &query) {
     // A search that never ends shows as incomplete: the callers check `complete`.
     (void)QTest::qWaitFor([&] { return c.finished; }, 20000);
     return c;
+}
+
+// A book long enough for the text helpers: "garuda" on every 7th page (21), "kancil" twice on page
+// 100, "pelangi senja" over a line break on page 63.
+QStringList helperBook() {
+    QStringList pages;
+    for (int i = 0; i < 150; ++i) {
+        QString page = fillerPage(i + 1);
+        if (i % 7 == 3)
+            page += u"\nburung Garuda terbang"_s;
+        if (i == 100)
+            page += u"\nkancil dan KANCIL lagi"_s;
+        if (i == 63)
+            page += u"\nlangit pelangi\nsenja merah"_s;
+        pages << page;
+    }
+    return pages;
+}
+
+// The text helpers this process started that are still there.
+QList<int> helpersAlive(const QString &program) {
+    QList<int> alive;
+    const QString name = QFileInfo(program).fileName().left(15); // as the kernel names it
+    for (const QFileInfo &entry : QDir(u"/proc"_s).entryInfoList(QDir::Dirs)) {
+        QFile stat(entry.filePath() + u"/stat"_s);
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        const QString line = QString::fromUtf8(stat.readAll());
+        const qsizetype close = line.lastIndexOf(u')');
+        const QStringList after = line.mid(close + 2).split(u' ');
+        const QString comm = line.mid(line.indexOf(u'(') + 1, close - line.indexOf(u'(') - 1);
+        // Field 3 is the state (Z: ended, not yet reaped), field 4 the parent.
+        if (comm == name && after.value(1).toInt() == int(getpid()) && after.value(0) != u"Z"_s)
+            alive << entry.fileName().toInt();
+    }
+    return alive;
 }
 
 } // namespace
@@ -134,6 +174,8 @@ private slots:
         QFETCH(QString, query);
         QFETCH(QList<int>, pages);
         BookSearchEngine engine;
+        // A helper is there, but a book this small is read faster without one.
+        engine.setHelperProgram(QStringLiteral(TORAVI_TEXT_HELPER));
         engine.setDocument(known);
         const Collected c = runSearch(engine, query);
         QVERIFY(c.complete);
@@ -141,6 +183,7 @@ private slots:
         for (const auto &h : c.hits)
             found << h.page;
         QCOMPARE(found, pages);
+        QCOMPARE(engine.lastExtraction().helpersStarted, 0);
     }
 
     // A long book: the first hits arrive before the search ends; the text is then kept beside
@@ -167,7 +210,7 @@ private slots:
         // The kept text is what a later search reads: give it other words and they are found.
         QStringList altered(120, u"tidak ada"_s);
         altered[57] = u"kata rahasia"_s;
-        QVERIFY(BookTextCache::write(cache, path, altered));
+        QVERIFY(BookTextCache::write(cache, path, preparedPages(altered)));
         BookSearchEngine later;
         later.setDocument(path);
         const Collected again = runSearch(later, u"rahasia"_s);
@@ -270,6 +313,206 @@ private slots:
 
     // The viewer's search: "1 / 4", next turns it to 2 / 4 and moves to that hit's page;
     // previous from the first wraps to the last; the highlights of a page mark the current hit.
+    // The kept text comes back as it was written: the same matches at the same places, and
+    // each page's own letters for reading out loud.
+    void keptTextSurvivesARoundTrip() {
+        const QString path = dir.filePath(u"round.pdf"_s);
+        QVERIFY(writeTestPdf(path, knownPages()));
+        const QString cache = BookFiles::textCachePath(path);
+        const QStringList pages = knownPages() << QString() << u"  Dua\r\n\r\nSPASI  "_s;
+        QVERIFY(BookTextCache::write(cache, path, preparedPages(pages)));
+        const auto read = BookTextCache::read(cache, path);
+        QVERIFY(read);
+        QCOMPARE(read->size(), size_t(pages.size()));
+        for (qsizetype p = 0; p < pages.size(); ++p) {
+            const PreparedText original(pages[p]);
+            QCOMPARE(read->at(size_t(p))->flat(), original.flat());
+            for (const QString &word : {u"garuda"_s, u"pelangi senja"_s, u"dua spasi"_s})
+                QCOMPARE(TextMatcher(word).find(*read->at(size_t(p)), int(p)),
+                         TextMatcher(word).find(pages[p], int(p)));
+            QCOMPARE(BookTextCache::readPage(cache, path, int(p)).value().simplified(),
+                     pages[p].simplified());
+        }
+        QCOMPARE(BookTextCache::readPage(cache, path, int(pages.size())), std::nullopt);
+        QCOMPARE(BookTextCache::readPage(cache, path, -1), std::nullopt);
+
+        // Damage in the text read out loud loses that text only.
+        QFile file(cache);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.seek(file.size() - 12));
+        QVERIFY(file.putChar('#'));
+        file.close();
+        QVERIFY(BookTextCache::read(cache, path));
+        QCOMPARE(BookTextCache::readPage(cache, path, 0), std::nullopt);
+    }
+
+    // A kept text that is cut short, damaged anywhere or made from another PDF is not used:
+    // the search reads the PDF again, finds what is there and keeps a sound text again.
+    void damagedKeptTextIsMadeAgain_data() {
+        using Damage = std::function<void(QByteArray &)>;
+        QTest::addColumn<Damage>("damage");
+        QTest::newRow("empty") << Damage([](QByteArray &f) { f.clear(); });
+        QTest::newRow("header only") << Damage([](QByteArray &f) { f.truncate(64); });
+        QTest::newRow("cut short") << Damage([](QByteArray &f) { f.chop(f.size() / 3); });
+        QTest::newRow("one byte more") << Damage([](QByteArray &f) { f.append('\0'); });
+        QTest::newRow("page count") << Damage([](QByteArray &f) { f[12] = char(f[12] + 1); });
+        QTest::newRow("huge page count") << Damage([](QByteArray &f) { f[14] = char(0x7f); });
+        QTest::newRow("index") << Damage([](QByteArray &f) { f[64 + 8 * 2] = char(0x7f); });
+        QTest::newRow("a letter") << Damage([](QByteArray &f) { f[f.size() / 2] ^= 0x20; });
+        QTest::newRow("PDF stamp") << Damage([](QByteArray &f) { f[16] = char(f[16] ^ 1); });
+        QTest::newRow("another format")
+            << Damage([](QByteArray &f) { f.replace(0, 8, "TRVTEXT1"); });
+    }
+    void damagedKeptTextIsMadeAgain() {
+        QFETCH(std::function<void(QByteArray &)>, damage);
+        const QString path = dir.filePath(u"damaged.pdf"_s);
+        QVERIFY(writeTestPdf(path, knownPages()));
+        const QString cache = BookFiles::textCachePath(path);
+        QStringList wrong(3, u"garuda garuda garuda garuda"_s);
+        QVERIFY(BookTextCache::write(cache, path, preparedPages(wrong)));
+        QFile file(cache);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QByteArray bytes = file.readAll();
+        file.close();
+        damage(bytes);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+        file.close();
+        QCOMPARE(BookTextCache::read(cache, path), std::nullopt);
+
+        BookSearchEngine engine;
+        engine.setDocument(path);
+        const Collected c = runSearch(engine, u"garuda"_s);
+        QVERIFY(c.complete);
+        QCOMPARE(c.hits.size(), 4);
+        engine.waitForIdle();
+        const auto again = BookTextCache::read(cache, path);
+        QVERIFY(again);
+        QCOMPARE(again->size(), size_t(3));
+        QCOMPARE(BookTextCache::readPage(cache, path, 2).value(),
+                 u"Sang kancil cerdik sekali di hutan garuda terbang tinggi"_s);
+    }
+
+    // The helpers give the very hits the application finds alone, streamed in page order, and
+    // the kept text they leave serves later searches.
+    void helpersFindWhatTheApplicationFinds_data() {
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<int>("count");
+        QTest::newRow("on many pages") << u"garuda"_s << 21;
+        QTest::newRow("twice on one page") << u"kancil"_s << 2;
+        QTest::newRow("over a line break") << u"pelangi senja"_s << 1;
+        QTest::newRow("page numbers") << u"halaman 14"_s << 11;
+        QTest::newRow("absent") << u"harimau"_s << 0;
+    }
+    void helpersFindWhatTheApplicationFinds() {
+        QFETCH(QString, query);
+        QFETCH(int, count);
+        const QString path = dir.filePath(u"helped.pdf"_s);
+        if (!QFile::exists(path))
+            QVERIFY(writeTestPdf(path, helperBook()));
+        QFile::remove(BookFiles::textCachePath(path));
+
+        BookSearchEngine alone;
+        alone.setHelperProgram({});
+        alone.setDocument(path);
+        const Collected here = runSearch(alone, query);
+        QVERIFY(here.complete);
+        QCOMPARE(here.hits.size(), count);
+        QCOMPARE(alone.lastExtraction().helpersStarted, 0);
+        alone.waitForIdle();
+        QFile::remove(BookFiles::textCachePath(path));
+
+        BookSearchEngine helped;
+        helped.setHelperProgram(QStringLiteral(TORAVI_TEXT_HELPER));
+        helped.setHelperCount(2);
+        helped.setDocument(path);
+        const Collected there = runSearch(helped, query);
+        QVERIFY(there.complete);
+        QCOMPARE(there.hits, here.hits);
+        const auto e = helped.lastExtraction();
+        QCOMPARE(e.helpersStarted, 2);
+        QCOMPARE(e.helpersLost, 0);
+        QVERIFY(e.pagesFromHelpers > 100);
+        QCOMPARE(e.pagesFromHelpers + e.pagesInProcess, 150);
+        helped.waitForIdle();
+        QTRY_VERIFY(helpersAlive(QStringLiteral(TORAVI_TEXT_HELPER)).isEmpty());
+
+        BookSearchEngine later;
+        later.setDocument(path);
+        QCOMPARE(runSearch(later, query).hits, here.hits);
+    }
+
+    // A helper that crashes, stalls, talks nonsense or cannot be started costs time, never
+    // hits: its pages are read here and the search ends complete with every hit.
+    void aFailingHelperIsReplaced_data() {
+        QTest::addColumn<QString>("program");
+        QTest::addColumn<QString>("fault");
+        const QString fake = QStringLiteral(TORAVI_FAKE_TEXT_HELPER);
+        QTest::newRow("crashes at once") << fake << u"die:0"_s;
+        QTest::newRow("crashes midway") << fake << u"die:30"_s;
+        QTest::newRow("stalls") << fake << u"stall:20"_s;
+        QTest::newRow("sends garbage") << fake << u"garbage:10"_s;
+        QTest::newRow("answers another page") << fake << u"wrong:3"_s;
+        QTest::newRow("is missing") << dir.filePath(u"no-such-helper"_s) << QString();
+        QTest::newRow("is no program") << known << QString();
+    }
+    void aFailingHelperIsReplaced() {
+        QFETCH(QString, program);
+        QFETCH(QString, fault);
+        const QString path = dir.filePath(u"faulty.pdf"_s);
+        if (!QFile::exists(path))
+            QVERIFY(writeTestPdf(path, helperBook()));
+        QFile::remove(BookFiles::textCachePath(path));
+        qputenv("TORAVI_FAKE_HELPER", fault.toUtf8());
+
+        BookSearchEngine engine;
+        engine.setHelperProgram(program);
+        engine.setHelperCount(2);
+        engine.setHelperSilenceLimit(300);
+        engine.setDocument(path);
+        const Collected c = runSearch(engine, u"garuda"_s);
+        qunsetenv("TORAVI_FAKE_HELPER");
+        QVERIFY(c.complete);
+        QCOMPARE(c.hits.size(), 21);
+        QList<int> pages;
+        for (const auto &h : c.hits)
+            pages << h.page;
+        QVERIFY(std::is_sorted(pages.begin(), pages.end()));
+        QCOMPARE(std::set<int>(pages.begin(), pages.end()).size(), size_t(21));
+        const auto e = engine.lastExtraction();
+        if (QFileInfo(program).isExecutable())
+            QCOMPARE(e.helpersLost, 2);
+        QCOMPARE(e.pagesFromHelpers + e.pagesInProcess, 150);
+        engine.waitForIdle();
+        QTRY_VERIFY(helpersAlive(program).isEmpty());
+        // What was kept is whole and right.
+        BookSearchEngine later;
+        later.setDocument(path);
+        QCOMPARE(runSearch(later, u"garuda"_s).hits, c.hits);
+    }
+
+    // Cancelling ends the search incomplete at once, and its helpers with it.
+    void cancelStopsTheHelpers() {
+        const QString path = dir.filePath(u"cancelled.pdf"_s);
+        QVERIFY(writeTestPdf(path, helperBook()));
+        qputenv("TORAVI_FAKE_HELPER", "stall:2");
+        BookSearchEngine engine;
+        engine.setHelperProgram(QStringLiteral(TORAVI_FAKE_TEXT_HELPER));
+        engine.setHelperCount(2);
+        engine.setDocument(path);
+        QSignalSpy finished(&engine, &BookSearchEngine::finished);
+        engine.search(u"garuda"_s);
+        QTRY_COMPARE(helpersAlive(QStringLiteral(TORAVI_FAKE_TEXT_HELPER)).size(), 2);
+        engine.cancel();
+        QTRY_COMPARE(finished.size(), 1);
+        qunsetenv("TORAVI_FAKE_HELPER");
+        QCOMPARE(finished.at(0).at(1).toBool(), false);
+        engine.waitForIdle();
+        QVERIFY(helpersAlive(QStringLiteral(TORAVI_FAKE_TEXT_HELPER)).isEmpty());
+        QVERIFY(!engine.hasWholeText());
+        QVERIFY(!QFile::exists(BookFiles::textCachePath(path)));
+    }
+
     void viewerSearchNavigatesBetweenMatches() {
         PdfViewerController viewer;
         QVERIFY(viewer.setSource(known));
