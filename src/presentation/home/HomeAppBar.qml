@@ -69,7 +69,6 @@ ToolBar {
                     required property int index
                     required property string label
                     objectName: "libraryChoice" + index
-                    Accessible.onPressAction: if (enabled) clicked()
                     text: label
                     // Assistive tools press menu items through the bridge as a click does.
                     Accessible.onPressAction: if (enabled) triggered()
