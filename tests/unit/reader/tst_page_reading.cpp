@@ -4,6 +4,7 @@
 #include "app/app_setup.h"
 #include "kept_text.h"
 #include "presentation/reader/read_aloud.h"
+#include "presentation/reader/reader_view.h"
 #include "reader/book_files.h"
 #include "reader/book_text_cache.h"
 #include "reader/page_text.h"
@@ -169,8 +170,10 @@ private slots:
         QVERIFY2(component.isReady(), qPrintable(component.errorString()));
         QQuickWindow window;
         window.resize(400, 600);
+        ReaderView layout(viewer.get());
         std::unique_ptr<QObject> object(
             component.createWithInitialProperties({{u"viewer"_s, QVariant::fromValue(viewer.get())},
+                                                   {u"layout"_s, QVariant::fromValue(&layout)},
                                                    {u"pageText"_s, QVariant::fromValue(text.get())},
                                                    {u"width"_s, 400},
                                                    {u"height"_s, 600}}));
