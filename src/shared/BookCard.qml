@@ -19,6 +19,8 @@ Item {
     default property alias wishlistSlot: slot.data
 
     signal clicked()
+    // A grid that hands its current card the focus before any key was used hides the ring.
+    property bool focusRingShown: true
 
     // A card made wider than the standard one (a wide grid cell) keeps its cover's shape.
     readonly property real coverHeight: CardMetrics.coverHeight * width / CardMetrics.cardWidth
@@ -48,8 +50,9 @@ Item {
         anchors.fill: parent
         radius: CardMetrics.radius
         color: AppTheme.white
-        border.width: root.activeFocus ? 2 : 1
-        border.color: root.activeFocus ? AppTheme.primary : CardMetrics.cardBorder
+        border.width: root.activeFocus && root.focusRingShown ? 2 : 1
+        border.color: root.activeFocus && root.focusRingShown ? AppTheme.primary
+                                                              : CardMetrics.cardBorder
     }
 
     MouseArea {

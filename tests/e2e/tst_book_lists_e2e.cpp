@@ -10,6 +10,7 @@
 #include "presentation/home/home_controller.h"
 #include "shell/navigator.h"
 #include "shell/registry.h"
+#include "theme/app_text_style.h"
 
 #include <QAccessible>
 #include <QtTest>
@@ -127,6 +128,26 @@ class TestBookListsE2E : public QObject {
         return out;
     }
 
+    // The first row of the book grid holds as many cards as the grid has columns, left to
+    // right, and the next card starts the second row.
+    bool rowsAreFull() const {
+        QQuickItem *view = app.find(u"bookGridView"_s);
+        const int columns = view ? view->parentItem()->property("columns").toInt() : 0;
+        if (columns < 2)
+            return false;
+        QList<QPointF> at;
+        for (int i = 0; i <= columns; ++i) {
+            QQuickItem *card = app.find(u"listBookCard"_s + QString::number(i));
+            if (!card)
+                return false;
+            at << card->mapToScene(QPointF(0, 0));
+        }
+        for (int i = 1; i < columns; ++i)
+            if (!qFuzzyCompare(at[i].y(), at[0].y()) || at[i].x() <= at[i - 1].x())
+                return false;
+        return at[columns].y() > at[0].y();
+    }
+
 private slots:
     void categoryToItsEndThenSearch() {
         QVERIFY2(app.start(true, 1280, 800), qPrintable(app.error()));
@@ -180,6 +201,21 @@ private slots:
         QTRY_VERIFY(app.isShown(u"listBookCard0"_s));
         QTRY_VERIFY(app.isShown(u"booksFilterButton"_s));
         app.shoot(u"books"_s, u"booksPage"_s);
+        // Made wider, or read at another text size, the window shows as many cards side by side
+        // as fit, and every row is full: the grid does not keep the rows it laid out before.
+        const QSize before = app.window()->size();
+        const int percentBefore = AppTextStyle::percent();
+        for (const auto &[width, percent] :
+             {std::pair{400, 100}, {800, 150}, {1280, 100}, {1280, 125}, {800, 100}}) {
+            QVERIFY(AppTextStyle::setPercent(percent));
+            app.window()->resize(width, 800);
+            // Drawn at once, as a window on screen is while its edge is dragged.
+            QTRY_COMPARE(int(app.window()->contentItem()->width()), width);
+            (void)app.window()->grabWindow();
+            QTRY_VERIFY2(rowsAreFull(), qPrintable(u"at %1 px, %2 %"_s.arg(width).arg(percent)));
+        }
+        QVERIFY(AppTextStyle::setPercent(percentBefore));
+        app.window()->resize(before);
         sortsByPriceBothWays(u"booksSortButton"_s, books->books(), true, &moved);
         if (QTest::currentTestFailed())
             return;

@@ -153,6 +153,13 @@ class TestFocusOrderE2E : public QObject {
         for (const Stop &s : read)
             result.names << s.name;
         qInfo().noquote() << screen << u"read by Tab:"_s << result.names.join(u" | "_s);
+        // A stop that nothing names is a silent stop for a screen reader.
+        for (const Stop &s : read)
+            if (s.name.startsWith(u'<')) {
+                result.fault = u"%1: Tab stops at %2, which has no name; the walk from the top: "
+                               u"%3"_s.arg(screen, s.name, result.names.join(u" | "_s));
+                return result;
+            }
         for (qsizetype i = 1; i < read.size(); ++i) {
             if (goesBack(read[i - 1].place, read[i].place)) {
                 result.fault = u"%1: Tab goes back up or left from \"%2\" to \"%3\"; the walk "

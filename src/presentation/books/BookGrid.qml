@@ -34,6 +34,11 @@ FocusScope {
 
     signal refreshRequested()
 
+    // The view keeps the rows it laid out while the page and the grid took a new width one after
+    // the other; once a resize that changes the number of columns settles, the cards are laid
+    // out again.
+    onColumnsChanged: relayout.restart()
+
     // Takes the keys: the arrows move through the cards. `byKeys`: the member came with the keys,
     // so the current card shows at once.
     function focusCards(byKeys) {
@@ -98,7 +103,10 @@ FocusScope {
                 objectName: "listBookCard" + cell.index
                 x: (root.cellWidth - root.spacing - width) / 2
                 width: root.cardWidth
-                focus: cell.GridView.isCurrentItem && root.keyboardUsed
+                // The current card holds the focus, so that assistive tools hear its title;
+                // its ring shows once the keys are used.
+                focus: cell.GridView.isCurrentItem
+                focusRingShown: root.keyboardUsed
                 bukuPerpustakaan: cell.bukuPerpustakaan
                 sampulId: cell.sampulId
                 judul: cell.judul
@@ -108,6 +116,20 @@ FocusScope {
                 isDiskon: cell.isDiskon
                 onClicked: root.controller.openBook(cell.entry)
             }
+        }
+    }
+
+    Timer {
+        id: relayout
+        interval: 50
+        onTriggered: {
+            const index = grid.currentIndex
+            const top = grid.indexAt(grid.width / 2, grid.contentY + grid.topMargin + 1)
+            grid.model = null
+            grid.model = Qt.binding(() => root.loading ? null : root.books)
+            grid.currentIndex = index
+            if (top > 0)
+                grid.positionViewAtIndex(top, GridView.Beginning)
         }
     }
 
