@@ -1,3 +1,4 @@
+#include "../unit/reader/outlined_pdf.h"
 #include "api/api_path.h"
 #include "app/app_setup.h"
 #include "prefs/pref_key.h"
@@ -184,9 +185,19 @@ public:
 class Fixtures : public QObject {
     Q_OBJECT
     Q_PROPERTY(QString kancilPdf READ kancilPdf CONSTANT)
+    // Four pages with a two-level outline: "Bab 1" (page 2) holding "Bagian 1.1" (page 3), then
+    // "Bab 2" (page 4).
+    Q_PROPERTY(QString outlinedPdf READ outlinedPdf CONSTANT)
 
 public:
     [[nodiscard]] QString kancilPdf() const { return copyOf(QStringLiteral("pdf/kancil-3.pdf")); }
+    [[nodiscard]] QString outlinedPdf() const {
+        const QString path = m_dir.filePath(QStringLiteral("outlined.pdf"));
+        if (!QFile::exists(path) &&
+            !writeOutlinedPdf(path, 4, {{"Bab 1", 1, {{"Bagian 1.1", 2}}}, {"Bab 2", 3}}))
+            qFatal("cannot write the outlined fixture");
+        return path;
+    }
 
 private:
     QString copyOf(const QString &name) const {

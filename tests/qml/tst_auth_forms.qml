@@ -100,6 +100,22 @@ Item {
             verify(!errorLine(form, "regConfirmField").visible)
         }
 
+        // An assistive tool presses a row of the gender list as a click does: the row is
+        // chosen and the list closes.
+        function test_genderRowsArePressedByAssistiveTools() {
+            const form = make(registerForm, userController)
+            const box = findChild(form, "jenisKelaminBox")
+            verify(box)
+            verify(box.count > 1)
+            box.popup.open()
+            tryVerify(() => box.popup.opened)
+            const list = box.popup.contentItem
+            tryVerify(() => list.itemAtIndex(1) !== null)
+            list.itemAtIndex(1).Accessible.pressAction()
+            compare(form.controller.jenisKelamin, box.options[1])
+            tryVerify(() => !box.popup.visible)
+        }
+
         function test_daftarWaitsForThreeLetters() {
             const form = make(registerForm, userController)
             typeInto(form, "regUsernameField", "ab")

@@ -27,10 +27,10 @@ Item {
         name: "ReaderPanels"
         when: windowShown
 
-        function make() {
+        function make(pdf) {
             host.current = createTemporaryObject(readController, host)
             verify(host.current)
-            verify(host.current.viewer.setSource(Fixtures.kancilPdf))
+            verify(host.current.viewer.setSource(pdf || Fixtures.kancilPdf))
             const s = createTemporaryObject(screen, host, { controller: host.current })
             verify(s)
             s.forceActiveFocus()
@@ -149,6 +149,21 @@ Item {
             tryVerify(() => s.activeFocus)
             keyClick(Qt.Key_Left)
             compare(host.current.currentPage, 2)
+        }
+
+        // An assistive tool presses a contents entry as a click does: its page shows and the
+        // panel closes.
+        function test_contentsEntriesArePressedByAssistiveTools() {
+            const s = make(Fixtures.outlinedPdf)
+            host.current.contents.open()
+            const panel = findChild(s, "contentsPanel")
+            tryVerify(() => panel.opened)
+            tryVerify(() => findChild(panel.contentItem, "contentsEntry2") !== null)
+            const entry = findChild(panel.contentItem, "contentsEntry2")
+            compare(entry.Accessible.name, "Bab 2, halaman 4")
+            entry.Accessible.pressAction()
+            compare(host.current.currentPage, 4)
+            tryVerify(() => !panel.visible)
         }
     }
 }

@@ -73,5 +73,7 @@ ComboBox {
         font: AppTextStyle.ts14Reg
         // The pop-up's list follows the box's highlighted entry.
         highlighted: ListView.isCurrentItem
+        // A list row offers no "Press" to assistive tools by itself.
+        Accessible.onPressAction: clicked()
     }
 }

@@ -123,6 +123,8 @@ Popup {
                     focusPolicy: Qt.NoFocus
                     Accessible.name: title + ", halaman " + pageText + (current ? ", bagian ini" : "")
                     onClicked: root.contents.activate(index)
+                    // A list row offers no "Press" to assistive tools by itself.
+                    Accessible.onPressAction: root.contents.activate(index)
 
                     // No ids inside: the style's content item is deferred.
                     contentItem: Item {
