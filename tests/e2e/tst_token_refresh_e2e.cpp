@@ -34,7 +34,9 @@ class TestTokenRefreshE2e : public QObject {
 
 private slots:
     void initTestCase() {
-        QVERIFY2(service.start({u"--access-ttl"_s, u"2"_s}), qPrintable(service.error()));
+        // Long enough for the refreshed token to outlive the six repeated requests on a machine
+        // busy with other tests (at 2 s it sometimes did not), short enough to wait for.
+        QVERIFY2(service.start({u"--access-ttl"_s, u"5"_s}), qPrintable(service.error()));
         Settings::Values values;
         values.apiUrl = u"http://127.0.0.1:%1"_s.arg(service.port());
         Settings::instance()->setValues(values);
