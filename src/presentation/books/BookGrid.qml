@@ -123,6 +123,10 @@ FocusScope {
         id: relayout
         interval: 50
         onTriggered: {
+            if (!root.cardsOutOfPlace())
+                return
+            // Recreating the cards takes the focus from the current one; it goes back to it.
+            const hadFocus = grid.activeFocus
             const index = grid.currentIndex
             const top = grid.indexAt(grid.width / 2, grid.contentY + grid.topMargin + 1)
             grid.model = null
@@ -130,7 +134,30 @@ FocusScope {
             grid.currentIndex = index
             if (top > 0)
                 grid.positionViewAtIndex(top, GridView.Beginning)
+            if (hadFocus)
+                grid.forceActiveFocus()
         }
+    }
+
+    // Whether a card sits off the column or row its place in the list gives it: the view keeps
+    // the places it gave for the old column count. Only then are the cards recreated, so that a
+    // resize that laid them out right leaves the cards, and the focus, as they are.
+    function cardsOutOfPlace() {
+        const cells = grid.contentItem.children
+        let first = null
+        for (let i = 0; i < cells.length; ++i) {
+            const cell = cells[i]
+            if (!cell.visible || cell.index === undefined || cell.index < 0)
+                continue
+            if (Math.abs(cell.x - (cell.index % root.columns) * root.cellWidth) > 1)
+                return true
+            if (first === null)
+                first = cell
+            const rows = Math.floor(cell.index / root.columns) - Math.floor(first.index / root.columns)
+            if (Math.abs(cell.y - first.y - rows * grid.cellHeight) > 1)
+                return true
+        }
+        return false
     }
 
     // Ten placeholders while the list loads.
