@@ -86,10 +86,14 @@ int main(int argc, char *argv[]) {
         clientsOption(u"clients"_s, u"load: concurrent clients (default 200)"_s, u"N"_s),
         requestsOption(u"requests"_s, u"load: requests per client (default 50)"_s, u"N"_s),
         timeOption(u"time-limit"_s, u"load: hard cap in seconds for each run (default 60)"_s,
-                   u"S"_s);
+                   u"S"_s),
+        memoryOption(u"reader-memory"_s, u"(used by the reader section)"_s, u"FILE"_s);
+    memoryOption.setFlags(QCommandLineOption::HiddenFromHelp);
     p.addOptions({sectionsOption, quickOption, pdfOption, wordOption, limitOption, runsOption,
-                  entriesOption, clientsOption, requestsOption, timeOption});
+                  entriesOption, clientsOption, requestsOption, timeOption, memoryOption});
     p.process(app);
+    if (p.isSet(memoryOption))
+        return bench::runReaderMemory(p.value(memoryOption), p.value(wordOption));
 
     bench::Options o;
     o.quick = p.isSet(quickOption);

@@ -73,6 +73,10 @@ struct Options {
 };
 
 int runReader(const Options &options, SharedService &shared);
+// The reader's memory probe, run by runReader in a process of its own: opens `pdf`, searches
+// `word` cold, turns 50 pages and prints resident, anonymous and file-mapped memory and the
+// resident memory at its start, in KiB.
+int runReaderMemory(const QString &pdf, const QString &word);
 int runStartup(const Options &options, SharedService &shared);
 int runSync(const Options &options);
 int runHome(const Options &options, SharedService &shared);

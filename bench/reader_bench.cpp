@@ -36,15 +36,20 @@ namespace bench {
 
 namespace {
 
-qint64 residentKb() {
+// A field of /proc/self/status in KiB (VmRSS: all resident memory; RssAnon: the process's own;
+// RssFile: mapped files, which the system can drop and read again), or -1.
+qint64 statusKb(const char *field) {
     QFile status(u"/proc/self/status"_s);
     if (!status.open(QIODevice::ReadOnly))
         return -1;
+    const QByteArray key = QByteArray(field) + ':';
     for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toLongLong();
+        if (line.startsWith(key))
+            return line.mid(key.size()).trimmed().split(' ').first().toLongLong();
     return -1;
 }
+
+qint64 residentKb() { return statusKb("VmRSS"); }
 
 // Fetches the 500-page demo book as a member who has borrowed it.
 bool fetchDemoBook(SharedService &shared, const QString &path, QString *error) {
@@ -106,6 +111,59 @@ SearchRun timeSearch(BookSearchEngine &engine, const QString &word) {
     loop.exec();
     engine.waitForIdle();
     return run;
+}
+
+struct Turns {
+    double medianMs = -1;
+    int missed = 0;
+};
+
+// Opens `pdf` in the viewer at 1280 x 800.
+void openAtDesktopSize(PdfViewerController &viewer, const QString &pdf) {
+    viewer.setSource(pdf);
+    viewer.setViewport(1280, 800, 1.0);
+}
+
+// Turns 50 pages of the open book, each once the viewer has drawn it ahead (a reader looks at a
+// page meanwhile); times each turn.
+Turns turnPages(PdfViewerController &viewer, int pages) {
+    std::vector<double> times;
+    Turns turns;
+    for (int i = 1; i <= 50 && i < pages; ++i) {
+        spinUntil([&] { return !viewer.pageCache()->image(i, viewer.pixelSizeFor(i + 1)).isNull(); },
+                  5000);
+        QElapsedTimer t;
+        t.start();
+        viewer.nextPage();
+        const QImage shown = viewer.pageCache()->image(viewer.currentPage() - 1,
+                                                       viewer.pixelSizeFor(viewer.currentPage()));
+        times.push_back(ms(t));
+        if (shown.isNull())
+            ++turns.missed;
+    }
+    turns.medianMs = median(times);
+    return turns;
+}
+
+// Runs this program once more as the reader's memory probe and prints what it found.
+void readerMemory(const QString &pdf, const QString &word) {
+    QFile::remove(BookFiles::textCachePath(pdf));
+    QProcess probe;
+    probe.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    probe.start(QCoreApplication::applicationFilePath(),
+                {u"--reader-memory"_s, pdf, u"--word"_s, word});
+    probe.waitForFinished(600000);
+    const QList<QByteArray> kb = probe.readAllStandardOutput().trimmed().split(' ');
+    if (probe.exitCode() != 0 || kb.size() != 4) {
+        row("resident memory, book open, 50 pages turned", u"failed"_s, u"-"_s, u"-"_s,
+            "< 150 MB");
+        return;
+    }
+    const auto mb = [&](int i) { return num(kb.at(i).toLongLong() / 1024.0, " MB"); };
+    row("resident memory, book open, 50 pages turned", mb(0), mb(3) + u" at start"_s, u"-"_s,
+        "< 150 MB");
+    std::printf("%-44s %14s\n", "  of which its own (anonymous)", qPrintable(mb(1)));
+    std::printf("%-44s %14s\n", "  of which mapped files", qPrintable(mb(2)));
 }
 
 // pdftotext, then a plain case-insensitive count over its output: what a student would use.
@@ -216,38 +274,21 @@ int runBook(const Options &options, const QString &pdf) {
 
     // Page turns from the cache: the viewer renders the next page ahead; a turn then only
     // picks the image up. The searched text stays in memory meanwhile, as in the application.
-    const qint64 before = residentKb();
     {
         PdfViewerController viewer;
-        viewer.setSource(pdf);
-        viewer.setViewport(1280, 800, 1.0);
-        std::vector<double> turns;
-        int missed = 0;
-        for (int i = 1; i <= 50 && i < pages; ++i) {
-            // Give the worker the time a reader takes to look at a page.
-            QElapsedTimer wait;
-            wait.start();
-            while (viewer.pageCache()->image(i, viewer.pixelSizeFor(i + 1)).isNull() &&
-                   wait.elapsed() < 5000)
-                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
-            QElapsedTimer t;
-            t.start();
-            viewer.nextPage();
-            const QImage shown = viewer.pageCache()->image(
-                viewer.currentPage() - 1, viewer.pixelSizeFor(viewer.currentPage()));
-            turns.push_back(ms(t));
-            if (shown.isNull())
-                ++missed;
-        }
-        row("page turn from the page cache", num(median(turns), " ms"), u"-"_s, u"-"_s, "< 16 ms");
-        std::printf("%-44s %14d\n", "  turns not served from the cache", missed);
+        openAtDesktopSize(viewer, pdf);
+        const Turns turns = turnPages(viewer, pages);
+        row("page turn from the page cache", num(turns.medianMs, " ms"), u"-"_s, u"-"_s,
+            "< 16 ms");
+        std::printf("%-44s %14d\n", "  turns not served from the cache", turns.missed);
         std::printf("%-44s %14d\n", "  pages held by the cache", viewer.pageCache()->cachedPages());
-        const qint64 rss = residentKb();
-        row("resident memory, book open, 50 pages turned", num(rss / 1024.0, " MB"),
-            num(before / 1024.0, " MB before"), u"-"_s, "< 150 MB");
-        std::printf("%-44s %14s\n", "  resident memory at start",
-                    qPrintable(num(atStart / 1024.0, " MB")));
     }
+    // Memory as the reader has it: a process of its own that opens the book, searches it cold
+    // and turns 50 pages. This process also holds the peer's output, the probe's 2x renders
+    // and three searches' worth of freed memory, which say nothing of the application.
+    readerMemory(pdf, word);
+    std::printf("%-44s %14s\n", "  resident memory of this benchmark at start",
+                qPrintable(num(atStart / 1024.0, " MB")));
 
     // The ways out, measured: extraction in this process alone (one PDF engine, one lock), and
     // with one helper only.
@@ -331,6 +372,27 @@ int runBook(const Options &options, const QString &pdf) {
 }
 
 } // namespace
+
+int runReaderMemory(const QString &pdf, const QString &word) {
+    const qint64 atStart = residentKb();
+    QPdfDocument book;
+    if (book.load(pdf) != QPdfDocument::Error::None)
+        return 1;
+    const int pages = book.pageCount();
+    book.close();
+    PdfViewerController viewer;
+    openAtDesktopSize(viewer, pdf);
+    // The viewer's own engine, which started reading ahead as the book opened.
+    BookSearchEngine &engine = *viewer.searchEngine();
+    configure(engine, true);
+    const SearchRun cold = timeSearch(engine, word);
+    if (cold.allHitsMs < 0)
+        return 1;
+    turnPages(viewer, pages);
+    std::printf("%lld %lld %lld %lld\n", residentKb(), statusKb("RssAnon"), statusKb("RssFile"),
+                atStart);
+    return 0;
+}
 
 int runReader(const Options &options, SharedService &shared) {
     QTemporaryDir work;
