@@ -24,7 +24,9 @@ namespace page_extraction {
 // never waits for the next ones, few enough that a helper that fails leaves little to redo.
 constexpr int kChunkPages = 8;
 constexpr int kAskedPages = 3 * kChunkPages;
-// The first pages are extracted here while the helpers start.
+// The first pages are extracted here while the helpers start; until one of them has answered,
+// this process goes on with the pages next in the book (up to kAskedPages more), so that the
+// first hits do not wait for a helper to start.
 constexpr int kFirstPagesHere = 12;
 
 // Gets the missing pages of a book from helper processes and from this process, on the job's
@@ -56,24 +58,28 @@ public:
             // fonts and pictures the engine would otherwise read twice); one that is done
             // takes over the far end of another's stretch.
             const size_t stretch = (m_queue.size() + size_t(helpers) - 1) / size_t(helpers);
+            m_program = program;
             for (int i = 0; i < helpers; ++i) {
-                startHelper(program);
+                addHelper();
                 auto &todo = m_helpers.back()->todo;
                 while (!m_queue.empty() && todo.size() < stretch) {
                     todo.push_back(m_queue.front());
                     m_queue.pop_front();
                 }
             }
-            for (auto &helper : m_helpers)
-                askMore(*helper);
+            // The others start once the first has answered and the first pages are read here:
+            // a helper starting takes a core for a good tenth of a second, which the first
+            // pages need more.
+            launch(*m_helpers.front());
         } else {
             m_here.swap(m_queue);
         }
         QTimer hereTimer;
         hereTimer.setInterval(0);
         connect(&hereTimer, &QTimer::timeout, this, [this, &hereTimer] {
-            if (m_here.empty()) {
+            if (m_here.empty() && !takeNextWhileHelpersStart()) {
                 hereTimer.stop();
+                launchWaiting();
                 return;
             }
             extractHere();
@@ -105,10 +111,11 @@ private:
         std::deque<int> todo;
         std::deque<int> asked;
         QElapsedTimer quiet;
+        bool launched = false;
         bool lost = false;
     };
 
-    void startHelper(const QString &program) {
+    void addHelper() {
         auto helper = std::make_unique<Helper>();
         Helper *h = helper.get();
         h->process = std::make_unique<QProcess>();
@@ -126,14 +133,27 @@ private:
                         e == QProcess::WriteError)
                         lose(*h, "failed");
                 });
-        h->quiet.start();
         m_helpers.push_back(std::move(helper));
-        // The path goes as an argument of its own: no shell ever reads it.
-        h->process->start(program, {m_pdfPath});
     }
 
-    void askMore(Helper &h) {
-        while (!h.lost && int(h.asked.size()) < kAskedPages) {
+    // One chunk at first: what a helper has been asked, this process cannot take over while
+    // the helper starts.
+    void launch(Helper &h) {
+        h.launched = true;
+        h.quiet.start();
+        // The path goes as an argument of its own: no shell ever reads it.
+        h.process->start(m_program, {m_pdfPath});
+        askMore(h, kChunkPages);
+    }
+
+    void launchWaiting() {
+        for (auto &h : m_helpers)
+            if (!h->launched)
+                launch(*h);
+    }
+
+    void askMore(Helper &h, int most = kAskedPages) {
+        while (h.launched && !h.lost && int(h.asked.size()) < most) {
             QList<int> pages;
             if (!h.todo.empty()) {
                 while (!h.todo.empty() && pages.size() < kChunkPages) {
@@ -169,6 +189,11 @@ private:
                 return lose(h, "answered out of turn");
             h.asked.pop_front();
             h.quiet.restart();
+            if (!m_helperAnswered) {
+                m_helperAnswered = true;
+                if (m_here.empty())
+                    launchWaiting();
+            }
             done(page->page, std::make_shared<const PreparedText>(std::move(page->text)), false);
             if (m_cancelled)
                 return;
@@ -185,6 +210,7 @@ private:
         ++m_lost;
         qCInfo(lcReader) << "Search: a text helper" << why << "; its pages are read here";
         stop(h);
+        launchWaiting();
         m_here.insert(m_here.end(), h.asked.begin(), h.asked.end());
         h.asked.clear();
         if (std::all_of(m_helpers.begin(), m_helpers.end(),
@@ -197,6 +223,24 @@ private:
         std::sort(m_here.begin(), m_here.end());
         if (m_hereTimer && !m_here.empty())
             m_hereTimer->start();
+    }
+
+    // Before any helper has answered: moves the first page no helper was asked yet (the front of
+    // the earliest stretch) to this process.
+    bool takeNextWhileHelpersStart() {
+        if (m_helperAnswered || m_takenWhileStarting >= kAskedPages)
+            return false;
+        Helper *earliest = nullptr;
+        for (auto &h : m_helpers)
+            if (!h->lost && !h->todo.empty() &&
+                (!earliest || h->todo.front() < earliest->todo.front()))
+                earliest = h.get();
+        if (!earliest)
+            return false;
+        m_here.push_back(earliest->todo.front());
+        earliest->todo.pop_front();
+        ++m_takenWhileStarting;
+        return true;
     }
 
     void stop(Helper &h) {
@@ -241,6 +285,7 @@ private:
     }
 
     QString m_pdfPath;
+    QString m_program;
     QPdfDocument *m_document;
     const std::atomic_bool &m_cancel;
     Deliver m_deliver;
@@ -250,6 +295,8 @@ private:
     int m_lost = 0;
     bool m_cancelled = false;
     bool m_hereFailed = false;
+    bool m_helperAnswered = false;
+    int m_takenWhileStarting = 0;
     std::deque<int> m_queue;
     std::deque<int> m_here;
     std::vector<std::unique_ptr<Helper>> m_helpers;
