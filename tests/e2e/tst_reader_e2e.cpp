@@ -389,6 +389,75 @@ private slots:
         }
     }
 
+    // In the scrolled layouts a page is taller than the view: each match the search steps to
+    // is brought into view, whether it is lower on the page or further in the book.
+    void theCurrentMatchIsScrolledIntoView_data() {
+        QTest::addColumn<Qt::Key>("layoutKey");
+        QTest::newRow("Lebar Layar") << Qt::Key_2;
+        QTest::newRow("Gulir Terus") << Qt::Key_3;
+    }
+    void theCurrentMatchIsScrolledIntoView() {
+        QFETCH(Qt::Key, layoutKey);
+        QVERIFY(!openShortBook().is_null());
+        ReadController *c = reader();
+        QTRY_VERIFY(app.isShown(u"pdfPage"_s + QString::number(c->currentPage())));
+        key(layoutKey, Qt::ControlModifier);
+        QTRY_VERIFY(layoutKey == Qt::Key_2 ? c->view()->isFitWidth() : c->view()->isContinuous());
+
+        // The word found most often on the first pages: many matches, low on pages too.
+        QPdfDocument doc;
+        QCOMPARE(doc.load(c->viewer()->source()), QPdfDocument::Error::None);
+        QHash<QString, int> seen;
+        for (int page = 0; page < 3 && page < doc.pageCount(); ++page)
+            for (const QString &w : doc.getAllText(page).text().split(
+                     QRegularExpression(u"[^A-Za-z]+"_s), Qt::SkipEmptyParts))
+                if (w.size() >= 5)
+                    ++seen[w.toLower()];
+        QString word;
+        for (auto it = seen.cbegin(); it != seen.cend(); ++it)
+            if (word.isEmpty() || it.value() > seen.value(word))
+                word = it.key();
+        QVERIFY(seen.value(word) >= 4);
+
+        key(Qt::Key_F, Qt::ControlModifier);
+        QTRY_VERIFY(app.isShown(u"searchQueryField"_s));
+        QVERIFY(app.type(u"searchQueryField"_s, word));
+        key(Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(textOf(app.find(u"searchMatchText"_s)).startsWith(u"1 / "_s),
+                                 20000);
+        QQuickItem *view = app.find(u"pdfView"_s);
+        QVERIFY(view);
+        const auto matchInView = [&] {
+            QQuickItem *match = app.find(u"currentMatch"_s);
+            if (!match || !match->isVisible())
+                return false;
+            const QRectF at = match->mapRectToItem(view, match->boundingRect());
+            return at.top() >= -0.5 && at.bottom() <= view->height() + 0.5;
+        };
+        const auto pageTop = [&] {
+            QQuickItem *page = app.find(u"pdfPage"_s + QString::number(c->currentPage()));
+            return page ? page->mapToItem(view, {0, 0}).y() : 0.0;
+        };
+        // Stepping on moves the view at least once: a match below the first screen.
+        bool scrolled = false;
+        for (int i = 1; i <= 8; ++i) {
+            QTRY_VERIFY2(matchInView(), qPrintable(u"match %1 of \"%2\""_s.arg(i).arg(word)));
+            const qreal before = pageTop();
+            const int pageBefore = c->currentPage();
+            QVERIFY(app.click(u"searchNextButton"_s));
+            QTRY_VERIFY(textOf(app.find(u"searchMatchText"_s))
+                            .startsWith(QString::number(i + 1) + u" / "_s));
+            QVERIFY(app.waitForFrame());
+            if (c->currentPage() == pageBefore && qAbs(pageTop() - before) > 1)
+                scrolled = true;
+        }
+        QVERIFY(matchInView());
+        QVERIFY(scrolled);
+        key(Qt::Key_Escape);
+        key(Qt::Key_1, Qt::ControlModifier);
+        QTRY_VERIFY(c->view()->isSinglePage());
+    }
+
     void reviewAShortBookReadAlmostToTheEnd() {
         const json entry = pick(4, 9);
         QVERIFY(!entry.is_null());

@@ -36,6 +36,8 @@ Item {
     property real panX: 0
     property var keep: null
     property bool positioning: false
+    // The current match to bring into view once the scrolled view has moved.
+    property var pendingReveal: null
     // The scrolled view shows the page on screen: from then on its scrolling moves the page.
     property bool scrollReady: false
     property bool followingScroll: false
@@ -184,6 +186,30 @@ Item {
         }
     }
 
+    // Scrolled view: brings the current match into view. A match on another page is drawn
+    // while the view is still moving to that page's top (the page is made during the move);
+    // the match is brought into view after the move, or the move would undo it.
+    function revealLater(strip, sheetX, sheetWidth, area) {
+        root.pendingReveal = { strip: strip, sheetX: sheetX, sheetWidth: sheetWidth, area: area }
+        Qt.callLater(root.revealPending)
+    }
+    function revealPending() {
+        const p = root.pendingReveal
+        root.pendingReveal = null
+        if (!p || !p.strip || !root.continuous)
+            return
+        const area = p.area
+        const top = p.strip.y + area.y
+        if (top < scroller.contentY || top + area.height > scroller.contentY + scroller.height) {
+            root.positioning = true
+            scroller.contentY = root.withinScroll(top - scroller.height / 3)
+            root.positioning = false
+        }
+        if (p.sheetWidth > p.strip.width && (p.sheetX + area.x < 0
+                                             || p.sheetX + area.x + area.width > p.strip.width))
+            root.panX = p.strip.width / 3 - area.x
+    }
+
     // The pages of a scrolled view pan sideways together, as far as the page on screen goes.
     function panBy(dx) {
         const wide = root.viewer.displaySizeFor(root.viewer.currentPage).width
@@ -313,18 +339,7 @@ Item {
                 height: strip.fitted.height
                 x: width <= strip.width ? (strip.width - width) / 2
                                         : Math.max(strip.width - width, Math.min(0, root.panX))
-                onCurrentMatchShown: area => {
-                    const top = strip.y + area.y
-                    if (top < scroller.contentY || top + area.height > scroller.contentY
-                            + scroller.height) {
-                        root.positioning = true
-                        scroller.contentY = root.withinScroll(top - scroller.height / 3)
-                        root.positioning = false
-                    }
-                    if (width > strip.width && (x + area.x < 0
-                                                || x + area.x + area.width > strip.width))
-                        root.panX = strip.width / 3 - area.x
-                }
+                onCurrentMatchShown: area => root.revealLater(strip, x, width, area)
             }
         }
     }
