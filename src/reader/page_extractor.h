@@ -28,6 +28,8 @@ constexpr int kAskedPages = 3 * kChunkPages;
 // this process goes on with the pages next in the book (up to kAskedPages more), so that the
 // first hits do not wait for a helper to start.
 constexpr int kFirstPagesHere = 12;
+// The first helper starts at the latest this long after the search, however slow those pages.
+constexpr int kFirstHelperAfterMs = 250;
 
 // Gets the missing pages of a book from helper processes and from this process, on the job's
 // thread, in a loop of its own; hands each page over as it comes.
@@ -67,22 +69,30 @@ public:
                     m_queue.pop_front();
                 }
             }
-            // The others start once the first has answered and the first pages are read here:
-            // a helper starting takes a core for a good tenth of a second, which the first
-            // pages need more.
-            launch(*m_helpers.front());
+            // A helper starting takes a core for a good tenth of a second, which the first pages
+            // need more: the first helper starts once they are read here (or after
+            // kFirstHelperAfterMs), the others once it has answered.
+            if (m_here.empty())
+                launch(*m_helpers.front());
         } else {
             m_here.swap(m_queue);
         }
         QTimer hereTimer;
         hereTimer.setInterval(0);
-        connect(&hereTimer, &QTimer::timeout, this, [this, &hereTimer] {
-            if (m_here.empty() && !takeNextWhileHelpersStart()) {
-                hereTimer.stop();
-                launchWaiting();
-                return;
+        QElapsedTimer clock;
+        clock.start();
+        connect(&hereTimer, &QTimer::timeout, this, [this, &hereTimer, &clock] {
+            if (m_here.empty()) {
+                launchFirst();
+                if (!takeNextWhileHelpersStart()) {
+                    hereTimer.stop();
+                    launchWaiting();
+                    return;
+                }
             }
             extractHere();
+            if (clock.elapsed() >= kFirstHelperAfterMs)
+                launchFirst();
         });
         m_hereTimer = &hereTimer;
         QTimer watch;
@@ -143,7 +153,26 @@ private:
         h.quiet.start();
         // The path goes as an argument of its own: no shell ever reads it.
         h.process->start(m_program, {m_pdfPath});
+        if (h.lost)
+            return;
+        if (!m_helperAnswered && &h == m_helpers.front().get() &&
+            h.todo.size() > size_t(kAskedPages)) {
+            // The pages right after the first ones are read on here while this helper starts;
+            // its first chunk comes after them.
+            const auto from = h.todo.begin() + kAskedPages;
+            const auto to = from + std::min<qsizetype>(kChunkPages, h.todo.end() - from);
+            const QList<int> pages(from, to);
+            h.todo.erase(from, to);
+            h.asked.insert(h.asked.end(), pages.begin(), pages.end());
+            h.process->write(TextPipe::request(pages));
+            return;
+        }
         askMore(h, kChunkPages);
+    }
+
+    void launchFirst() {
+        if (!m_helpers.empty() && !m_helpers.front()->launched)
+            launch(*m_helpers.front());
     }
 
     void launchWaiting() {

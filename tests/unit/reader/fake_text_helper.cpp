@@ -2,7 +2,8 @@
 //   "die:N"      answers N pages, then crashes;
 //   "stall:N"    answers N pages, then stops answering (but stays);
 //   "garbage:N"  answers N pages, then sends bytes that are no page;
-//   "wrong:N"    answers N pages, then answers a page it was not asked for.
+//   "wrong:N"    answers N pages, then answers a page it was not asked for;
+//   "slow:MS"    takes MS milliseconds to start, then answers like the real one.
 // Until then it answers like the real one.
 #include "reader/text_matcher.h"
 #include "reader/text_pipe.h"
@@ -20,8 +21,12 @@
 int main(int argc, char *argv[]) {
     QCoreApplication app(argc, argv);
     const QList<QByteArray> fault = qgetenv("TORAVI_FAKE_HELPER").split(':');
-    const QByteArray mode = fault.value(0);
+    QByteArray mode = fault.value(0);
     int left = fault.value(1).toInt();
+    if (mode == "slow") {
+        QThread::msleep(left);
+        mode.clear();
+    }
     QPdfDocument document;
     if (app.arguments().size() != 2 ||
         document.load(app.arguments().at(1)) != QPdfDocument::Error::None)

@@ -491,6 +491,32 @@ private slots:
         QCOMPARE(runSearch(later, u"garuda"_s).hits, c.hits);
     }
 
+    // A helper slow to start holds up neither the first pages nor the next ones: this process
+    // reads on in page order until a helper answers. The hits are the same.
+    void theFirstPagesDoNotWaitForHelpersToStart() {
+        const QString path = dir.filePath(u"slow.pdf"_s);
+        QVERIFY(writeTestPdf(path, helperBook()));
+        const QString fake = QStringLiteral(TORAVI_FAKE_TEXT_HELPER);
+        qputenv("TORAVI_FAKE_HELPER", "slow:3000");
+        BookSearchEngine engine;
+        engine.setHelperProgram(fake);
+        engine.setHelperCount(2);
+        engine.setDocument(path);
+        const Collected c = runSearch(engine, u"garuda"_s);
+        qunsetenv("TORAVI_FAKE_HELPER");
+        QVERIFY(c.complete);
+        QCOMPARE(c.hits.size(), 21);
+        QCOMPARE(c.hits.first().page, 3);
+        // The twelve first pages and the twenty-four read on while the helper started.
+        const auto e = engine.lastExtraction();
+        QCOMPARE(e.pagesInProcess, 36);
+        QCOMPARE(e.helpersStarted, 2);
+        QCOMPARE(e.helpersLost, 0);
+        QCOMPARE(e.pagesFromHelpers, 150 - 36);
+        engine.waitForIdle();
+        QTRY_VERIFY(helpersAlive(fake).isEmpty());
+    }
+
     // Cancelling ends the search incomplete at once, and its helpers with it.
     void cancelStopsTheHelpers() {
         const QString path = dir.filePath(u"cancelled.pdf"_s);
