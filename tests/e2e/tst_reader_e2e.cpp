@@ -458,6 +458,43 @@ private slots:
         QTRY_VERIFY(c->view()->isSinglePage());
     }
 
+    // "Gulir Terus" zoomed past the width: the pages are dragged sideways with the mouse.
+    void aWidePageIsDraggedSideways() {
+        QVERIFY(!openShortBook().is_null());
+        ReadController *c = reader();
+        key(Qt::Key_3, Qt::ControlModifier);
+        QTRY_VERIFY(c->view()->isContinuous());
+        QTRY_VERIFY(app.isShown(u"pdfScroll"_s));
+        for (int i = 0; i < 4; ++i)
+            key(Qt::Key_Plus, Qt::ControlModifier);
+        QQuickItem *view = app.find(u"pdfView"_s);
+        const QString name = u"pdfPage"_s + QString::number(c->currentPage());
+        QTRY_VERIFY(app.isShown(name) && app.find(name)->width() > view->width() + 100);
+        QVERIFY(app.waitForFrame());
+        QQuickItem *page = app.find(name);
+        const qreal startX = page->mapToItem(view, {0, 0}).x();
+        QQuickItem *scroll = app.find(u"pdfScroll"_s);
+        const qreal startY = scroll->property("contentY").toReal();
+
+        const auto drag = [&](QPoint by) {
+            const QPoint from = view->mapToScene({view->width() / 2, view->height() / 2}).toPoint();
+            QTest::mousePress(app.window(), Qt::LeftButton, {}, from);
+            for (int step = 1; step <= 10; ++step)
+                QTest::mouseMove(app.window(), from + by * step / 10, 16);
+            QTest::mouseRelease(app.window(), Qt::LeftButton, {}, from + by, 16);
+        };
+        drag({-200, 0});
+        QTRY_VERIFY(page->mapToItem(view, {0, 0}).x() < startX - 100);
+        // Only sideways: the pages did not scroll.
+        QCOMPARE(scroll->property("contentY").toReal(), startY);
+        // Not past the page's edge, however far it is dragged.
+        drag({2000, 0});
+        QTRY_COMPARE(page->mapToItem(view, {0, 0}).x(), 0.0);
+        key(Qt::Key_0, Qt::ControlModifier);
+        key(Qt::Key_1, Qt::ControlModifier);
+        QTRY_VERIFY(c->view()->isSinglePage());
+    }
+
     void reviewAShortBookReadAlmostToTheEnd() {
         const json entry = pick(4, 9);
         QVERIFY(!entry.is_null());

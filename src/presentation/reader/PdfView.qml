@@ -340,6 +340,21 @@ Item {
                 x: width <= strip.width ? (strip.width - width) / 2
                                         : Math.max(strip.width - width, Math.min(0, root.panX))
                 onCurrentMatchShown: area => root.revealLater(strip, x, width, area)
+
+                // A page zoomed wider than the view is dragged sideways, as in the page-by-page
+                // view; the pages scroll up and down as before.
+                DragHandler {
+                    objectName: "pdfScrollPan"
+                    property real startPan: 0
+                    target: null
+                    enabled: parent.width > strip.width
+                    yAxis.enabled: false
+                    onActiveChanged: if (active) startPan = root.panX
+                    onActiveTranslationChanged: {
+                        if (active)
+                            root.panBy(startPan + activeTranslation.x - root.panX)
+                    }
+                }
             }
         }
     }
