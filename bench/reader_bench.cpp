@@ -6,7 +6,7 @@
 //   - the repeated search, from memory and from the text kept on disk;
 //   - rendering a page 1280 pixels wide and at twice that (a 2x screen);
 //   - a page turn served from the page cache;
-//   - resident memory after opening the book and turning 50 pages.
+//   - resident memory of the reader (a process of its own) after a cold search and 50 turns.
 // Numbers are printed, never asserted.
 #include "bench_util.h"
 #include "reader/book_files.h"
@@ -49,7 +49,9 @@ qint64 statusKb(const char *field) {
     return -1;
 }
 
-qint64 residentKb() { return statusKb("VmRSS"); }
+qint64 residentKb() {
+    return statusKb("VmRSS");
+}
 
 // Fetches the 500-page demo book as a member who has borrowed it.
 bool fetchDemoBook(SharedService &shared, const QString &path, QString *error) {
@@ -130,8 +132,9 @@ Turns turnPages(PdfViewerController &viewer, int pages) {
     std::vector<double> times;
     Turns turns;
     for (int i = 1; i <= 50 && i < pages; ++i) {
-        spinUntil([&] { return !viewer.pageCache()->image(i, viewer.pixelSizeFor(i + 1)).isNull(); },
-                  5000);
+        spinUntil(
+            [&] { return !viewer.pageCache()->image(i, viewer.pixelSizeFor(i + 1)).isNull(); },
+            5000);
         QElapsedTimer t;
         t.start();
         viewer.nextPage();
@@ -155,8 +158,7 @@ void readerMemory(const QString &pdf, const QString &word) {
     probe.waitForFinished(600000);
     const QList<QByteArray> kb = probe.readAllStandardOutput().trimmed().split(' ');
     if (probe.exitCode() != 0 || kb.size() != 4) {
-        row("resident memory, book open, 50 pages turned", u"failed"_s, u"-"_s, u"-"_s,
-            "< 150 MB");
+        row("resident memory, book open, 50 pages turned", u"failed"_s, u"-"_s, u"-"_s, "< 150 MB");
         return;
     }
     const auto mb = [&](int i) { return num(kb.at(i).toLongLong() / 1024.0, " MB"); };
@@ -278,8 +280,7 @@ int runBook(const Options &options, const QString &pdf) {
         PdfViewerController viewer;
         openAtDesktopSize(viewer, pdf);
         const Turns turns = turnPages(viewer, pages);
-        row("page turn from the page cache", num(turns.medianMs, " ms"), u"-"_s, u"-"_s,
-            "< 16 ms");
+        row("page turn from the page cache", num(turns.medianMs, " ms"), u"-"_s, u"-"_s, "< 16 ms");
         std::printf("%-44s %14d\n", "  turns not served from the cache", turns.missed);
         std::printf("%-44s %14d\n", "  pages held by the cache", viewer.pageCache()->cachedPages());
     }

@@ -191,7 +191,7 @@ Item {
     // the match is brought into view after the move, or the move would undo it.
     function revealLater(strip, sheetX, sheetWidth, area) {
         root.pendingReveal = { strip: strip, sheetX: sheetX, sheetWidth: sheetWidth, area: area }
-        Qt.callLater(root.revealPending)
+        revealTimer.restart()
     }
     function revealPending() {
         const p = root.pendingReveal
@@ -252,6 +252,11 @@ Item {
         id: enterLater
         interval: 0
         onTriggered: root.enterScroll()
+    }
+    Timer {
+        id: revealTimer
+        interval: 0
+        onTriggered: root.revealPending()
     }
     Timer {
         id: restoreLater
