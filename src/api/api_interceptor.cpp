@@ -89,6 +89,19 @@ QCoro::Task<HttpResult> APIInterceptor::onAccessExpired(HttpRequest request, Htt
     const bool endedByServer =
         std::any_of(kSignInEndedTexts.begin(), kSignInEndedTexts.end(),
                     [&](const QString &text) { return message.contains(text); });
+    // Sent with the stored token while a refresh is on its way: a service that has already
+    // replaced the pair no longer knows that token and may call the sign-in over. The answer is
+    // about the token the refresh replaces: the request waits for the refresh and goes again
+    // with the new one. Only when the refresh fails too is the sign-in over.
+    if (live && endedByServer && m_refreshing && !signingOut && !request.isRetry) {
+        const RefreshOutcome outcome = co_await refreshAccessToken();
+        if (!self || !m_client)
+            co_return error;
+        if (outcome.refreshed) {
+            request.isRetry = true;
+            co_return co_await m_client->send(std::move(request));
+        }
+    }
     if (!live || endedByServer) {
         if (live) {
             // The stored sign-in is over: stored as over before anyone is told, exactly as a

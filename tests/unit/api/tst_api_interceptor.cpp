@@ -61,7 +61,7 @@ public:
             ++m_issued;
             m_access = u"access-ROT-%1"_s.arg(m_issued);
             m_refresh = u"refresh-ROT-%1"_s.arg(m_issued);
-            return refreshAnswer(m_access, m_refresh);
+            return refreshAnswer(m_access, m_refresh).delayed(m_refreshDelayMs);
         });
         server.setFallback([this](const Request &r) {
             const QByteArray sent = r.header("Authorization");
@@ -75,6 +75,8 @@ public:
     }
     // What a token that a refresh replaced is answered from then on (by default, as expired).
     void answerReplacedTokensWith(QByteArray text) { m_replacedAnswer = std::move(text); }
+    // The new pair takes this long to reach the client; the old token is replaced at once.
+    void delayRefreshAnswers(int ms) { m_refreshDelayMs = ms; }
     // Spends the stored refresh token, as a refresh from elsewhere would have.
     void spendRefreshToken() { m_refresh = u"refresh-SPENT"_s; }
 
@@ -85,6 +87,7 @@ private:
     QString m_access; // none yet: the stored one has expired
     QString m_refresh = kOldRefresh;
     int m_issued = 0;
+    int m_refreshDelayMs = 0;
     QByteArray m_replacedAnswer;
 };
 
@@ -570,6 +573,31 @@ private slots:
         QCOMPARE(ended->count(), 0);
         QCOMPARE(stored(u"access"_s), std::optional(service.access()));
         QCOMPARE(stored(u"refresh"_s), std::optional(service.refresh()));
+    }
+
+    // A request sent with the stored token while the refresh is on its way: the service has
+    // already replaced the pair and calls the sign-in over for the old token. That is about the
+    // replaced token, not the sign-in: the request goes again once the refresh is stored.
+    void anAnswerToTheReplacedTokenDuringTheRefreshKeepsTheSignIn() {
+        RotatingService service(*server);
+        service.answerReplacedTokensWith("Waktu login sudah habis, silakan login kembali");
+        service.delayRefreshAnswers(600);
+        QVERIFY(QCoro::waitFor(Prefs::writePrefs({{u"isLogin"_s, true}})).ok);
+        auto first = client->get(param(u"/home/1"_s));
+        QTRY_COMPARE(server->requestsTo("/auth/refresh").size(), 1);
+        auto second = client->get(param(u"/home/2"_s));
+        for (auto *task : {&first, &second}) {
+            const auto response = QCoro::waitFor(*task);
+            QVERIFY2(response.data, qPrintable(response.message()));
+        }
+        const auto sent = server->requestsTo("/home/2");
+        QCOMPARE(sent.size(), 2);
+        QCOMPARE(sent[0].header("Authorization"), "Bearer " + kOldAccess.toUtf8());
+        QCOMPARE(sent[1].header("Authorization"), "Bearer " + service.access().toUtf8());
+        QCOMPARE(server->requestsTo("/auth/refresh").size(), 1);
+        QCOMPARE(ended->count(), 0);
+        QCOMPARE(stored(u"access"_s), std::optional(service.access()));
+        QCOMPARE(QCoro::waitFor(Prefs::readPref<bool>(u"isLogin"_s)), std::optional(true));
     }
 
     // A refresh that is on its way when the sign-in ends (a sign-out, or another member signs
