@@ -87,6 +87,27 @@ private slots:
         }
         app.shoot(u"collection-tab"_s, u"collectionPage"_s);
 
+        // The two cards side by side on a desktop-wide window, one under the other on a narrow
+        // one, however the window is resized and drawn between.
+        const auto sideBySide = [this] {
+            QQuickItem *a = app.find(u"collectionCard0"_s);
+            QQuickItem *b = app.find(u"collectionCard1"_s);
+            if (!a || !b)
+                return -1;
+            const QPointF pa = a->mapToScene({0, 0}), pb = b->mapToScene({0, 0});
+            if (qFuzzyCompare(pa.y(), pb.y()) && pb.x() > pa.x())
+                return 1;
+            return qFuzzyCompare(pa.x(), pb.x()) && pb.y() > pa.y() ? 0 : -1;
+        };
+        QTRY_COMPARE(sideBySide(), 1);
+        const QSize before = app.window()->size();
+        for (const int width : {800, 1280, 900, 1280}) {
+            app.window()->resize(width, before.height());
+            QVERIFY(!app.window()->grabWindow().isNull());
+            QTRY_COMPARE(sideBySide(), width >= 1280 ? 1 : 0);
+        }
+        app.window()->resize(before);
+
         // The sheet, then the collection reader: four pages on.
         QVERIFY(app.click(u"collectionCard0"_s));
         QTRY_VERIFY(app.isShown(u"readSheetBaca"_s));

@@ -34,11 +34,6 @@ FocusScope {
 
     signal refreshRequested()
 
-    // The view keeps the rows it laid out while the page and the grid took a new width one after
-    // the other; once a resize that changes the number of columns settles, the cards are laid
-    // out again.
-    onColumnsChanged: relayout.restart()
-
     // Takes the keys: the arrows move through the cards. `byKeys`: the member came with the keys,
     // so the current card shows at once.
     function focusCards(byKeys) {
@@ -119,45 +114,10 @@ FocusScope {
         }
     }
 
-    Timer {
-        id: relayout
-        interval: 50
-        onTriggered: {
-            if (!root.cardsOutOfPlace())
-                return
-            // Recreating the cards takes the focus from the current one; it goes back to it.
-            const hadFocus = grid.activeFocus
-            const index = grid.currentIndex
-            const top = grid.indexAt(grid.width / 2, grid.contentY + grid.topMargin + 1)
-            grid.model = null
-            grid.model = Qt.binding(() => root.loading ? null : root.books)
-            grid.currentIndex = index
-            if (top > 0)
-                grid.positionViewAtIndex(top, GridView.Beginning)
-            if (hadFocus)
-                grid.forceActiveFocus()
-        }
-    }
-
-    // Whether a card sits off the column or row its place in the list gives it: the view keeps
-    // the places it gave for the old column count. Only then are the cards recreated, so that a
-    // resize that laid them out right leaves the cards, and the focus, as they are.
-    function cardsOutOfPlace() {
-        const cells = grid.contentItem.children
-        let first = null
-        for (let i = 0; i < cells.length; ++i) {
-            const cell = cells[i]
-            if (!cell.visible || cell.index === undefined || cell.index < 0)
-                continue
-            if (Math.abs(cell.x - (cell.index % root.columns) * root.cellWidth) > 1)
-                return true
-            if (first === null)
-                first = cell
-            const rows = Math.floor(cell.index / root.columns) - Math.floor(first.index / root.columns)
-            if (Math.abs(cell.y - first.y - rows * grid.cellHeight) > 1)
-                return true
-        }
-        return false
+    GridRelayout {
+        view: grid
+        columns: root.columns
+        onModelEmptied: grid.model = Qt.binding(() => root.loading ? null : root.books)
     }
 
     // Ten placeholders while the list loads.
