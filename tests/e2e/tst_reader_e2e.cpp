@@ -393,16 +393,23 @@ private slots:
     // is brought into view, whether it is lower on the page or further in the book.
     void theCurrentMatchIsScrolledIntoView_data() {
         QTest::addColumn<Qt::Key>("layoutKey");
-        QTest::newRow("Lebar Layar") << Qt::Key_2;
-        QTest::newRow("Gulir Terus") << Qt::Key_3;
+        QTest::addColumn<int>("zoomSteps");
+        QTest::newRow("Satu Halaman, zoomed in") << Qt::Key_1 << 3;
+        QTest::newRow("Lebar Layar") << Qt::Key_2 << 0;
+        QTest::newRow("Gulir Terus") << Qt::Key_3 << 0;
     }
     void theCurrentMatchIsScrolledIntoView() {
         QFETCH(Qt::Key, layoutKey);
+        QFETCH(int, zoomSteps);
         QVERIFY(!openShortBook().is_null());
         ReadController *c = reader();
         QTRY_VERIFY(app.isShown(u"pdfPage"_s + QString::number(c->currentPage())));
         key(layoutKey, Qt::ControlModifier);
-        QTRY_VERIFY(layoutKey == Qt::Key_2 ? c->view()->isFitWidth() : c->view()->isContinuous());
+        QTRY_VERIFY(layoutKey == Qt::Key_1   ? c->view()->isSinglePage()
+                    : layoutKey == Qt::Key_2 ? c->view()->isFitWidth()
+                                             : c->view()->isContinuous());
+        for (int i = 0; i < zoomSteps; ++i)
+            key(Qt::Key_Plus, Qt::ControlModifier);
 
         // The word found most often on the first pages: many matches, low on pages too.
         QPdfDocument doc;
@@ -454,6 +461,7 @@ private slots:
         QVERIFY(matchInView());
         QVERIFY(scrolled);
         key(Qt::Key_Escape);
+        key(Qt::Key_0, Qt::ControlModifier);
         key(Qt::Key_1, Qt::ControlModifier);
         QTRY_VERIFY(c->view()->isSinglePage());
     }
