@@ -80,6 +80,16 @@ class TestReaderE2E : public QObject {
             .result();
     }
     void key(Qt::Key k, Qt::KeyboardModifiers m = {}) { QTest::keyClick(app.window(), k, m); }
+    // Opens the search, looks for `word` and waits for its first hit.
+    bool searchFor(const QString &word) {
+        key(Qt::Key_F, Qt::ControlModifier);
+        if (!QTest::qWaitFor([this] { return app.isShown(u"searchQueryField"_s); }) ||
+            !app.type(u"searchQueryField"_s, word))
+            return false;
+        key(Qt::Key_Return);
+        return QTest::qWaitFor(
+            [this] { return textOf(app.find(u"searchMatchText"_s)).startsWith(u"1 / "_s); }, 20000);
+    }
     // One notch of the mouse wheel over the middle of the page (down: negative).
     void wheel(int notches, Qt::KeyboardModifiers m = {}) {
         QQuickItem *view = app.find(u"pdfView"_s);
@@ -196,12 +206,7 @@ private slots:
                 break;
             }
         QVERIFY(!word.isEmpty());
-        key(Qt::Key_F, Qt::ControlModifier);
-        QTRY_VERIFY(app.isShown(u"searchQueryField"_s));
-        QVERIFY(app.type(u"searchQueryField"_s, word));
-        key(Qt::Key_Return);
-        QTRY_VERIFY_WITH_TIMEOUT(textOf(app.find(u"searchMatchText"_s)).startsWith(u"1 / "_s),
-                                 20000);
+        QVERIFY(searchFor(word));
         QVERIFY(app.isShown(u"currentMatch"_s));
         shoot(u"search"_s);
         key(Qt::Key_Escape);
@@ -426,12 +431,7 @@ private slots:
                 word = it.key();
         QVERIFY(seen.value(word) >= 4);
 
-        key(Qt::Key_F, Qt::ControlModifier);
-        QTRY_VERIFY(app.isShown(u"searchQueryField"_s));
-        QVERIFY(app.type(u"searchQueryField"_s, word));
-        key(Qt::Key_Return);
-        QTRY_VERIFY_WITH_TIMEOUT(textOf(app.find(u"searchMatchText"_s)).startsWith(u"1 / "_s),
-                                 20000);
+        QVERIFY(searchFor(word));
         QQuickItem *view = app.find(u"pdfView"_s);
         QVERIFY(view);
         const auto matchInView = [&] {

@@ -121,6 +121,14 @@ class TestApiInterceptor : public QObject {
         return QCoro::waitFor(client->get(param(path)));
     }
 
+    // `path` was sent twice: with the expired token, then with the one the refresh brought.
+    void sentAgainWithTheNewToken(const QByteArray &path, const QString &newAccess) {
+        const auto sent = server->requestsTo(path);
+        QCOMPARE(sent.size(), 2);
+        QCOMPARE(sent[0].header("Authorization"), "Bearer " + kOldAccess.toUtf8());
+        QCOMPARE(sent[1].header("Authorization"), "Bearer " + newAccess.toUtf8());
+    }
+
     // "/book" answers only the new access token; anything else has expired.
     void scriptExpiringBook() {
         server->onHandler("/book", [](const Request &r) {
@@ -450,12 +458,8 @@ private slots:
             QCOMPARE((*response.data)["path"], "/home/" + std::to_string(i + 1));
         }
         QCOMPARE(server->requestsTo("/auth/refresh").size(), 1);
-        for (int i = 1; i <= 6; ++i) {
-            const auto sent = server->requestsTo("/home/" + QByteArray::number(i));
-            QCOMPARE(sent.size(), 2);
-            QCOMPARE(sent[0].header("Authorization"), "Bearer " + kOldAccess.toUtf8());
-            QCOMPARE(sent[1].header("Authorization"), "Bearer " + service.access().toUtf8());
-        }
+        for (int i = 1; i <= 6; ++i)
+            sentAgainWithTheNewToken("/home/" + QByteArray::number(i), service.access());
         QCOMPARE(ended->count(), 0);
         QCOMPARE(stored(u"access"_s), std::optional(service.access()));
         QCOMPARE(stored(u"refresh"_s), std::optional(service.refresh()));
@@ -563,12 +567,8 @@ private slots:
             QVERIFY2(response.data, qPrintable(response.message()));
             QCOMPARE((*response.data)["path"], "/home/" + std::to_string(i + 1));
         }
-        for (const QByteArray path : {"/home/7", "/home/8"}) {
-            const auto sent = server->requestsTo(path);
-            QCOMPARE(sent.size(), 2);
-            QCOMPARE(sent[0].header("Authorization"), "Bearer " + kOldAccess.toUtf8());
-            QCOMPARE(sent[1].header("Authorization"), "Bearer " + service.access().toUtf8());
-        }
+        for (const QByteArray path : {"/home/7", "/home/8"})
+            sentAgainWithTheNewToken(path, service.access());
         QCOMPARE(server->requestsTo("/auth/refresh").size(), 1);
         QCOMPARE(ended->count(), 0);
         QCOMPARE(stored(u"access"_s), std::optional(service.access()));
@@ -590,10 +590,7 @@ private slots:
             const auto response = QCoro::waitFor(*task);
             QVERIFY2(response.data, qPrintable(response.message()));
         }
-        const auto sent = server->requestsTo("/home/2");
-        QCOMPARE(sent.size(), 2);
-        QCOMPARE(sent[0].header("Authorization"), "Bearer " + kOldAccess.toUtf8());
-        QCOMPARE(sent[1].header("Authorization"), "Bearer " + service.access().toUtf8());
+        sentAgainWithTheNewToken("/home/2", service.access());
         QCOMPARE(server->requestsTo("/auth/refresh").size(), 1);
         QCOMPARE(ended->count(), 0);
         QCOMPARE(stored(u"access"_s), std::optional(service.access()));
