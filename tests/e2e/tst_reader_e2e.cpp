@@ -447,18 +447,20 @@ private slots:
         };
         // Stepping on moves the view at least once: a match below the first screen.
         bool scrolled = false;
-        for (int i = 1; i <= 8; ++i) {
+        qreal before = 0;
+        int pageBefore = 0;
+        for (int i = 1; i <= 9; ++i) {
             QTRY_VERIFY2(matchInView(), qPrintable(u"match %1 of \"%2\""_s.arg(i).arg(word)));
-            const qreal before = pageTop();
-            const int pageBefore = c->currentPage();
+            if (i > 1 && c->currentPage() == pageBefore && qAbs(pageTop() - before) > 1)
+                scrolled = true;
+            if (i == 9)
+                break;
+            before = pageTop();
+            pageBefore = c->currentPage();
             QVERIFY(app.click(u"searchNextButton"_s));
             QTRY_VERIFY(textOf(app.find(u"searchMatchText"_s))
                             .startsWith(QString::number(i + 1) + u" / "_s));
-            QVERIFY(app.waitForFrame());
-            if (c->currentPage() == pageBefore && qAbs(pageTop() - before) > 1)
-                scrolled = true;
         }
-        QVERIFY(matchInView());
         QVERIFY(scrolled);
         key(Qt::Key_Escape);
         key(Qt::Key_0, Qt::ControlModifier);

@@ -38,6 +38,7 @@ Item {
     property bool positioning: false
     // The current match to bring into view once the scrolled view has moved.
     property var pendingReveal: null
+    property int revealChecks: 0
     // The scrolled view shows the page on screen: from then on its scrolling moves the page.
     property bool scrollReady: false
     property bool followingScroll: false
@@ -191,11 +192,21 @@ Item {
     // the match is brought into view after the move, or the move would undo it.
     function revealLater(strip, sheetX, sheetWidth, area) {
         root.pendingReveal = { strip: strip, sheetX: sheetX, sheetWidth: sheetWidth, area: area }
+        root.revealChecks = 0
+        revealTimer.interval = 0
         revealTimer.restart()
     }
     function revealPending() {
         const p = root.pendingReveal
-        root.pendingReveal = null
+        // Looked at twice more shortly after: what else moves the view on the way to the
+        // page (a new layout of the pages, a position kept over it) can take the match out of
+        // view again.
+        if (++root.revealChecks < 3) {
+            revealTimer.interval = 60
+            revealTimer.restart()
+        } else {
+            root.pendingReveal = null
+        }
         if (!p || !p.strip || !root.continuous)
             return
         const area = p.area
