@@ -91,18 +91,12 @@ QCoro::Task<HttpResult> APIInterceptor::onAccessExpired(HttpRequest request, Htt
                     [&](const QString &text) { return message.contains(text); });
     // Sent with the stored token while a refresh is on its way: a service that has already
     // replaced the pair no longer knows that token and may call the sign-in over. The answer is
-    // about the token the refresh replaces: the request waits for the refresh and goes again
-    // with the new one. Only when the refresh fails too is the sign-in over.
-    if (live && endedByServer && m_refreshing && !signingOut && !request.isRetry) {
-        const RefreshOutcome outcome = co_await refreshAccessToken();
-        if (!self || !m_client)
-            co_return error;
-        if (outcome.refreshed) {
-            request.isRetry = true;
-            co_return co_await m_client->send(std::move(request));
-        }
-    }
-    if (!live || endedByServer) {
+    // about the token the refresh replaces, so it is taken as that token's expiry: the request
+    // joins the refresh and goes again with the new token (a refresh that fails ends the
+    // sign-in on its own answer).
+    const bool aboutReplacedToken =
+        live && endedByServer && m_refreshing && !signingOut && !request.isRetry;
+    if ((!live || endedByServer) && !aboutReplacedToken) {
         if (live) {
             // The stored sign-in is over: stored as over before anyone is told, exactly as a
             // sign-out is, so that the next start cannot bring it back.
@@ -118,7 +112,7 @@ QCoro::Task<HttpResult> APIInterceptor::onAccessExpired(HttpRequest request, Htt
         }
         co_return error;
     }
-    if (message != kTokenExpired)
+    if (message != kTokenExpired && !aboutReplacedToken)
         co_return error;
     if (request.isRetry) {
         qCWarning(lcApi) << "The token expired again during a refresh or its repetition; giving up";

@@ -163,8 +163,7 @@ private:
             const auto to = from + std::min<qsizetype>(kChunkPages, h.todo.end() - from);
             const QList<int> pages(from, to);
             h.todo.erase(from, to);
-            h.asked.insert(h.asked.end(), pages.begin(), pages.end());
-            h.process->write(TextPipe::request(pages));
+            ask(h, pages);
             return;
         }
         askMore(h, kChunkPages);
@@ -201,11 +200,15 @@ private:
                     busiest->todo.pop_back();
                 }
             }
-            if (h.asked.empty())
-                h.quiet.restart();
-            h.asked.insert(h.asked.end(), pages.begin(), pages.end());
-            h.process->write(TextPipe::request(pages));
+            ask(h, pages);
         }
+    }
+
+    void ask(Helper &h, const QList<int> &pages) {
+        if (h.asked.empty())
+            h.quiet.restart();
+        h.asked.insert(h.asked.end(), pages.begin(), pages.end());
+        h.process->write(TextPipe::request(pages));
     }
 
     void read(Helper &h) {

@@ -190,8 +190,8 @@ Item {
     // Scrolled view: brings the current match into view. A match on another page is drawn
     // while the view is still moving to that page's top (the page is made during the move);
     // the match is brought into view after the move, or the move would undo it.
-    function revealLater(strip, sheetX, sheetWidth, area) {
-        root.pendingReveal = { strip: strip, sheetX: sheetX, sheetWidth: sheetWidth, area: area }
+    function revealLater(strip, sheet, area) {
+        root.pendingReveal = { strip: strip, sheet: sheet, area: area }
         root.revealChecks = 0
         revealTimer.interval = 0
         revealTimer.restart()
@@ -207,7 +207,7 @@ Item {
         } else {
             root.pendingReveal = null
         }
-        if (!p || !p.strip || !root.continuous)
+        if (!p || !p.strip || !p.sheet || !root.continuous)
             return
         const area = p.area
         const top = p.strip.y + area.y
@@ -216,8 +216,9 @@ Item {
             scroller.contentY = root.withinScroll(top - scroller.height / 3)
             root.positioning = false
         }
-        if (p.sheetWidth > p.strip.width && (p.sheetX + area.x < 0
-                                             || p.sheetX + area.x + area.width > p.strip.width))
+        const sheet = p.sheet
+        if (sheet.width > p.strip.width && (sheet.x + area.x < 0
+                                            || sheet.x + area.x + area.width > p.strip.width))
             root.panX = p.strip.width / 3 - area.x
     }
 
@@ -348,6 +349,7 @@ Item {
             height: fitted.height
 
             PageSheet {
+                id: stripSheet
                 viewer: root.viewer
                 page: strip.pageNumber
                 paper: root.paper
@@ -355,7 +357,7 @@ Item {
                 height: strip.fitted.height
                 x: width <= strip.width ? (strip.width - width) / 2
                                         : Math.max(strip.width - width, Math.min(0, root.panX))
-                onCurrentMatchShown: area => root.revealLater(strip, x, width, area)
+                onCurrentMatchShown: area => root.revealLater(strip, stripSheet, area)
 
                 // A page zoomed wider than the view is dragged sideways, as in the page-by-page
                 // view; the pages scroll up and down as before.
