@@ -1,5 +1,6 @@
 #include "reader/book_files.h"
 
+#include "reader/pdf_engine.h"
 #include "reader/reader_log.h"
 
 #include <QDir>
@@ -124,8 +125,8 @@ PdfCheck checkPdf(const QString &path, QThread *keepFor) {
     if (!file.read(1024).contains("%PDF-"))
         return {};
     file.close();
-    auto document = std::make_shared<QPdfDocument>();
-    if (document->load(path) != QPdfDocument::Error::None || document->pageCount() < 1)
+    std::shared_ptr<QPdfDocument> document = PdfEngine::open(path);
+    if (document->status() != QPdfDocument::Status::Ready || document->pageCount() < 1)
         return {};
     const int pages = document->pageCount();
     if (!keepFor)

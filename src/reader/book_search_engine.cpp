@@ -179,7 +179,7 @@ void BookSearchEngine::run(const Job &job) {
         return finish(true);
 
     // The document is opened only when a page still has to be extracted.
-    std::unique_ptr<QPdfDocument> document;
+    PdfEngine::Document document;
     int pageCount = 0;
     {
         QMutexLocker lock(&store.mutex);
@@ -187,8 +187,8 @@ void BookSearchEngine::run(const Job &job) {
             pageCount = int(store.prepared.size());
     }
     if (!pageCount) {
-        document = std::make_unique<QPdfDocument>();
-        if (document->load(store.pdfPath) != QPdfDocument::Error::None) {
+        document = PdfEngine::open(store.pdfPath);
+        if (document->status() != QPdfDocument::Status::Ready) {
             qCInfo(lcReader) << "Search: the book cannot be opened";
             return finish(false);
         }
@@ -243,10 +243,8 @@ void BookSearchEngine::run(const Job &job) {
     }
     matchKnown();
     if (!missing.empty()) {
-        if (!document) {
-            document = std::make_unique<QPdfDocument>();
-            document->load(store.pdfPath);
-        }
+        if (!document)
+            document = PdfEngine::open(store.pdfPath);
         const bool useHelpers = int(missing.size()) >= kHelperMinPages && job.helperCount > 0 &&
                                 !job.helperProgram.isEmpty() &&
                                 QFileInfo(job.helperProgram).isExecutable();

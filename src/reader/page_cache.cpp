@@ -1,5 +1,6 @@
 #include "reader/page_cache.h"
 
+#include "reader/pdf_engine.h"
 #include "reader/reader_log.h"
 
 #include <QMutex>
@@ -99,7 +100,7 @@ public:
 
 protected:
     void run() override {
-        std::unique_ptr<QPdfDocument> document;
+        PdfEngine::Document document;
         QString openPath;
         for (;;) {
             int page = 0;
@@ -127,9 +128,10 @@ protected:
                 m_busySize = size;
             }
             if (!document || openPath != path) {
-                document = std::make_unique<QPdfDocument>();
+                document.reset();
+                document = PdfEngine::open(path);
                 openPath = path;
-                if (document->load(path) != QPdfDocument::Error::None)
+                if (document->status() != QPdfDocument::Status::Ready)
                     qCInfo(lcReader) << "Pages: the book cannot be opened for rendering";
             }
             if (document->status() != QPdfDocument::Status::Ready || page < 0 ||
@@ -138,7 +140,12 @@ protected:
             QPdfDocumentRenderOptions options;
             options.setRenderFlags(QPdfDocumentRenderOptions::RenderFlag::Annotations |
                                    QPdfDocumentRenderOptions::RenderFlag::OptimizedForLcd);
-            QImage image = PageTinting::tinted(document->render(page, size, options), tint);
+            QImage rendered;
+            {
+                const PdfEngine::Use use;
+                rendered = document->render(page, size, options);
+            }
+            QImage image = PageTinting::tinted(std::move(rendered), tint);
             if (image.isNull())
                 continue;
             QMetaObject::invokeMethod(

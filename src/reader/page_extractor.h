@@ -1,5 +1,6 @@
 #pragma once
 
+#include "reader/pdf_engine.h"
 #include "reader/reader_log.h"
 #include "reader/text_matcher.h"
 #include "reader/text_pipe.h"
@@ -293,7 +294,12 @@ private:
             m_loop.quit();
             return;
         }
-        done(page, std::make_shared<const PreparedText>(m_document->getAllText(page).text()), true);
+        QString text;
+        {
+            const PdfEngine::Use use;
+            text = m_document->getAllText(page).text();
+        }
+        done(page, std::make_shared<const PreparedText>(std::move(text)), true);
     }
 
     void done(int page, std::shared_ptr<const PreparedText> text, bool here) {

@@ -2,6 +2,7 @@
 
 #include "reader/book_files.h"
 #include "reader/book_text_cache.h"
+#include "reader/pdf_engine.h"
 #include "reader/reader_log.h"
 
 #include <QPdfDocument>
@@ -15,7 +16,7 @@ using namespace Qt::StringLiterals;
 // What the worker thread keeps of the book between pages; touched only on that thread.
 struct PageText::Worker {
     QString path;
-    std::unique_ptr<QPdfDocument> document;
+    PdfEngine::Document document;
     bool opened = false;
 
     void reset(const QString &pdfPath) {
@@ -30,12 +31,13 @@ struct PageText::Worker {
             return kept;
         if (!opened) {
             opened = true;
-            document = std::make_unique<QPdfDocument>();
-            if (document->load(path) != QPdfDocument::Error::None)
+            document = PdfEngine::open(path);
+            if (document->status() != QPdfDocument::Status::Ready)
                 document.reset();
         }
         if (!document || page < 1 || page > document->pageCount())
             return std::nullopt;
+        const PdfEngine::Use use;
         return document->getAllText(page - 1).text();
     }
 };

@@ -1,5 +1,6 @@
 #include "reader/pdf_viewer_controller.h"
 
+#include "reader/pdf_engine.h"
 #include "reader/reader_log.h"
 
 #include <QPdfSelection>
@@ -96,6 +97,7 @@ void PdfViewerController::readPageLabels() {
     bool differs = false;
     QStringList labels;
     labels.reserve(m_pageCount);
+    const PdfEngine::Alone alone;
     for (int i = 0; i < m_pageCount; ++i) {
         labels.append(m_document->pageLabel(i).trimmed());
         differs = differs || (!labels.last().isEmpty() && labels.last() != QString::number(i + 1));

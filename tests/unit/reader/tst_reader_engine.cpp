@@ -2,6 +2,7 @@
 // and its text cache, navigation between matches, the bounded page cache and the file rules.
 #include "app/app_setup.h"
 #include "kept_text.h"
+#include "outlined_pdf.h"
 #include "reader/book_files.h"
 #include "reader/book_search_engine.h"
 #include "reader/book_text_cache.h"
@@ -778,6 +779,40 @@ private slots:
         QVERIFY(viewer.setSource(known, nullptr));
         QVERIFY(viewer.document() != check.document.get());
         QCOMPARE(viewer.pageCount(), 3);
+    }
+
+    // A book opens (its printed page numbers are read) while another book's pages are drawn
+    // and its text read ahead on other threads, as when a reader opens beside a search or a
+    // second reader: the numbers are right and both go on to the end.
+    void pageNumbersAreReadBesideOtherBooksAtWork() {
+        const QString labelled = dir.filePath(u"labelled.pdf"_s);
+        QVERIFY(writeOutlinedPdf(labelled, 60, {}, "0 << /S /r >> 4 << /S /D >>"));
+        const QString busy = dir.filePath(u"busy.pdf"_s);
+        QStringList pages;
+        for (int i = 1; i <= 200; ++i)
+            pages << fillerPage(i);
+        QVERIFY(writeTestPdf(busy, pages));
+
+        BookSearchEngine readingAhead;
+        readingAhead.setDocument(busy);
+        readingAhead.warmUp();
+        PageCache drawing;
+        drawing.setDocument(busy, 200);
+        int drawn = 0;
+        connect(&drawing, &PageCache::lowPriorityReady, this, [&drawn] { ++drawn; });
+        for (int page = 0; page < 200; ++page)
+            drawing.requestLowPriority(page, QSize(120, 170));
+
+        PdfViewerController viewer;
+        int opened = 0;
+        while (opened < 20 || !readingAhead.hasWholeText() || drawn < 200) {
+            QVERIFY(viewer.setSource(labelled));
+            QCOMPARE(viewer.pageLabel(1), u"i"_s);
+            QCOMPARE(viewer.pageLabel(60), u"56"_s);
+            ++opened;
+            QCoreApplication::processEvents();
+            QVERIFY2(opened < 5000, "the other book's work does not end");
+        }
     }
 
     void onlyRealPdfsPassTheCheck() {
