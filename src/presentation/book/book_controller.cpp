@@ -182,6 +182,9 @@ QCoro::Task<> BookController::acquired() {
     // was ever opened.
     Session *s = session();
     start(s->collectionChangedOnService());
+    // A rent took tokens: the balance is fetched now, as this screen may be left before the
+    // check below answers, and every screen showing the balance follows the session.
+    s->refreshProfileLater();
     Snackbar::instance()->success(kAdded);
     const QVariantMap argument{{u"asset"_s, bukuId()}, {u"type"_s, u"read"_s}};
     // The sheet gives way to the reader, so that closing the reader leads back to this screen.
@@ -193,7 +196,6 @@ QCoro::Task<> BookController::acquired() {
     const bool held = co_await guard(checkCollection());
     if (held)
         setInCollection();
-    s->refreshProfileLater();
 }
 
 void BookController::readBook() {

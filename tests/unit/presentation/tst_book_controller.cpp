@@ -1,5 +1,6 @@
 // The book screen's controller against a loopback server: loading, the collection check, the
 // read options and what a borrowing or a rental leads to, refusals and a member who leaves.
+#include "api/api_client.h"
 #include "book_world.h"
 #include "collection_fixture.h"
 #include "controller_bed.h"
@@ -213,6 +214,28 @@ private slots:
         // Closing the reader leads back to the book screen.
         nav->back();
         QCOMPARE(nav->currentName(), Routes::book);
+    }
+
+    // The member leaves the reader and the book screen before the collection check answers:
+    // the balance the rent changed is fetched all the same, for the home screen to show.
+    void theBalanceIsFetchedWhenTheBookScreenIsLeftAtOnce() {
+        auto c = open();
+        const qsizetype checks = server->requestsTo(kCollectionCheck).size();
+        server->hold(kCollectionCheck);
+        c->showOptions();
+        c->chooseOption(BookController::ReadOption::Rent);
+        Controller::start(c->submit());
+        QTRY_COMPARE(nav->currentName(), Routes::read);
+        QTRY_COMPARE(server->requestsTo(kCollectionCheck).size(), checks + 1);
+        c.reset();
+        QTRY_COMPARE(server->requestsTo(kProfile).size(), 1);
+        QTRY_VERIFY(profile->hasProfile());
+        QCOMPARE(registry->session()->balanceText(), u"150"_s);
+        // The check's answer still arrives, to nobody, before the next test's service starts.
+        server->on(kCollectionCheck, result({{"id", "k-1"}}));
+        QSignalSpy answered(APIClient::instance(), &APIClient::serviceAnswered);
+        server->release(kCollectionCheck);
+        QTRY_COMPARE(answered.size(), 1);
     }
 
     // The collection tab was never opened: the loan still reaches the member's local rows at once,
