@@ -36,6 +36,8 @@ protected:
 namespace {
 
 const char *const kBufferProperty = "scriptServerBuffer";
+// The paths of the requests on a connection not answered yet, oldest first.
+const char *const kUnansweredProperty = "scriptServerUnanswered";
 
 QByteArray reasonPhrase(int status) {
     switch (status) {
@@ -182,6 +184,12 @@ void ScriptServer::onConnection() {
     while (QTcpSocket *socket = m_server->nextPendingConnection()) {
         socket->setParent(this);
         connect(socket, &QTcpSocket::readyRead, this, [this, socket] { onReadable(socket); });
+        connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
+            for (const QByteArray &path :
+                 socket->property(kUnansweredProperty).value<QByteArrayList>())
+                ++m_closedUnanswered[path];
+            socket->setProperty(kUnansweredProperty, {});
+        });
         connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
     }
 }
@@ -217,6 +225,10 @@ void ScriptServer::onReadable(QTcpSocket *socket) {
         request.body = buffer.mid(bodyStart, contentLength);
         buffer.remove(0, bodyStart + contentLength);
         m_requests.append(request);
+        socket->setProperty(
+            kUnansweredProperty,
+            QVariant::fromValue(socket->property(kUnansweredProperty).value<QByteArrayList>()
+                                << request.path));
         if (m_held.contains(request.path)) {
             m_waiting.append({socket, request});
             emit requestReceived();
@@ -274,6 +286,11 @@ ScriptServer::Reply ScriptServer::replyFor(const Request &request) {
 
 void ScriptServer::answer(QTcpSocket *socket, const Reply &reply) {
     using Ending = Reply::Ending;
+    // A connection carries one request at a time: this answer is its oldest one's.
+    QByteArrayList unanswered = socket->property(kUnansweredProperty).value<QByteArrayList>();
+    if (!unanswered.isEmpty())
+        unanswered.removeFirst();
+    socket->setProperty(kUnansweredProperty, QVariant::fromValue(unanswered));
     if (reply.ending == Ending::Drop) {
         socket->abort();
         return;

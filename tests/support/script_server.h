@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QMap>
 #include <QObject>
@@ -110,6 +111,11 @@ public:
     void release(const QByteArray &path);
 
     [[nodiscard]] const QList<Request> &requests() const { return m_requests; }
+    // Requests to `path` whose connection the client closed before they were answered, as a
+    // client does when it stops waiting for an answer.
+    [[nodiscard]] int closedUnanswered(const QByteArray &path) const {
+        return m_closedUnanswered.value(path);
+    }
     [[nodiscard]] QList<Request> requestsTo(const QByteArray &path) const;
     void clearRequests() { m_requests.clear(); }
 
@@ -131,4 +137,5 @@ private:
     QList<Request> m_requests;
     QList<QByteArray> m_held;
     QList<std::pair<QPointer<QTcpSocket>, Request>> m_waiting;
+    QHash<QByteArray, int> m_closedUnanswered;
 };

@@ -723,8 +723,9 @@ private slots:
         if (closed)
             c->onClose();
         c.reset();
-        // Past the moment the answer would have been complete.
-        QTest::qWait(700);
+        // The download stopped: its connection closed before the answer came, so nothing more
+        // of it can arrive.
+        QTRY_COMPARE(server->closedUnanswered("/asset/pdf-1"), 1);
         QCOMPARE(QDir(cache->path()).entryList({u"b-1*"_s}, QDir::Files), QStringList());
 
         server->on("/asset/pdf-1", pdfReply(bookPdf));
