@@ -505,6 +505,48 @@ private slots:
         QTRY_VERIFY(c->view()->isSinglePage());
     }
 
+    // In "Gulir Terus" the scroll bar shows where the member is in the book and takes the
+    // member far at once; a click on it does nothing else (no page turned, no full screen).
+    void theScrolledViewHasAScrollBar() {
+        QVERIFY(!openShortBook().is_null());
+        ReadController *c = reader();
+        key(Qt::Key_3, Qt::ControlModifier);
+        QTRY_VERIFY(c->view()->isContinuous());
+        QTRY_VERIFY(app.isShown(u"pdfScrollBar"_s));
+        QVERIFY(app.waitForFrame());
+        QQuickItem *bar = app.find(u"pdfScrollBar"_s);
+        QQuickItem *scroll = app.find(u"pdfScroll"_s);
+        QVERIFY(bar->property("size").toReal() < 0.5);
+        const auto handle = [bar] {
+            const qreal middle =
+                bar->property("visualPosition").toReal() + bar->property("visualSize").toReal() / 2;
+            return bar->mapToScene({bar->width() / 2, bar->height() * middle}).toPoint();
+        };
+        const bool fullScreen = c->modes()->isFullScreen();
+        const int page = c->currentPage();
+        const qreal startY = scroll->property("contentY").toReal();
+
+        QTest::mouseClick(app.window(), Qt::LeftButton, {}, handle());
+        QVERIFY(app.waitForFrame());
+        QCOMPARE(c->modes()->isFullScreen(), fullScreen);
+        QCOMPARE(c->currentPage(), page);
+        QCOMPARE(scroll->property("contentY").toReal(), startY);
+
+        // Dragged a third of the way down, the handle brings the pages under it.
+        const QPoint from = handle();
+        const QPoint by(0, int(bar->height() / 3));
+        QTest::mousePress(app.window(), Qt::LeftButton, {}, from);
+        for (int step = 1; step <= 10; ++step)
+            QTest::mouseMove(app.window(), from + by * step / 10, 16);
+        QTest::mouseRelease(app.window(), Qt::LeftButton, {}, from + by, 16);
+        QTRY_VERIFY(scroll->property("contentY").toReal() > startY + scroll->height());
+        QTRY_VERIFY(c->currentPage() > page);
+        QCOMPARE(c->modes()->isFullScreen(), fullScreen);
+        app.shoot(u"reader-scrolled"_s, u"pdfScrollBar"_s);
+        key(Qt::Key_1, Qt::ControlModifier);
+        QTRY_VERIFY(c->view()->isSinglePage());
+    }
+
     void reviewAShortBookReadAlmostToTheEnd() {
         const json entry = pick(4, 9);
         QVERIFY(!entry.is_null());

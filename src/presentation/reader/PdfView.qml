@@ -1,5 +1,6 @@
 pragma ComponentBehavior: Bound
 import QtQuick
+import QtQuick.Controls
 import QtQuick.Window
 import Toravi
 
@@ -336,6 +337,17 @@ Item {
         }
         onHeightChanged: root.followScroll()
 
+        // Where the member is in the book, and a handle to go far at once, as desktop readers
+        // have.
+        ScrollBar.vertical: ScrollBar {
+            id: scrollBar
+            objectName: "pdfScrollBar"
+            policy: ScrollBar.AlwaysOn
+            // A handle that can still be taken in a book of two thousand pages.
+            minimumSize: Math.min(1, 40 / Math.max(1, height))
+            Accessible.name: "Posisi di buku"
+        }
+
         delegate: Item {
             id: strip
 
@@ -382,6 +394,8 @@ Item {
     Item {
         objectName: "pdfTapLayer"
         anchors.fill: parent
+        // Clear of the scroll bar: a click on it moves through the book, and nothing else.
+        anchors.rightMargin: root.continuous ? scrollBar.width : 0
         // The page as a document; the keys turn its pages.
         Accessible.role: Accessible.Document
         Accessible.name: "Halaman " + root.viewer.currentPage + " dari " + root.viewer.pageCount
