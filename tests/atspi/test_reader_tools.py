@@ -122,6 +122,11 @@ class ReaderToolsTest(StudentSteps, AppTestCase):
                 app.press_key("Escape")
                 app.wait_gone("menu item", mode)
                 self.wait_for_page(app, shown)
+                # The scrolled view tells where the member is in the book.
+                if mode == "Gulir Terus":
+                    app.find("scroll bar", "Posisi di buku")
+                else:
+                    app.wait_gone("scroll bar", "Posisi di buku")
                 self.page_down_until_later(app, shown, mode)
         app.close()
 

@@ -74,10 +74,7 @@ class TestOfflineController : public QObject, ControllerBed {
 private slots:
     void initTestCase() {
         AppSetup::loadFonts();
-        QStringList pages;
-        for (int i = 1; i <= 12; ++i)
-            pages << fillerPage(i);
-        QVERIFY(writeTestPdf(pdfDir.filePath(u"book.pdf"_s), pages));
+        QVERIFY(writeTestPdf(pdfDir.filePath(u"book.pdf"_s), fillerPages(12)));
     }
 
     void init() {

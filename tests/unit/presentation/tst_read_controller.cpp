@@ -64,9 +64,7 @@ private slots:
     void initTestCase() {
         AppSetup::loadFonts();
         QVERIFY(pdfDir.isValid());
-        QStringList pages;
-        for (int i = 1; i <= 12; ++i)
-            pages << fillerPage(i);
+        const QStringList pages = fillerPages(12);
         QVERIFY(writeTestPdf(pdfDir.filePath(u"book.pdf"_s), pages));
         QVERIFY(writeTestPdf(pdfDir.filePath(u"short.pdf"_s), pages.mid(0, 3)));
         bookPdf = pdfBytes(pdfDir.filePath(u"book.pdf"_s));

@@ -23,10 +23,7 @@ private slots:
         AppSetup::loadFonts();
         QVERIFY(dir.isValid());
         book = dir.filePath(QStringLiteral("book.pdf"));
-        QStringList pages;
-        for (int i = 1; i <= 40; ++i)
-            pages << fillerPage(i);
-        QVERIFY(writeTestPdf(book, pages));
+        QVERIFY(writeTestPdf(book, fillerPages(40)));
     }
 
     void thePageCoveringMostOfTheViewIsOnScreen_data() {

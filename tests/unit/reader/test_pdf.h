@@ -37,3 +37,11 @@ inline QString fillerPage(int page) {
     return QStringLiteral("Halaman %1\nlorem ipsum dolor sit amet\nconsectetur adipiscing elit")
         .arg(page);
 }
+
+// The pages of a book of `count` filler pages.
+inline QStringList fillerPages(int count) {
+    QStringList pages;
+    for (int i = 1; i <= count; ++i)
+        pages << fillerPage(i);
+    return pages;
+}

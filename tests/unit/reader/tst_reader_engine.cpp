@@ -597,10 +597,7 @@ private slots:
     // screen is rendered first at the size the view asks for.
     void pageCacheStaysSmall() {
         const QString path = dir.filePath(u"turns.pdf"_s);
-        QStringList pages;
-        for (int i = 1; i <= 40; ++i)
-            pages << fillerPage(i);
-        QVERIFY(writeTestPdf(path, pages));
+        QVERIFY(writeTestPdf(path, fillerPages(40)));
         PdfViewerController viewer;
         QVERIFY(viewer.setSource(path));
         viewer.setViewport(400, 600, 2.0);
@@ -788,10 +785,7 @@ private slots:
         const QString labelled = dir.filePath(u"labelled.pdf"_s);
         QVERIFY(writeOutlinedPdf(labelled, 60, {}, "0 << /S /r >> 4 << /S /D >>"));
         const QString busy = dir.filePath(u"busy.pdf"_s);
-        QStringList pages;
-        for (int i = 1; i <= 200; ++i)
-            pages << fillerPage(i);
-        QVERIFY(writeTestPdf(busy, pages));
+        QVERIFY(writeTestPdf(busy, fillerPages(200)));
 
         BookSearchEngine readingAhead;
         readingAhead.setDocument(busy);
