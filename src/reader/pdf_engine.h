@@ -18,20 +18,14 @@ namespace PdfEngine {
 
 QReadWriteLock &gate();
 
-class Use {
-public:
-    Use() { gate().lockForRead(); }
-    ~Use() { gate().unlock(); }
-    Use(const Use &) = delete;
-    Use &operator=(const Use &) = delete;
+struct Use : QReadLocker {
+    Use()
+        : QReadLocker(&gate()) {}
 };
 
-class Alone {
-public:
-    Alone() { gate().lockForWrite(); }
-    ~Alone() { gate().unlock(); }
-    Alone(const Alone &) = delete;
-    Alone &operator=(const Alone &) = delete;
+struct Alone : QWriteLocker {
+    Alone()
+        : QWriteLocker(&gate()) {}
 };
 
 // A document that is closed under `Use`, wherever it goes.
